@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Positions count from 1; markers are exact, case-sensitive substrings. Device texts are
+// bytes, so these work on QByteArray.
+
+// 1-based position of the first occurrence of marker in text, 0 when absent or empty.
+qsizetype Position(const QByteArray &marker, const QByteArray &text);
+
+// 1-based count characters of text from the 1-based position start; empty when start or
+// count fall outside the text.
+QByteArray Copy(const QByteArray &text, qsizetype start, qsizetype count);
+
+QByteArray TextAfterFirst(const QByteArray &marker, const QByteArray &text);
+QByteArray TextAfterLast(const QByteArray &marker, const QByteArray &text);
+QByteArray StripExtension(const QByteArray &text);
+
+// Puts "0" in front until text is width characters long; never cuts.
+template<typename Text>
+Text ZeroPad(Text text, int width)
+{
+    if (text.size() < width)
+        text.prepend(Text(width - text.size(), '0'));
+    return text;
+}
+
+// A component or level in three digits, as the captions show it.
+inline QString ThreeDigits(int value)
+{
+    return ZeroPad(QString::number(value), 3);
+}

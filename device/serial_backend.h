@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+// The port under the serial component: the real one over QSerialPort, an in-memory one for
+// tests. Settings are the device's: 56000 bit/s, 8 data bits, no parity, one stop bit, no
+// flow control.
+class SerialBackend : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual QStringList availablePorts() const = 0;
+    // Opens the named port; on failure returns false and leaves the backend closed.
+    virtual bool open(const QString &name) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Bytes written, or -1.
+    virtual qint64 write(const QByteArray &bytes) = 0;
+    // Everything that has arrived since the last call, without waiting.
+    virtual QByteArray readAll() = 0;
+    // CTS on, or a port that cannot report its modem lines.
+    virtual bool clearToSend() const = 0;
+
+signals:
+    void readyRead();
+    // The open port went away (device unplugged).
+    void portLost();
+};
