@@ -448,9 +448,19 @@ void TForm_Base::gpsStatus(const QByteArray &body)
 
 void TForm_Base::portLost()
 {
-    showSearching();
-}
-
-void TForm_Base::showSearching()
-{
+    // The device went away: the band stops saying "Connected" and the search starts again
+    // from the first port, so a device plugged back in is found and listed again.
+    Label_ConnexionUSB->setText(QString::fromLatin1(kAwaitingConnexion));
+    setFontColor(Label_ConnexionUSB, kRed);
+    Image_LogoGPS->hide();
+    Label_GPSStatus1->hide();
+    Label_GPSStatus2->hide();
+    Label_GPSStatus1->setText(QStringLiteral("Awaiting"));
+    setFontColor(Label_GPSStatus1, kRed);
+    ColorProgress_Connexion->show();
+    LinkState = kWaitingForDevice;
+    ScanPorts();
+    PortIndex = 1;
+    RescanCount = 0;
+    Timer_Connexion->start();
 }

@@ -84,7 +84,6 @@ private:
     void listingEnd(QObject *sender);
     void uploadAnswer();
     void gpsStatus(const QByteArray &body);
-    void showSearching();
     void portLost();
 
     QStringList m_extraPorts;

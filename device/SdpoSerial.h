@@ -72,6 +72,8 @@ signals:
 private:
     void readArrived();
     void deliverPending();
+    void closePort();
+    void portWentAway();
 
     SerialBackend *m_backend;
     QString m_device = QStringLiteral("COM1");

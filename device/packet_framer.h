@@ -9,7 +9,7 @@ class PacketFramer
 public:
     void setStartString(const QByteArray &marker) { m_start = marker; }
     QByteArray startString() const { return m_start; }
-    void setStopString(const QByteArray &marker) { m_stop = marker; }
+    void setStopString(const QByteArray &marker);
     QByteArray stopString() const { return m_stop; }
     void setPacketSize(int size) { m_packetSize = size; }
     int packetSize() const { return m_packetSize; }
@@ -20,9 +20,18 @@ public:
     QList<QByteArray> feed(const QByteArray &bytes);
 
 private:
+    bool enterPacket();
+    bool cutPacket(QList<QByteArray> &packets);
+    qsizetype pending() const { return m_buffer.size() - m_offset; }
+    void compact();
+
     QByteArray m_start;
     QByteArray m_stop;
     int m_packetSize = 0;
+    // Bytes before m_offset are consumed; they are dropped in bulk to keep feeding linear.
     QByteArray m_buffer;
+    qsizetype m_offset = 0;
+    // The stop marker cannot begin before this index: earlier bytes were already searched.
+    qsizetype m_searchFrom = 0;
     bool m_inPacket = false;
 };

@@ -20,5 +20,9 @@ public:
     bool clearToSend() const override;
 
 private:
+    void errorOccurred(int error);
+
     QSerialPort *m_port;
+    // Tells a late report of a lost port from the port opened after it.
+    quint64 m_openCount = 0;
 };

@@ -2,12 +2,32 @@
 
 #include <QDialog>
 
-// The name dialog of New and Rename.
+class QLabel;
+class QLineEdit;
+
+// The name dialog of New and Rename. It only collects the name; its callers check it.
 class TForm_NewPulse : public QDialog
 {
     Q_OBJECT
 public:
     explicit TForm_NewPulse(QWidget *parent = nullptr);
+
+    QLabel *Label_PulseName;
+    QLineEdit *Edit_Name;
+
+    bool NameAccepted = false;
+    QString EnteredName;
+
+    void FormActivate();
+    // Enter accepts the name and closes the dialog.
+    void Edit_NameKeyPress(int key);
+    void FormClose();
+
+    void done(int result) override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 extern TForm_NewPulse *Form_NewPulse;

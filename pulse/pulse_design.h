@@ -1,21 +1,110 @@
 #pragma once
 
+#include "pulse/waveforms.h"
+
+#include <QByteArray>
 #include <QWidget>
 
+class BarSeries;
+class FlashLamp;
+class PulseChart;
+class QColorDialog;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QToolButton;
+struct PulseReading;
 
-// The pulse design window.
+// The pulse design window: lists the device's pulses, shows the selected one, lets the
+// operator change its waveform, colour and duration, and uploads or test-fires it.
 class TForm_PulseDesign : public QWidget
 {
     Q_OBJECT
 public:
     explicit TForm_PulseDesign(QWidget *parent = nullptr);
+    ~TForm_PulseDesign() override;
 
+    QGroupBox *GroupBox_PulseDefinition;
+    QLabel *Label_PulseName;
     QComboBox *ComboBox_FichiersImp;
+    QToolButton *SpeedButton_Test;
+    QLabel *Label_Color;
+    FlashLamp *uELED_FlashColor;
+    QLabel *Label_RedLevel;
+    QLabel *Label_GreenLevel;
+    QLabel *Label_BlueLevel;
+    QLabel *Label2;
+    QLineEdit *Edit_ImpulseDuration;
+    QLabel *Label4;
+    QLabel *Label_ImpulseMaxLevel;
+    QGroupBox *GroupBox2;
+    QToolButton *SpeedButton_Square;
+    QToolButton *SpeedButton_Sinus;
+    QToolButton *SpeedButton_Triangle;
+    QToolButton *SpeedButton_RampUp;
+    QToolButton *SpeedButton_RampDown;
+    QToolButton *SpeedButton_New;
+    QToolButton *SpeedButton_Send;
+    QToolButton *SpeedButton_Rename;
+    QToolButton *SpeedButton_Delete;
     QLabel *Label_Comment;
+    PulseChart *Chart_Impulse;
+    QColorDialog *ColorDialog;
 
+    // The window's state, then the pulse model.
+    bool NewPulsePending = false;
+    int SelectedPulse = 0;
+    int PulseRed = 0;
+    int PulseGreen = 0;
+    int PulseBlue = 0;
+    int PulseDuration = 0;
+    int PulseMaxLevel = 0;
+    QByteArray PulseTypeName;
+    SampleArray WaveRed {};
+    SampleArray WaveGreen {};
+    SampleArray WaveBlue {};
+
+    void FormCreate();
     void ComboBox_FichiersImpChange(QObject *sender);
+    void SpeedButton_SendClick();
+    void SpeedButton_TestClick();
+    void uELED_FlashColorMouseUp();
+    // A character typed in the duration field; a null key is discarded.
+    void Edit_ImpulseDurationKeyPress(QChar &key);
+    void SpeedButton_SquareClick();
+    void SpeedButton_SinusClick();
+    void SpeedButton_TriangleClick();
+    void SpeedButton_RampUpClick();
+    void SpeedButton_RampDownClick();
+    void DrawWave();
+
+    // Pulse management, in pulse_management.cpp.
+    void SpeedButton_NewClick();
+    void SpeedButton_RenameClick();
+    void SpeedButton_DeleteClick();
+    // SelectedPulse names an entry of the list whose store line holds a pulse text.
+    bool CurrentPulseLineValid() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void runGenerator(int kind);
+    void runCurrentGenerator();
+    BarSeries *newSeries();
+    int durationFromField();
+    void setPulseColor(int red, int green, int blue);
+    void loadPulse(const QByteArray &text);
+    void applyReading(const PulseReading &reading);
+    void showEmptyDesign();
 };
 
 extern TForm_PulseDesign *Form_PulseDesign;
+// The current waveform: 0 none yet, then kSquare .. kRampDown.
+extern int WaveformKind;
+// The one series now in Chart_Impulse; none until the first chart build.
+extern BarSeries *PulseSeries;

@@ -12,7 +12,9 @@ QByteArray TypeWord(int kind);
 // The pulse text: name + ".imp", duration and maximum level as their texts, the type word, and
 // one "RRR;GGG;BBB" line per millisecond. For a square every sample is indicatorColor; for any
 // other kind sample i is barColors[i]. Throws ConversionError for a duration that is not a
-// number and LuxoraError when barColors holds fewer colours than the duration.
+// number, LuxoraError for a duration over kMaxPulseDuration (the reader would refuse the text)
+// and LuxoraError when barColors holds fewer colours than the duration. A negative duration
+// gives no sample lines.
 QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationText,
                             const QByteArray &maxLevelText, int waveformKind,
                             ColorValue indicatorColor, const std::vector<ColorValue> &barColors);
@@ -34,7 +36,9 @@ struct PulseReading
 };
 
 // Reads every value by its tags. Throws ConversionError for a value that is not a number and
-// LuxoraError, before anything changes, for a duration over 200.
+// LuxoraError, before anything changes, for a duration over 200. The sample lines are not
+// counted first: a text with fewer lines than its duration fails at the conversion of the first
+// missing component, and the samples before it keep their new values.
 void ParsePulseText(const QByteArray &text, PulseReading &reading);
 
 // Line 2 without its extension.

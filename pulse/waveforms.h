@@ -7,7 +7,14 @@
 #include <vector>
 
 // Waveform kinds; 0 is "none yet".
-enum WaveformKinds { kNoWave = 0, kSquare = 1, kSinus = 2, kTriangle = 3, kRampUp = 4, kRampDown = 5 };
+enum WaveformKinds {
+    kNoWave = 0,
+    kSquare = 1,
+    kSinus = 2,
+    kTriangle = 3,
+    kRampUp = 4,
+    kRampDown = 5
+};
 
 // Durations and sample arrays: a pulse is at most 200 ms, the arrays hold 256 samples.
 inline constexpr int kMaxPulseDuration = 200;
@@ -26,18 +33,25 @@ struct ChartPoint
     }
 };
 
+// Throws LuxoraError for a duration over kMaxPulseDuration.
+void CheckPulseDuration(int duration);
+
 // rnd(R x 0.2126 + G x 0.7152 + B x 0.0722) in extended precision, half to even.
 int Luminance(int red, int green, int blue);
 
 // The points of the generator of the given kind (1..5) for duration D and maximum level M, in
 // the pulse colour; the square's bars take indicatorColor unchanged. Throws
-// DivisionByZeroError where the curve divides by a zero duration or level.
+// DivisionByZeroError where the curve divides by a zero duration or level (checked first), then
+// LuxoraError for D over kMaxPulseDuration: the window applies that limit itself, this keeps a
+// stray caller from building millions of points. A negative D gives no points; an unknown kind
+// throws LuxoraError.
 std::vector<ChartPoint> GenerateWave(int kind, int duration, int maxLevel, int pulseRed,
                                      int pulseGreen, int pulseBlue, ColorValue indicatorColor);
 
 // The chart rebuilt from stored samples: bar heights are the samples' luminances, and the
 // pulse colour becomes the brightest sample's (the later of equally bright ones; for a square
-// only samples of at least maxLevel - 1 count).
+// only samples of at least maxLevel - 1 count). Reads entries 0 to duration - 1 only: a duration
+// over kMaxPulseDuration throws LuxoraError, a negative one draws nothing.
 struct DrawnWave
 {
     std::vector<ChartPoint> points;

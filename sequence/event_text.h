@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/errors.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QTime>
@@ -23,7 +25,14 @@ struct EventReading
     std::optional<QByteArray> repeat;
 };
 
-// Throws ConversionError for a date or time that does not convert.
+// A start date or time that does not convert; the message names the text.
+class DateTimeConversionError : public LuxoraError
+{
+public:
+    using LuxoraError::LuxoraError;
+};
+
+// Throws DateTimeConversionError for a date or time that does not convert.
 void ParseEventText(const QByteArray &text, EventReading &reading);
 
 // Line 2 without its extension.

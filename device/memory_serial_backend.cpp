@@ -1,0 +1,115 @@
+#include "device/memory_serial_backend.h"
+
+#include <utility>
+
+void MemorySerialBackend::setPorts(const QStringList &names)
+{
+    m_ports = names;
+}
+
+QStringList MemorySerialBackend::availablePorts() const
+{
+    return m_ports;
+}
+
+void MemorySerialBackend::setOpenFails(const QString &name, bool fails)
+{
+    if (fails)
+        m_failing.insert(name);
+    else
+        m_failing.remove(name);
+}
+
+void MemorySerialBackend::setClearToSend(const QString &name, bool on)
+{
+    if (on)
+        m_ctsOff.remove(name);
+    else
+        m_ctsOff.insert(name);
+}
+
+bool MemorySerialBackend::open(const QString &name)
+{
+    if (m_open || m_failing.contains(name)) {
+        m_events.append(QStringLiteral("open-failed ") + name);
+        return false;
+    }
+    m_open = true;
+    m_openPort = name;
+    m_incoming.clear();
+    m_events.append(QStringLiteral("open ") + name);
+    return true;
+}
+
+void MemorySerialBackend::close()
+{
+    if (!m_open)
+        return;
+    m_events.append(QStringLiteral("close ") + m_openPort);
+    m_open = false;
+    m_openPort.clear();
+    m_incoming.clear();
+}
+
+bool MemorySerialBackend::isOpen() const
+{
+    return m_open;
+}
+
+qint64 MemorySerialBackend::write(const QByteArray &bytes)
+{
+    if (!m_open)
+        return -1;
+    m_written[m_openPort].append(bytes);
+    m_events.append(QStringLiteral("write ") + m_openPort + u' ' + QString::fromLatin1(bytes));
+    return bytes.size();
+}
+
+QByteArray MemorySerialBackend::readAll()
+{
+    return std::exchange(m_incoming, {});
+}
+
+bool MemorySerialBackend::clearToSend() const
+{
+    return m_open && !m_ctsOff.contains(m_openPort);
+}
+
+QString MemorySerialBackend::openPort() const
+{
+    return m_openPort;
+}
+
+QByteArray MemorySerialBackend::written(const QString &name) const
+{
+    return m_written.value(name);
+}
+
+QByteArray MemorySerialBackend::takeWritten(const QString &name)
+{
+    return m_written.take(name);
+}
+
+QStringList MemorySerialBackend::events() const
+{
+    return m_events;
+}
+
+void MemorySerialBackend::clearEvents()
+{
+    m_events.clear();
+}
+
+void MemorySerialBackend::inject(const QByteArray &bytes)
+{
+    if (!m_open)
+        return;
+    m_incoming.append(bytes);
+    emit readyRead();
+}
+
+void MemorySerialBackend::unplug()
+{
+    if (m_open)
+        emit portLost();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "device/serial_backend.h"
+
+#include <QHash>
+#include <QSet>
+
+// An in-memory port for tests: a list of named ports, each of which can be made to refuse
+// opening or to hold CTS off; records what is done to them and lets bytes arrive on demand.
+class MemorySerialBackend : public SerialBackend
+{
+    Q_OBJECT
+public:
+    using SerialBackend::SerialBackend;
+
+    void setPorts(const QStringList &names);
+    QStringList availablePorts() const override;
+    // Opening a port succeeds unless it is set to fail, listed or not (a name the system
+    // does not enumerate may still exist).
+    void setOpenFails(const QString &name, bool fails = true);
+    // CTS is on unless set otherwise.
+    void setClearToSend(const QString &name, bool on);
+
+    bool open(const QString &name) override;
+    void close() override;
+    bool isOpen() const override;
+    qint64 write(const QByteArray &bytes) override;
+    QByteArray readAll() override;
+    bool clearToSend() const override;
+
+    // Empty when closed.
+    QString openPort() const;
+    // Every byte written to that port so far.
+    QByteArray written(const QString &name) const;
+    QByteArray takeWritten(const QString &name);
+    // "open NAME", "open-failed NAME", "close NAME", "write NAME <bytes as latin1>", in order.
+    QStringList events() const;
+    void clearEvents();
+
+    // Bytes arrive on the open port; readyRead is emitted before this returns. Ignored when
+    // closed.
+    void inject(const QByteArray &bytes);
+    // The open port goes away: portLost is emitted; the port stays open until closed.
+    void unplug();
+
+private:
+    QStringList m_ports;
+    QSet<QString> m_failing;
+    QSet<QString> m_ctsOff;
+    QHash<QString, QByteArray> m_written;
+    QStringList m_events;
+    QString m_openPort;
+    bool m_open = false;
+    QByteArray m_incoming;
+};

@@ -1,0 +1,86 @@
+#include "device/packet_framer.h"
+
+#include <algorithm>
+
+void PacketFramer::setStopString(const QByteArray &marker)
+{
+    m_stop = marker;
+    m_searchFrom = m_offset;
+}
+
+void PacketFramer::reset()
+{
+    m_buffer.clear();
+    m_offset = 0;
+    m_searchFrom = 0;
+    m_inPacket = false;
+}
+
+QList<QByteArray> PacketFramer::feed(const QByteArray &bytes)
+{
+    m_buffer.append(bytes);
+    QList<QByteArray> packets;
+    while ((m_inPacket || enterPacket()) && cutPacket(packets)) { }
+    compact();
+    return packets;
+}
+
+bool PacketFramer::enterPacket()
+{
+    if (m_start.isEmpty()) {
+        // Without a start marker the stream itself is the packet, given something ends it.
+        if (m_stop.isEmpty() && m_packetSize <= 0) {
+            m_offset = m_buffer.size();
+            return false;
+        }
+        m_inPacket = true;
+        m_searchFrom = m_offset;
+        return true;
+    }
+    const qsizetype found = m_buffer.indexOf(m_start, m_offset);
+    if (found < 0) {
+        // Bytes outside a packet are dropped, except a tail that may begin a marker split
+        // across two reads.
+        m_offset = std::max(m_offset, m_buffer.size() - (m_start.size() - 1));
+        return false;
+    }
+    m_offset = found + m_start.size();
+    m_searchFrom = m_offset;
+    m_inPacket = true;
+    return true;
+}
+
+bool PacketFramer::cutPacket(QList<QByteArray> &packets)
+{
+    if (pending() == 0)
+        return false;
+    if (m_packetSize > 0) {
+        if (pending() < m_packetSize)
+            return false;
+        packets.append(m_buffer.mid(m_offset, m_packetSize));
+        m_offset += m_packetSize;
+        m_inPacket = false;
+        return true;
+    }
+    if (m_stop.isEmpty())
+        return false;
+    const qsizetype found = m_buffer.indexOf(m_stop, std::max(m_offset, m_searchFrom));
+    if (found < 0) {
+        m_searchFrom = std::max(m_offset, m_buffer.size() - (m_stop.size() - 1));
+        return false;
+    }
+    packets.append(m_buffer.mid(m_offset, found - m_offset));
+    m_offset = found + m_stop.size();
+    m_inPacket = false;
+    return true;
+}
+
+void PacketFramer::compact()
+{
+    // Moving the rest only once it is no longer than what was consumed keeps the cost linear.
+    if (m_offset == 0 || pending() > m_offset)
+        return;
+    m_buffer.remove(0, m_offset);
+    m_searchFrom = std::max<qsizetype>(0, m_searchFrom - m_offset);
+    m_offset = 0;
+}

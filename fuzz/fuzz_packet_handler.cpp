@@ -1,0 +1,91 @@
+// A headless program fed a random sequence of device replies and operator actions in every
+// link state. The store never holds more than its lines, the link state stays one of the
+// four, no pulse is longer than the arrays, and the lists follow the store.
+#include "app/Unit_Base.h"
+#include "app/application_windows.h"
+#include "app/error_report.h"
+#include "device/memory_serial_backend.h"
+#include "pulse/pulse_design.h"
+#include "sequence/build_sequence.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+QApplication *application()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_packet_handler";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    SetErrorReportHook([](const QString &) {});
+    // Message boxes opened by a handler are closed at once.
+    static QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start();
+    return &app;
+}
+
+void checkInvariants()
+{
+    if (Form_Base->LineCount < 0 || Form_Base->LineCount > StoreLines::kCount)
+        abort();
+    if (Form_Base->LinkState < 0 || Form_Base->LinkState > 3)
+        abort();
+    if (Form_Base->FirstPulseLine < 0 || Form_Base->FirstPulseLine > StoreLines::kCount)
+        abort();
+    if (Form_PulseDesign->ComboBox_FichiersImp->count() > StoreLines::kCount
+        || Form_BuildSequence->ComboBox_ImpulseFiles->count()
+                != Form_PulseDesign->ComboBox_FichiersImp->count())
+        abort();
+    if (Form_PulseDesign->PulseDuration > 200)
+        abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QApplication *app = application();
+    auto *backend = new MemorySerialBackend;
+    backend->setPorts({QStringLiteral("COM1")});
+    ApplicationWindows windows(backend);
+    Form_Base->Timer_ConnexionTimer();
+
+    size_t i = 0;
+    while (i + 1 < size) {
+        const uint8_t op = data[i++];
+        switch (op % 5) {
+        case 0:
+        case 1: {
+            const size_t length = std::min<size_t>(size - i, 1 + data[i] * 4);
+            backend->inject(QByteArray(reinterpret_cast<const char *>(data + i), int(length)));
+            i += length;
+            break;
+        }
+        case 2:
+            Form_Base->LinkState = data[i++] % 4;
+            break;
+        case 3: {
+            QComboBox *list = Form_PulseDesign->ComboBox_FichiersImp;
+            list->setCurrentIndex(list->count() > 0 ? data[i++] % list->count() : -1);
+            Guarded([] { Form_PulseDesign->ComboBox_FichiersImpChange(nullptr); })();
+            break;
+        }
+        case 4:
+            Guarded([] { Form_BuildSequence->ComboBox_FichiersEveChange(); })();
+            ++i;
+            break;
+        }
+        checkInvariants();
+    }
+    app->processEvents();
+    return 0;
+}

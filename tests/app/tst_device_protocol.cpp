@@ -1,0 +1,254 @@
+#include "luxora_run.h"
+#include "pulse/pulse_design.h"
+#include "pulse/pulse_text.h"
+#include "sequence/build_sequence.h"
+#include "sequence/event_text.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QByteArray pulseText(const QByteArray &name, int red = 255, int green = 128, int blue = 0)
+{
+    const QByteArray maxLevel = QByteArray::number(Luminance(red, green, blue));
+    return ComposePulseText(name, "3", maxLevel, kSquare, RGBToColor(red, green, blue), {});
+}
+
+QByteArray eventText(const QByteArray &name, const QByteArray &pulse)
+{
+    return ComposeEventText(name, QDate(2013, 2, 18), QTime(16, 38, 42), pulse, "10", "0");
+}
+
+QStringList items(const QComboBox *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
+}
+
+QColor fontColor(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+} // namespace
+
+class DeviceProtocolTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listingFillsTheStoreAndBothWindows();
+    void onlyExactEndClosesTheListing();
+    void emptyBodyChangesNothingInAnyState_data();
+    void emptyBodyChangesNothingInAnyState();
+    void gpsStatusShowsItsWordInItsColour();
+    void anyReplyAnswersAnUpload();
+    void secondAnswerDoesNotRestartTheMessageTimer();
+    void linesPastTheStoreAreDroppedAndToldOnce();
+    void listingWithoutEventOrSecondPulseReadsNothingOutside();
+    void linesThatAreNeitherPulseNorEventAreLeftOut();
+    void unreadablePulseAtListingEndIsReportedAndGpsStillStarts();
+};
+
+void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    run.takeWritten();
+    const QList<QByteArray> texts = {eventText("SEQ1", "P3"), pulseText("P1", 255, 0, 0),
+                                     pulseText("P2", 0, 255, 0), pulseText("P3", 0, 0, 255)};
+    run.list(texts);
+
+    QCOMPARE(Form_Base->LineCount, 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(Form_Base->ReceivedLines[i + 1], texts[i]);
+    QCOMPARE(Form_Base->FirstPulseLine, 2);
+    QCOMPARE(items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P3"}));
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"P1", "P2", "P3"}));
+    // The sequence builder loaded SEQ1, which fires P3.
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("P3"));
+    // The pulse window selected the second entry and loaded it.
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    QCOMPARE(Form_PulseDesign->PulseGreen, 255);
+    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(run.takeWritten(), QByteArray("$G%"));
+    QVERIFY(run.reports.isEmpty());
+}
+
+void DeviceProtocolTest::onlyExactEndClosesTheListing()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    run.backend->inject("#end%#END %");
+    QCOMPARE(Form_Base->LinkState, 1);
+    QCOMPARE(Form_Base->LineCount, 2);
+    QCOMPARE(Form_Base->ReceivedLines[1], QByteArray("end"));
+    QCOMPARE(Form_Base->ReceivedLines[2], QByteArray("END "));
+    run.backend->inject("#END%");
+    QCOMPARE(Form_Base->LinkState, 3);
+    // In the GPS state "END" starts with no status character.
+    const QString before = Form_Base->Label_GPSStatus1->text();
+    run.backend->inject("#END%");
+    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->LineCount, 2);
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), before);
+}
+
+void DeviceProtocolTest::emptyBodyChangesNothingInAnyState_data()
+{
+    QTest::addColumn<int>("state");
+    for (int state = 0; state <= 3; ++state)
+        QTest::addRow("state %d", state) << state;
+}
+
+void DeviceProtocolTest::emptyBodyChangesNothingInAnyState()
+{
+    QFETCH(int, state);
+    LuxoraRun run;
+    run.connectDevice();
+    run.takeWritten();
+    Form_Base->LinkState = state;
+    Form_PulseDesign->Label_Comment->setText(QStringLiteral("Sending"));
+    run.backend->inject("#%");
+    QCOMPARE(Form_Base->LinkState, state);
+    QCOMPARE(Form_Base->LineCount, 0);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
+    QCOMPARE(run.takeWritten(), QByteArray());
+}
+
+void DeviceProtocolTest::gpsStatusShowsItsWordInItsColour()
+{
+    struct Step
+    {
+        QByteArray body;
+        QString word;
+        QColor color;
+        bool dataShown;
+    };
+    const QColor green(0x00, 0x80, 0x00);
+    const QList<Step> steps = {
+        {"+", "Received", green, false},     {"-", "Awaiting", QColor(Qt::red), true},
+        {"@", "Update", QColor(Qt::blue), false}, {"*", "Almanach", green, false},
+        {"-", "Awaiting", QColor(Qt::red), true}, {"+xyz", "Received", green, false},
+        {"?", "Received", green, false},
+    };
+    LuxoraRun run;
+    run.connectDevice();
+    Form_Base->LinkState = 3;
+    for (const Step &step : steps) {
+        run.backend->inject("#" + step.body + "%");
+        QCOMPARE(Form_Base->Label_GPSStatus1->text(), step.word);
+        QCOMPARE(fontColor(Form_Base->Label_GPSStatus1), step.color);
+        QCOMPARE(Form_Base->Label_GPSStatus2->isHidden(), !step.dataShown);
+        QCOMPARE(Form_Base->LinkState, 3);
+    }
+}
+
+void DeviceProtocolTest::anyReplyAnswersAnUpload()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    Form_Base->LinkState = 3;
+    run.backend->inject("#+%");
+    Form_Base->LinkState = 2;
+    run.backend->inject("#-%");
+    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    // Taken as the answer, not as a GPS status.
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
+    QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
+    QVERIFY(Form_Base->Timer_Messages->isActive());
+    Form_Base->Timer_MessagesTimer();
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
+    QVERIFY(!Form_Base->Timer_Messages->isActive());
+}
+
+void DeviceProtocolTest::secondAnswerDoesNotRestartTheMessageTimer()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    Form_Base->LinkState = 2;
+    run.backend->inject("#ok%");
+    QTest::qWait(300);
+    const int remaining = Form_Base->Timer_Messages->remainingTime();
+    Form_Base->LinkState = 2;
+    run.backend->inject("#ok%");
+    QVERIFY(Form_Base->Timer_Messages->remainingTime() <= remaining);
+}
+
+void DeviceProtocolTest::linesPastTheStoreAreDroppedAndToldOnce()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    QList<QByteArray> texts = {eventText("SEQ1", "P01")};
+    for (int i = 1; i <= 22; ++i)
+        texts << pulseText("P" + QByteArray::number(i).rightJustified(2, '0'));
+    QStringList warnings;
+    AnswerNextModal([&warnings](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        warnings << box->text();
+        box->accept();
+    });
+    run.list(texts);
+    QCOMPARE(Form_Base->LineCount, 20);
+    QCOMPARE(Form_Base->ReceivedLines[20], texts[19]);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 19);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings.first().contains(QStringLiteral("23")));
+    QCOMPARE(Form_Base->LinkState, 3);
+}
+
+void DeviceProtocolTest::listingWithoutEventOrSecondPulseReadsNothingOutside()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    run.takeWritten();
+    run.list({pulseText("ONLY")});
+    QCOMPARE(Form_Base->FirstPulseLine, 1);
+    QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
+    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(run.takeWritten(), QByteArray("$G%"));
+    QVERIFY(run.reports.isEmpty());
+}
+
+void DeviceProtocolTest::linesThatAreNeitherPulseNorEventAreLeftOut()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    run.list({eventText("SEQ1", "A"), "garbage without tags", pulseText("A"), pulseText("B"),
+              "0123456789<impulse>"});
+    QCOMPARE(Form_Base->LineCount, 5);
+    QCOMPARE(items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
+    QCOMPARE(Form_Base->FirstPulseLine, 3);
+}
+
+void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    run.takeWritten();
+    QByteArray broken = pulseText("P2");
+    broken.replace("146", "1x6");
+    run.list({pulseText("P1"), broken});
+    QCOMPARE(run.reports.size(), 1);
+    QVERIFY(run.reports.first().contains(QStringLiteral("1x6")));
+    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(run.takeWritten(), QByteArray("$G%"));
+    run.backend->inject("#+%");
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
+}
+
+QTEST_MAIN(DeviceProtocolTest)
+#include "tst_device_protocol.moc"

@@ -1,0 +1,190 @@
+#include "pulse/flash_lamp.h"
+#include "pulse/pulse_chart.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+constexpr ColorValue kRedBar = 0x0000FF;
+constexpr ColorValue kBlueBar = 0xFF0000;
+
+QImage render(QWidget &widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Columns of the image that hold at least one pixel of the colour, and its highest row.
+struct Found
+{
+    int columns = 0;
+    int topRow = -1;
+};
+
+Found find(const QImage &image, const QColor &color)
+{
+    Found found;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) != color)
+                continue;
+            ++found.columns;
+            if (found.topRow < 0 || y < found.topRow)
+                found.topRow = y;
+            break;
+        }
+    }
+    return found;
+}
+} // namespace
+
+class PulseChartTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void seriesKeepsItsPointsInOrder();
+    void clearingDestroysEverySeries();
+    void chartDestroysItsSeries();
+    void barsTouchAndFillTheTimeAxis();
+    void barsBeyondTheUpperBoundAreNotDrawn();
+    void levelsAboveTheTopAreCutAtTheTop();
+    void lampShowsItsColourAndReportsEveryRelease_data();
+    void lampShowsItsColourAndReportsEveryRelease();
+};
+
+void PulseChartTest::seriesKeepsItsPointsInOrder()
+{
+    PulseChart chart;
+    auto *series = new BarSeries(&chart);
+    chart.addSeries(series);
+    series->append(0, 10, kRedBar);
+    series->append({{1, 20, kBlueBar}, {2, 30, 0x00FF00}});
+    QCOMPARE(series->count(), 3);
+    QCOMPARE(series->colorOf(0), kRedBar);
+    QCOMPARE(series->colorOf(1), kBlueBar);
+    QCOMPARE(series->colorOf(2), ColorValue(0x00FF00));
+    QCOMPARE(series->points()[2].x, 2.0);
+    QCOMPARE(series->points()[2].y, 30.0);
+    series->setSeriesColor(kBlueBar);
+    QCOMPARE(series->seriesColor(), kBlueBar);
+}
+
+void PulseChartTest::clearingDestroysEverySeries()
+{
+    PulseChart chart;
+    QPointer<BarSeries> first = new BarSeries(&chart);
+    QPointer<BarSeries> second = new BarSeries(&chart);
+    chart.addSeries(first);
+    chart.addSeries(second);
+    QCOMPARE(chart.series().size(), 2);
+    chart.clearSeries();
+    QVERIFY(first.isNull());
+    QVERIFY(second.isNull());
+    QVERIFY(chart.series().isEmpty());
+}
+
+void PulseChartTest::chartDestroysItsSeries()
+{
+    QPointer<BarSeries> series;
+    {
+        PulseChart chart;
+        series = new BarSeries(&chart);
+        chart.addSeries(series);
+        series->append(0, 100, kRedBar);
+        render(chart);
+    }
+    QVERIFY(series.isNull());
+}
+
+void PulseChartTest::barsTouchAndFillTheTimeAxis()
+{
+    PulseChart chart;
+    chart.resize(841, 387);
+    auto *series = new BarSeries(&chart);
+    chart.addSeries(series);
+    for (int i = 0; i < 10; ++i)
+        series->append(i, 100, i % 2 == 0 ? kRedBar : kBlueBar);
+    const QImage image = render(chart);
+    const Found red = find(image, Qt::red);
+    const Found blue = find(image, Qt::blue);
+    // Ten bars over the whole plot width, no gap between them, equal heights.
+    QVERIFY(red.columns > 0);
+    QVERIFY(qAbs(red.columns - blue.columns) <= 5);
+    QCOMPARE(red.topRow, blue.topRow);
+    int left = -1;
+    int right = -1;
+    const int row = red.topRow + 2;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, row);
+        if (pixel != Qt::red && pixel != Qt::blue)
+            continue;
+        if (left < 0)
+            left = x;
+        right = x;
+    }
+    QCOMPARE(right - left + 1, red.columns + blue.columns);
+    QVERIFY(red.columns + blue.columns > 700);
+}
+
+void PulseChartTest::barsBeyondTheUpperBoundAreNotDrawn()
+{
+    PulseChart chart;
+    chart.resize(400, 300);
+    auto *series = new BarSeries(&chart);
+    chart.addSeries(series);
+    series->append(0, 100, kRedBar);
+    series->append(1, 100, kBlueBar);
+    chart.setUpperX(1);
+    const QImage image = render(chart);
+    QVERIFY(find(image, Qt::red).columns > 300);
+    QCOMPARE(find(image, Qt::blue).columns, 0);
+}
+
+void PulseChartTest::levelsAboveTheTopAreCutAtTheTop()
+{
+    PulseChart chart;
+    chart.resize(400, 300);
+    auto *series = new BarSeries(&chart);
+    chart.addSeries(series);
+    series->append(0, 255, kRedBar);
+    series->append(1, 300, kBlueBar);
+    series->append(2, -40, 0x00FF00);
+    chart.setUpperX(3);
+    const QImage image = render(chart);
+    const Found red = find(image, Qt::red);
+    const Found blue = find(image, Qt::blue);
+    QVERIFY(blue.columns > 0);
+    QCOMPARE(blue.topRow, red.topRow);
+    QVERIFY(blue.topRow > 0);
+    QCOMPARE(find(image, Qt::green).columns, 0);
+}
+
+void PulseChartTest::lampShowsItsColourAndReportsEveryRelease_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void PulseChartTest::lampShowsItsColourAndReportsEveryRelease()
+{
+    QFETCH(Qt::MouseButton, button);
+    FlashLamp lamp;
+    lamp.resize(36, 36);
+    lamp.setColorValue(0xA00000);
+    QCOMPARE(lamp.color(), QColor(0, 0, 160));
+    lamp.setColor(QColor(200, 100, 50));
+    QCOMPARE(lamp.colorValue(), RGBToColor(200, 100, 50));
+    // The middle of the lamp shows its colour, a little brighter for the light.
+    const QColor middle = render(lamp).pixelColor(18, 20);
+    QVERIFY(middle.red() > middle.green() && middle.green() > middle.blue());
+
+    lamp.show();
+    QSignalSpy released(&lamp, &FlashLamp::mouseReleased);
+    QTest::mouseClick(&lamp, button);
+    QCOMPARE(released.count(), 1);
+}
+
+QTEST_MAIN(PulseChartTest)
+#include "tst_pulse_chart.moc"

@@ -1,0 +1,491 @@
+#include "luxora_run.h"
+#include "sequence/build_sequence.h"
+#include "sequence/event_text.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+const QDate kDate(2013, 2, 18);
+const QTime kTime(16, 38, 42);
+
+template<typename Control>
+Control *child(const char *name)
+{
+    auto *control = Form_BuildSequence->findChild<Control *>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+QByteArray eventText(const QByteArray &pulse, const QByteArray &period, const QByteArray &repeat)
+{
+    return ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), pulse, period, repeat);
+}
+
+// Puts one event line in the store and selects it, as the listing handler does.
+void loadEvent(const QByteArray &text)
+{
+    Form_Base->ReceivedLines[1] = text;
+    Form_Base->LineCount = 1;
+    auto *events = child<QComboBox>("ComboBox_FichiersEve");
+    events->clear();
+    events->addItem(QString::fromUtf8(EventNameFromText(text)));
+    events->setCurrentIndex(0);
+    Form_BuildSequence->ComboBox_FichiersEveChange();
+}
+
+QByteArray startStateUpload()
+{
+    return QByteArrayLiteral("$<event>\r\n.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
+                             "<impulse>\r\n.imp\r\n</impulse>\r\n<period>\r\n\r\n</period>\r\n"
+                             "<repeat>\r\n0\r\n</repeat>\r\n</event>%");
+}
+
+} // namespace
+
+class BuildSequenceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowStartsAsDesigned();
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void memoFollowsTheRightEdge();
+    void sendInTheStartStateUploadsTheDefaults();
+    void sendTwiceUploadsTheSameTextTwice();
+    void listingLoadsTheFirstEvent();
+    void loadedRepeatComesBackAfterEndless();
+    void endlessEventOrNoneLoadedGivesBackZeroOrEmpty();
+    void zeroTypedWithRepeatCheckedUploadsEndless();
+    void pulseNotInTheListLeavesNoSelection();
+    void loadedTextsAreNeitherFilteredNorCut();
+    void loadWithNoEventListedReadsNothing();
+    void startThatDoesNotConvertEndsTheLoadAtThatValue();
+    void keyFilterLetsDigitsColonBackspaceAndEnterThrough();
+    void typingIsFilteredAndLimited_data();
+    void typingIsFilteredAndLimited();
+    void pasteCannotBypassTheFilter_data();
+    void pasteCannotBypassTheFilter();
+
+private:
+    std::unique_ptr<LuxoraRun> m_run;
+};
+
+void BuildSequenceTest::init()
+{
+    m_run = std::make_unique<LuxoraRun>();
+    m_run->connectDevice();
+    QCOMPARE(Form_Base->LinkState, int(TForm_Base::kReceivingListing));
+    m_run->takeWritten();
+}
+
+void BuildSequenceTest::cleanup()
+{
+    m_run.reset();
+}
+
+void BuildSequenceTest::windowStartsAsDesigned()
+{
+    QWidget *window = Form_BuildSequence;
+    QCOMPARE(window->windowTitle(), QStringLiteral("LUXORA v1.1 - Build Sequence"));
+    QCOMPARE(window->size(), QSize(846, 409));
+    QCOMPARE(window->minimumWidth(), 500);
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(child<QGroupBox>("GroupBox_Start")->title(), QStringLiteral("Start"));
+    QCOMPARE(child<QGroupBox>("GroupBox_Event")->title(), QStringLiteral("Flash event"));
+    QCOMPARE(child<QGroupBox>("GroupBox_Repeat")->title(), QStringLiteral("Repeat"));
+    QCOMPARE(child<QLabel>("Label_TitreDate")->text(), QStringLiteral("Date :"));
+    QCOMPARE(child<QLabel>("Label_TitreHeure")->text(),
+             QStringLiteral("Hour :                              U.T."));
+    QCOMPARE(child<QLabel>("Label_FlashName")->text(), QStringLiteral("Flash File :"));
+    QCOMPARE(child<QLabel>("Label_Period")->text(),
+             QStringLiteral(" Period :                      s"));
+    QCOMPARE(child<QLabel>("Label_Valider")->text(), QStringLiteral("Valider les paramètres :"));
+    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
+    QCOMPARE(child<QLabel>("Label_Comment")->font().pixelSize(), 9);
+    QVERIFY(child<QLabel>("Label_Comment")->font().bold());
+    QCOMPARE(child<QLabel>("Label_Comment")->palette().color(QPalette::WindowText),
+             QColor(0x00, 0x80, 0x00));
+
+    auto *date = child<QDateEdit>("ZVDatePicker_Sequence");
+    QCOMPARE(date->date(), kDate);
+    QCOMPARE(date->text(), QStringLiteral("18/02/2013"));
+    QVERIFY(date->calendarPopup());
+    auto *time = child<QTimeEdit>("ZVTimePicker_Sequence");
+    QCOMPARE(time->time(), kTime);
+    QCOMPARE(time->text(), QStringLiteral("16:38:42"));
+
+    auto *pulses = child<QComboBox>("ComboBox_ImpulseFiles");
+    QVERIFY(!pulses->isEditable());
+    QCOMPARE(pulses->count(), 3);
+    QCOMPARE(pulses->itemText(0), QStringLiteral("FLASH5.IMP"));
+    QCOMPARE(pulses->itemText(1), QStringLiteral("FLASH.IMP"));
+    QCOMPARE(pulses->itemText(2), QStringLiteral("TOP.IMP"));
+    QCOMPARE(pulses->currentIndex(), -1);
+
+    QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());
+    QCOMPARE(child<QLineEdit>("Edit_Period")->maxLength(), 4);
+    QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>("Edit_Repeat")->maxLength(), 3);
+    QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
+    QVERIFY(!child<QRadioButton>("RadioButton_Repeat")->isChecked());
+    QCOMPARE(child<QRadioButton>("RadioButton_Endless")->text(), QStringLiteral("Endless cycle"));
+    QCOMPARE(child<QRadioButton>("RadioButton_Repeat")->text(),
+             QStringLiteral("Repeat                 time"));
+    QVERIFY(child<QComboBox>("ComboBox_FichiersEve")->isHidden());
+    QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->count(), 0);
+    auto *send = child<QToolButton>("SpeedButton_Send");
+    QCOMPARE(send->toolTip(), QStringLiteral("Sending data to device"));
+    QVERIFY(send->text().isEmpty());
+    QVERIFY(child<QTextEdit>("RichMemo_Events")->toPlainText().isEmpty());
+    QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
+}
+
+void BuildSequenceTest::controlsSitAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("start") << "GroupBox_Start" << QRect(0, 36, 450, 60);
+    QTest::newRow("date") << "ZVDatePicker_Sequence" << QRect(118, 8, 81, 21);
+    QTest::newRow("time") << "ZVTimePicker_Sequence" << QRect(292, 8, 67, 21);
+    QTest::newRow("event") << "GroupBox_Event" << QRect(0, 100, 450, 60);
+    QTest::newRow("pulses") << "ComboBox_ImpulseFiles" << QRect(122, 4, 100, 21);
+    QTest::newRow("repeat group") << "GroupBox_Repeat" << QRect(0, 164, 450, 52);
+    QTest::newRow("period") << "Edit_Period" << QRect(108, 4, 45, 21);
+    QTest::newRow("endless") << "RadioButton_Endless" << QRect(204, 7, 83, 17);
+    QTest::newRow("repeat button") << "RadioButton_Repeat" << QRect(312, 8, 126, 17);
+    QTest::newRow("repeat") << "Edit_Repeat" << QRect(376, 6, 31, 21);
+    QTest::newRow("events") << "ComboBox_FichiersEve" << QRect(88, 5, 100, 21);
+    QTest::newRow("send") << "SpeedButton_Send" << QRect(196, 236, 34, 34);
+    QTest::newRow("memo") << "RichMemo_Events" << QRect(454, 0, 392, 409);
+    QTest::newRow("date caption") << "Label_TitreDate" << QRect(78, 12, -1, -1);
+    QTest::newRow("hour caption") << "Label_TitreHeure" << QRect(250, 12, -1, -1);
+    QTest::newRow("flash caption") << "Label_FlashName" << QRect(26, 8, -1, -1);
+    QTest::newRow("period caption") << "Label_Period" << QRect(60, 7, -1, -1);
+    QTest::newRow("send caption") << "Label_Valider" << QRect(69, 244, -1, -1);
+    QTest::newRow("notice") << "Label_Comment" << QRect(210, 296, -1, -1);
+}
+
+void BuildSequenceTest::controlsSitAtTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    auto *control = child<QWidget>(name.toLatin1().constData());
+    if (place.width() < 0)
+        QCOMPARE(control->pos(), place.topLeft());
+    else
+        QCOMPARE(control->geometry(), place);
+}
+
+void BuildSequenceTest::memoFollowsTheRightEdge()
+{
+    // A hidden window gets its resize event when shown.
+    Form_BuildSequence->show();
+    Form_BuildSequence->resize(1000, 500);
+    QCOMPARE(child<QTextEdit>("RichMemo_Events")->geometry(), QRect(454, 0, 546, 500));
+}
+
+void BuildSequenceTest::sendInTheStartStateUploadsTheDefaults()
+{
+    child<QToolButton>("SpeedButton_Send")->click();
+    QCOMPARE(m_run->takeWritten(), startStateUpload());
+    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
+    QCOMPARE(Form_Base->LinkState, int(TForm_Base::kWaitingForUpload));
+    QVERIFY(m_run->reports.isEmpty());
+}
+
+void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
+{
+    auto *send = child<QToolButton>("SpeedButton_Send");
+    send->click();
+    Form_Base->LinkState = TForm_Base::kShowingGps;
+    send->click();
+    QCOMPARE(Form_Base->LinkState, int(TForm_Base::kWaitingForUpload));
+    QCOMPARE(m_run->takeWritten(), startStateUpload() + startStateUpload());
+}
+
+void BuildSequenceTest::listingLoadsTheFirstEvent()
+{
+    const QByteArray text =
+        ComposeEventText("SHOW", QDate(2024, 6, 30), QTime(5, 6, 7), "FLASH5.IMP", "30", "12");
+    m_run->list({text});
+    QVERIFY(m_run->reports.isEmpty());
+    QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->currentText(), QStringLiteral("SHOW"));
+    QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
+    QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
+    QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), QTime(5, 6, 7));
+    QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QStringLiteral("30"));
+    QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QStringLiteral("12"));
+    QVERIFY(child<QRadioButton>("RadioButton_Repeat")->isChecked());
+
+    // Send uploads under the listed name, with the other lines as loaded.
+    m_run->takeWritten();
+    child<QToolButton>("SpeedButton_Send")->click();
+    const QByteArray written = m_run->takeWritten();
+    QVERIFY(written.startsWith("$<event>\r\nSHOW.eve\r\n<start>\r\n30/06/2024@05:06:07\r\n"));
+    QVERIFY(written.endsWith("<period>\r\n30\r\n</period>\r\n<repeat>\r\n12\r\n</repeat>\r\n"
+                             "</event>%"));
+}
+
+void BuildSequenceTest::loadedRepeatComesBackAfterEndless()
+{
+    loadEvent(eventText("FLASH", "10", "12"));
+    auto *endless = child<QRadioButton>("RadioButton_Endless");
+    auto *repeat = child<QRadioButton>("RadioButton_Repeat");
+    auto *field = child<QLineEdit>("Edit_Repeat");
+    QVERIFY(repeat->isChecked());
+    QCOMPARE(Form_BuildSequence->LoadedRepeat, QStringLiteral("12"));
+
+    endless->click();
+    QVERIFY(endless->isChecked());
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    repeat->click();
+    QVERIFY(repeat->isChecked());
+    QCOMPARE(field->text(), QStringLiteral("12"));
+
+    // A count typed after the load stays as typed when Repeat is clicked again.
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "5");
+    repeat->click();
+    QCOMPARE(field->text(), QStringLiteral("15"));
+}
+
+void BuildSequenceTest::endlessEventOrNoneLoadedGivesBackZeroOrEmpty()
+{
+    auto *endless = child<QRadioButton>("RadioButton_Endless");
+    auto *repeat = child<QRadioButton>("RadioButton_Repeat");
+    auto *field = child<QLineEdit>("Edit_Repeat");
+
+    endless->click();
+    repeat->click();
+    QCOMPARE(field->text(), QString());
+
+    loadEvent(eventText("FLASH", "10", "0"));
+    QVERIFY(endless->isChecked());
+    endless->click();
+    repeat->click();
+    QVERIFY(repeat->isChecked());
+    QCOMPARE(field->text(), QStringLiteral("0"));
+}
+
+void BuildSequenceTest::zeroTypedWithRepeatCheckedUploadsEndless()
+{
+    loadEvent(eventText("FLASH", "10", "12"));
+    auto *field = child<QLineEdit>("Edit_Repeat");
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "0");
+    QCOMPARE(field->text(), QStringLiteral("0"));
+    m_run->takeWritten();
+    child<QToolButton>("SpeedButton_Send")->click();
+    QVERIFY(m_run->takeWritten().contains("<repeat>\r\n0\r\n</repeat>"));
+    QVERIFY(child<QRadioButton>("RadioButton_Repeat")->isChecked());
+    QVERIFY(!child<QRadioButton>("RadioButton_Endless")->isChecked());
+}
+
+void BuildSequenceTest::pulseNotInTheListLeavesNoSelection()
+{
+    auto *pulses = child<QComboBox>("ComboBox_ImpulseFiles");
+    pulses->addItem(QStringLiteral("A.B"));
+    loadEvent(eventText("A.B", "10", "0"));
+    QCOMPARE(pulses->currentText(), QStringLiteral("A.B"));
+
+    // The list holds "FLASH.IMP", not "FLASH": names match exactly.
+    loadEvent(eventText("FLASH", "10", "0"));
+    QCOMPARE(pulses->currentIndex(), -1);
+    m_run->takeWritten();
+    child<QToolButton>("SpeedButton_Send")->click();
+    QVERIFY(m_run->takeWritten().contains("<impulse>\r\n.imp\r\n</impulse>"));
+}
+
+void BuildSequenceTest::loadedTextsAreNeitherFilteredNorCut()
+{
+    loadEvent(eventText("FLASH", "12345a", "1000"));
+    auto *period = child<QLineEdit>("Edit_Period");
+    auto *repeat = child<QLineEdit>("Edit_Repeat");
+    QCOMPARE(period->text(), QStringLiteral("12345a"));
+    QCOMPARE(repeat->text(), QStringLiteral("1000"));
+    QVERIFY(child<QRadioButton>("RadioButton_Repeat")->isChecked());
+    m_run->takeWritten();
+    child<QToolButton>("SpeedButton_Send")->click();
+    const QByteArray written = m_run->takeWritten();
+    QVERIFY(written.contains("<period>\r\n12345a\r\n</period>"));
+    QVERIFY(written.contains("<repeat>\r\n1000\r\n</repeat>"));
+
+    // Typing still keeps to the limit: the over-long text can shrink, not grow.
+    QTest::keyClick(repeat, Qt::Key_End);
+    QTest::keyClicks(repeat, "7");
+    QCOMPARE(repeat->text(), QStringLiteral("1000"));
+    QTest::keyClick(repeat, Qt::Key_Backspace);
+    QCOMPARE(repeat->text(), QStringLiteral("100"));
+    QTest::keyClicks(repeat, "7");
+    QCOMPARE(repeat->text(), QStringLiteral("100"));
+    QTest::keyClick(period, Qt::Key_End);
+    QTest::keyClick(period, Qt::Key_Left);
+    QTest::keyClick(period, Qt::Key_Backspace);
+    QCOMPARE(period->text(), QStringLiteral("1234a"));
+
+    // A later load that fits restores the usual limit.
+    loadEvent(eventText("FLASH", "1", "2"));
+    QCOMPARE(period->maxLength(), 4);
+    QCOMPARE(repeat->maxLength(), 3);
+}
+
+void BuildSequenceTest::loadWithNoEventListedReadsNothing()
+{
+    auto *period = child<QLineEdit>("Edit_Period");
+    period->setText(QStringLiteral("7"));
+    Form_Base->ReceivedLines[1] = eventText("FLASH", "10", "12");
+    Form_Base->LineCount = 1;
+    Form_BuildSequence->ComboBox_FichiersEveChange();
+    QCOMPARE(Form_BuildSequence->SelectedEvent, 0);
+    QCOMPARE(period->text(), QStringLiteral("7"));
+
+    // An entry without its store line: nothing is read either.
+    Form_Base->LineCount = 0;
+    child<QComboBox>("ComboBox_FichiersEve")->addItem(QStringLiteral("SEQ1"));
+    child<QComboBox>("ComboBox_FichiersEve")->setCurrentIndex(0);
+    Form_BuildSequence->ComboBox_FichiersEveChange();
+    QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
+    QCOMPARE(period->text(), QStringLiteral("7"));
+    QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
+}
+
+void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
+{
+    QByteArray text = eventText("FLASH5.IMP", "10", "12");
+    text.replace("05:06:07", "5:06:07");
+    Form_Base->ReceivedLines[1] = text;
+    Form_Base->LineCount = 1;
+    child<QComboBox>("ComboBox_FichiersEve")->addItem(QStringLiteral("SEQ1"));
+    child<QComboBox>("ComboBox_FichiersEve")->setCurrentIndex(0);
+    QVERIFY_THROWS_EXCEPTION(DateTimeConversionError,
+                             Form_BuildSequence->ComboBox_FichiersEveChange());
+    QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
+    QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), kTime);
+    QCOMPARE(child<QComboBox>("ComboBox_ImpulseFiles")->currentIndex(), -1);
+    QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());
+    QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QStringLiteral("0"));
+    QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
+    QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
+
+    // Through the listing the error is reported and the device's messages still arrive.
+    m_run->list({text});
+    QCOMPARE(m_run->reports.size(), 1);
+    QVERIFY2(m_run->reports.first().contains(QStringLiteral("5:06:07")),
+             qPrintable(m_run->reports.first()));
+}
+
+void BuildSequenceTest::keyFilterLetsDigitsColonBackspaceAndEnterThrough()
+{
+    for (const char16_t code :
+         {u'\0', u'\b', u'\t', u'\r', u' ', u'+', u'-', u'.',    u'/',    u'0',     u'5',
+          u'9',  u':',  u';',  u'@',  u'A', u'a', u'z', u'\x7f', u'\xe9', u'\x20ac'}) {
+        const bool passes = (code >= 48 && code <= 58) || code == 8 || code == 13;
+        QChar period(code);
+        QChar repeat(code);
+        Form_BuildSequence->Edit_PeriodKeyPress(period);
+        Form_BuildSequence->Edit_RepeatKeyPress(repeat);
+        QCOMPARE(period, passes ? QChar(code) : QChar());
+        QCOMPARE(repeat, period);
+    }
+}
+
+void BuildSequenceTest::typingIsFilteredAndLimited_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("period: letters, signs, spaces")
+        << QStringLiteral("Edit_Period") << QStringLiteral("a1 -b+2") << QStringLiteral("12");
+    QTest::newRow("period: colon")
+        << QStringLiteral("Edit_Period") << QStringLiteral("1:30") << QStringLiteral("1:30");
+    QTest::newRow("period: fifth character")
+        << QStringLiteral("Edit_Period") << QStringLiteral("12345") << QStringLiteral("1234");
+    QTest::newRow("repeat: letters")
+        << QStringLiteral("Edit_Repeat") << QStringLiteral("x9y") << QStringLiteral("9");
+    QTest::newRow("repeat: fourth character")
+        << QStringLiteral("Edit_Repeat") << QStringLiteral("1234") << QStringLiteral("123");
+}
+
+void BuildSequenceTest::typingIsFilteredAndLimited()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto *field = child<QLineEdit>(name.toLatin1().constData());
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), kept);
+
+    // The key filter holds on its own, without the paste guard.
+    field->clear();
+    field->setValidator(nullptr);
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), kept);
+}
+
+void BuildSequenceTest::pasteCannotBypassTheFilter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("period: letters") << "Edit_Period"
+                                     << "1a"
+                                     << "";
+    QTest::newRow("period: digits and colon") << "Edit_Period"
+                                              << "2:5"
+                                              << "2:5";
+    QTest::newRow("period: too long") << "Edit_Period"
+                                      << "123456"
+                                      << "1234";
+    QTest::newRow("repeat: space") << "Edit_Repeat"
+                                   << " 7"
+                                   << "0";
+    QTest::newRow("repeat: too long") << "Edit_Repeat"
+                                      << "999"
+                                      << "099";
+}
+
+void BuildSequenceTest::pasteCannotBypassTheFilter()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    auto *field = child<QLineEdit>(name.toLatin1().constData());
+    field->end(false);
+    QGuiApplication::clipboard()->setText(pasted);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+    field->paste();
+    QCOMPARE(field->text(), kept);
+    field->end(false);
+    field->insert(pasted);
+    const QString text = field->text();
+    QVERIFY(text.size() <= field->maxLength());
+    QVERIFY(std::all_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() >= '0' && c.unicode() <= ':'; }));
+}
+
+QTEST_MAIN(BuildSequenceTest)
+#include "tst_build_sequence.moc"

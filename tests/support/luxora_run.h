@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/Unit_Base.h"
+#include "app/application_windows.h"
+#include "app/error_report.h"
+#include "device/SdpoSerial.h"
+#include "device/memory_serial_backend.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// One run of the program with its five windows on the in-memory serial backend. Error reports
+// are collected instead of shown.
+class LuxoraRun
+{
+public:
+    explicit LuxoraRun(const QStringList &ports = {QStringLiteral("COM1")})
+        : backend(new MemorySerialBackend)
+    {
+        backend->setPorts(ports);
+        SetErrorReportHook([this](const QString &message) { reports << message; });
+        windows = std::make_unique<ApplicationWindows>(backend);
+    }
+    ~LuxoraRun()
+    {
+        windows.reset();
+        SetErrorReportHook({});
+    }
+
+    // Tries the first port and answers the probe.
+    void connectDevice()
+    {
+        Form_Base->Timer_ConnexionTimer();
+        backend->inject("##%");
+    }
+    // Sends each text as one listing reply, then "END".
+    void list(const QList<QByteArray> &texts)
+    {
+        for (const QByteArray &text : texts)
+            backend->inject("#" + text + "%");
+        backend->inject("#END%");
+    }
+    QByteArray takeWritten() { return backend->takeWritten(backend->openPort()); }
+
+    MemorySerialBackend *backend; // owned by the serial component
+    std::unique_ptr<ApplicationWindows> windows;
+    QStringList reports;
+};
+
+// Runs answer on the next modal dialog that opens, from inside its event loop.
+inline void AnswerNextModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}

@@ -1,0 +1,179 @@
+#include "devsim/device_simulator.h"
+
+#include "devsim/device_store.h"
+#include "devsim/devsim_log.h"
+
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+const QByteArray kProbe = "#";
+const QByteArray kListingRequest = "D";
+const QByteArray kGpsRequest = "G";
+const QByteArray kPulseUpload = "<impulse>";
+const QByteArray kEventUpload = "<event>";
+const QByteArray kErase = "E<";
+const QByteArray kTest = "T<";
+
+// Noise that the program's reader must drop: never its start marker.
+QByteArray Garbage()
+{
+    auto *random = QRandomGenerator::global();
+    QByteArray bytes(random->bounded(1, 9), '\0');
+    for (char &byte : bytes) {
+        do
+            byte = char(random->bounded(256));
+        while (byte == '#');
+    }
+    return bytes;
+}
+
+// "Awaiting" for the first three reports, then "Received" with an "Update" and an "Almanach"
+// in every twelve.
+QByteArray GpsStatus(int tick)
+{
+    if (tick < 3)
+        return "-";
+    switch ((tick - 3) % 12) {
+    case 5:
+        return "@";
+    case 11:
+        return "*";
+    default:
+        return "+";
+    }
+}
+
+// The text between the command letter's "<" and the closing ">", or nothing when the frame
+// is not closed by ">".
+QByteArray Bracketed(const QByteArray &body)
+{
+    return body.endsWith('>') ? body.mid(2, body.size() - 3) : QByteArray();
+}
+
+} // namespace
+
+DeviceSimulator::DeviceSimulator(DeviceStore *store, const FaultModes &faults, int gpsIntervalMs,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_faults(faults)
+    , m_gpsTimer(new QTimer(this))
+{
+    m_framer.setStartString("$");
+    m_framer.setStopString("%");
+    m_gpsTimer->setInterval(gpsIntervalMs);
+    connect(m_gpsTimer, &QTimer::timeout, this, &DeviceSimulator::sendGpsStatus);
+}
+
+void DeviceSimulator::receive(const QByteArray &bytes)
+{
+    LogDetail(QStringLiteral("<< %1").arg(Printable(bytes, 4096)));
+    for (const QByteArray &body : m_framer.feed(bytes)) {
+        if (m_unplugged)
+            return;
+        // Whatever a text holds, the device goes on with the next command.
+        try {
+            handle(body);
+        } catch (const std::exception &error) {
+            LogFailure(QStringLiteral("command failed: %1").arg(QString::fromUtf8(error.what())));
+        }
+    }
+}
+
+void DeviceSimulator::handle(const QByteArray &body)
+{
+    LogEvent(QStringLiteral("command $%1%").arg(Printable(body, 40)));
+    if (body == kProbe) {
+        reply("#");
+    } else if (m_faults.silent) {
+        LogEvent(QStringLiteral("silent: not answering"));
+    } else if (body == kListingRequest) {
+        sendListing();
+    } else if (body == kGpsRequest) {
+        startGps();
+    } else if (body.startsWith(kPulseUpload)) {
+        upload(body, true);
+    } else if (body.startsWith(kEventUpload)) {
+        upload(body, false);
+    } else if (body.startsWith(kErase)) {
+        erase(body);
+    } else if (body.startsWith(kTest)) {
+        LogEvent(QStringLiteral("test-fired %1").arg(Printable(Bracketed(body))));
+    } else {
+        LogEvent(QStringLiteral("unknown command, not answered"));
+    }
+}
+
+void DeviceSimulator::sendListing()
+{
+    QList<QByteArray> replies = m_store->listing();
+    if (m_faults.badLine)
+        replies << "THIS LINE HAS NO TAGS";
+    if (!m_faults.noEnd)
+        replies << "END";
+    int sent = 0;
+    for (const QByteArray &body : std::as_const(replies)) {
+        if (sent == m_faults.unplugAfter)
+            break;
+        reply(body);
+        ++sent;
+    }
+    LogEvent(QStringLiteral("listed %1 replies").arg(sent));
+    if (sent == m_faults.unplugAfter) {
+        m_unplugged = true;
+        m_gpsTimer->stop();
+        LogEvent(QStringLiteral("unplugging"));
+        emit unplugRequested();
+    }
+}
+
+void DeviceSimulator::upload(const QByteArray &text, bool isPulse)
+{
+    const StoreOutcome outcome = isPulse ? m_store->storePulse(text) : m_store->storeEvent(text);
+    if (outcome.done)
+        LogEvent(outcome.message);
+    else
+        LogFailure(outcome.message);
+    if (m_faults.noUploadAnswer)
+        return;
+    const QByteArray answer = outcome.done ? "OK" : "ERR";
+    if (m_faults.lateUploadMs > 0)
+        QTimer::singleShot(m_faults.lateUploadMs, this, [this, answer] { reply(answer); });
+    else
+        reply(answer);
+}
+
+void DeviceSimulator::erase(const QByteArray &body)
+{
+    const StoreOutcome outcome = m_store->erase(Bracketed(body));
+    if (outcome.done)
+        LogEvent(outcome.message);
+    else
+        LogFailure(outcome.message);
+}
+
+void DeviceSimulator::startGps()
+{
+    // The program asks again on every pulse choice; the receiver just keeps reporting.
+    if (!m_gpsTimer->isActive())
+        m_gpsTimer->start();
+}
+
+void DeviceSimulator::sendGpsStatus()
+{
+    reply(GpsStatus(m_gpsTicks++));
+}
+
+void DeviceSimulator::reply(const QByteArray &body)
+{
+    if (m_unplugged)
+        return;
+    if (m_faults.garbage)
+        emit send(Garbage());
+    LogDetail(QStringLiteral(">> #%1%").arg(Printable(body, 4096)));
+    emit send('#' + body + '%');
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "device/packet_framer.h"
+#include "devsim/devsim_options.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class DeviceStore;
+class QTimer;
+
+// The flash device's side of the conversation: takes the bytes the program writes, answers
+// each command as the device does (or as a chosen fault mode makes it), and keeps the store.
+class DeviceSimulator : public QObject
+{
+    Q_OBJECT
+public:
+    DeviceSimulator(DeviceStore *store, const FaultModes &faults, int gpsIntervalMs,
+                    QObject *parent = nullptr);
+
+    void receive(const QByteArray &bytes);
+
+signals:
+    // Bytes for the line: whole reply frames, and with --garbage the noise before them.
+    void send(const QByteArray &bytes);
+    // The --unplug-after count is reached; nothing is sent after this.
+    void unplugRequested();
+
+private:
+    void handle(const QByteArray &body);
+    void sendListing();
+    void upload(const QByteArray &text, bool isPulse);
+    void erase(const QByteArray &body);
+    void startGps();
+    void sendGpsStatus();
+    void reply(const QByteArray &body);
+
+    DeviceStore *m_store;
+    FaultModes m_faults;
+    PacketFramer m_framer;
+    QTimer *m_gpsTimer;
+    int m_gpsTicks = 0;
+    bool m_unplugged = false;
+};
