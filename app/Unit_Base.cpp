@@ -367,22 +367,28 @@ void TForm_Base::listingEnd(QObject *sender)
     sequencePulses->clear();
     events->clear();
     FirstPulseLine = 0;
+    // A line that is neither a pulse nor an event text leaves the store too, so that the
+    // pulse lines run without a gap and entry k stays line FirstPulseLine + k.
+    int kept = 0;
     for (int i = 1; i <= LineCount; ++i) {
-        const QByteArray &line = ReceivedLines[i];
+        const QByteArray line = ReceivedLines[i];
         const qsizetype impulse = Position("<impulse>", line);
+        const qsizetype event = Position("<event>", line);
         if (impulse >= 1 && impulse <= 9) {
+            ReceivedLines[++kept] = line;
             if (FirstPulseLine == 0)
-                FirstPulseLine = i;
+                FirstPulseLine = kept;
             const QString name = QString::fromUtf8(PulseNameFromText(line));
             pulses->addItem(name);
             sequencePulses->addItem(name);
-        } else if (impulse >= 10) {
-            const qsizetype event = Position("<event>", line);
-            if (event >= 1 && event <= 9)
-                events->addItem(QString::fromUtf8(EventNameFromText(line)));
+        } else if (impulse >= 10 && event >= 1 && event <= 9) {
+            ReceivedLines[++kept] = line;
+            events->addItem(QString::fromUtf8(EventNameFromText(line)));
         }
     }
-    // A line that is neither a pulse nor an event text is left out of the lists.
+    for (int i = kept + 1; i <= LineCount; ++i)
+        ReceivedLines[i] = QByteArray();
+    LineCount = kept;
 
     events->setCurrentIndex(events->count() > 0 ? 0 : -1);
     try {

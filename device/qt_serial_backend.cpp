@@ -20,6 +20,8 @@ QtSerialBackend::QtSerialBackend(QObject *parent)
 QStringList QtSerialBackend::availablePorts() const
 {
     QStringList names;
+    if (!m_systemPortsListed)
+        return names;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
 #ifdef Q_OS_WIN
         names.append(info.portName());

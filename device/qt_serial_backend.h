@@ -11,6 +11,10 @@ class QtSerialBackend : public SerialBackend
 public:
     explicit QtSerialBackend(QObject *parent = nullptr);
 
+    // Off: no port of the system is listed, so that only the ports named to the main window
+    // are searched (a simulator's port in a demonstration or a test).
+    void setSystemPortsListed(bool listed) { m_systemPortsListed = listed; }
+
     QStringList availablePorts() const override;
     bool open(const QString &name) override;
     void close() override;
@@ -23,6 +27,7 @@ private:
     void errorOccurred(int error);
 
     QSerialPort *m_port;
+    bool m_systemPortsListed = true;
     // Tells a late report of a lost port from the port opened after it.
     quint64 m_openCount = 0;
 };

@@ -71,6 +71,8 @@ void TForm_PulseDesign::SpeedButton_NewClick()
                             .arg(StoreLines::kCount));
         return;
     }
+    const int firstPulseLine = Form_Base->FirstPulseLine;
+    const int previousEntry = ComboBox_FichiersImp->currentIndex();
     NewPulsePending = true;
     ++Form_Base->LineCount;
     // With no pulse listed, the new line becomes the first pulse line, so entry k stays line
@@ -79,8 +81,26 @@ void TForm_PulseDesign::SpeedButton_NewClick()
         Form_Base->FirstPulseLine = Form_Base->LineCount;
     ComboBox_FichiersImp->addItem(name);
     ComboBox_FichiersImp->setCurrentIndex(ComboBox_FichiersImp->count() - 1);
-    Form_BuildSequence->ComboBox_ImpulseFiles->addItem(name);
-    SpeedButton_SendClick();
+    QComboBox *const sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
+    sequencePulses->addItem(name);
+
+    // An Update that refuses or fails leaves no reserved line and no entry behind.
+    const auto undo = [&] {
+        NewPulsePending = false;
+        --Form_Base->LineCount;
+        Form_Base->FirstPulseLine = firstPulseLine;
+        ComboBox_FichiersImp->removeItem(ComboBox_FichiersImp->count() - 1);
+        ComboBox_FichiersImp->setCurrentIndex(previousEntry);
+        sequencePulses->removeItem(sequencePulses->count() - 1);
+    };
+    try {
+        SpeedButton_SendClick();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (NewPulsePending)
+        undo();
 }
 
 void TForm_PulseDesign::SpeedButton_RenameClick()

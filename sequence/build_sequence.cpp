@@ -41,11 +41,11 @@ Control *place(Control *control, const char *name, const QRect &geometry)
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption, const QPoint &at)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(at);
-    label->adjustSize();
-    return label;
+    auto *control = new QLabel(caption, parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->move(at);
+    control->adjustSize();
+    return control;
 }
 
 // The controls of a group box are placed within the area below its caption.
@@ -241,6 +241,7 @@ void TForm_BuildSequence::showReading(const EventReading &reading)
 {
     if (reading.date) {
         if (*reading.date < kFirstDate) {
+            // The editor would silently move it to its first day, and Send upload that.
             throw LuxoraError(QStringLiteral("The start date %1 is before the year 100")
                                   .arg(reading.date->toString(Qt::ISODate)));
         }

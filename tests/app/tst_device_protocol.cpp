@@ -91,11 +91,13 @@ void DeviceProtocolTest::onlyExactEndClosesTheListing()
     QCOMPARE(Form_Base->ReceivedLines[2], QByteArray("END "));
     run.backend->inject("#END%");
     QCOMPARE(Form_Base->LinkState, 3);
+    // Neither is a pulse or an event text, so the listing end leaves them out of the store.
+    QCOMPARE(Form_Base->LineCount, 0);
     // In the GPS state "END" starts with no status character.
     const QString before = Form_Base->Label_GPSStatus1->text();
     run.backend->inject("#END%");
     QCOMPARE(Form_Base->LinkState, 3);
-    QCOMPARE(Form_Base->LineCount, 2);
+    QCOMPARE(Form_Base->LineCount, 0);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), before);
 }
 
@@ -228,10 +230,14 @@ void DeviceProtocolTest::linesThatAreNeitherPulseNorEventAreLeftOut()
     run.connectDevice();
     run.list({eventText("SEQ1", "A"), "garbage without tags", pulseText("A"), pulseText("B"),
               "0123456789<impulse>"});
-    QCOMPARE(Form_Base->LineCount, 5);
     QCOMPARE(items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
     QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
-    QCOMPARE(Form_Base->FirstPulseLine, 3);
+    // They leave the store as well, so the pulse lines follow each other without a gap.
+    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(Form_Base->FirstPulseLine, 2);
+    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("A"));
+    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[3]), QByteArray("B"));
+    QCOMPARE(Form_Base->ReceivedLines[4], QByteArray());
 }
 
 void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts()

@@ -67,6 +67,7 @@ private slots:
     void memoFollowsTheRightEdge();
     void sendInTheStartStateUploadsTheDefaults();
     void sendTwiceUploadsTheSameTextTwice();
+    void pickersAndUploadFollowTheLocale();
     void listingLoadsTheFirstEvent();
     void loadedRepeatComesBackAfterEndless();
     void endlessEventOrNoneLoadedGivesBackZeroOrEmpty();
@@ -75,6 +76,7 @@ private slots:
     void loadedTextsAreNeitherFilteredNorCut();
     void loadWithNoEventListedReadsNothing();
     void startThatDoesNotConvertEndsTheLoadAtThatValue();
+    void startBeforeTheYear100IsRefusedNotMoved();
     void keyFilterLetsDigitsColonBackspaceAndEnterThrough();
     void typingIsFilteredAndLimited_data();
     void typingIsFilteredAndLimited();
@@ -220,6 +222,24 @@ void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
     send->click();
     QCOMPARE(Form_Base->LinkState, int(TForm_Base::kWaitingForUpload));
     QCOMPARE(m_run->takeWritten(), startStateUpload() + startStateUpload());
+}
+
+void BuildSequenceTest::pickersAndUploadFollowTheLocale()
+{
+    m_run.reset();
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_run = std::make_unique<LuxoraRun>();
+    m_run->connectDevice();
+    m_run->takeWritten();
+    const QString date = child<QDateEdit>("ZVDatePicker_Sequence")->text();
+    const QString time = child<QTimeEdit>("ZVTimePicker_Sequence")->text();
+    child<QToolButton>("SpeedButton_Send")->click();
+    const QByteArray written = m_run->takeWritten();
+    QLocale::setDefault(previous);
+    QCOMPARE(date, QStringLiteral("18.02.2013"));
+    QCOMPARE(time, QStringLiteral("16:38:42"));
+    QVERIFY(written.contains("<start>\r\n18.02.2013@16:38:42\r\n</start>"));
 }
 
 void BuildSequenceTest::listingLoadsTheFirstEvent()
@@ -394,6 +414,16 @@ void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
     QCOMPARE(m_run->reports.size(), 1);
     QVERIFY2(m_run->reports.first().contains(QStringLiteral("5:06:07")),
              qPrintable(m_run->reports.first()));
+}
+
+void BuildSequenceTest::startBeforeTheYear100IsRefusedNotMoved()
+{
+    loadEvent(ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), "", "", "0"));
+    const QByteArray text = ComposeEventText("SEQ1", QDate(99, 12, 31), kTime, "", "7", "7");
+    QVERIFY_THROWS_EXCEPTION(LuxoraError, loadEvent(text));
+    QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
+    QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), QTime(5, 6, 7));
+    QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());
 }
 
 void BuildSequenceTest::keyFilterLetsDigitsColonBackspaceAndEnterThrough()

@@ -51,8 +51,10 @@ public:
     QStringList reports;
 };
 
+using ModalAnswer = std::function<void(QWidget *)>;
+
 // Runs answer on the next modal dialog that opens, from inside its event loop.
-inline void AnswerNextModal(std::function<void(QWidget *)> answer)
+inline void AnswerNextModal(ModalAnswer answer)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(10);
@@ -64,4 +66,17 @@ inline void AnswerNextModal(std::function<void(QWidget *)> answer)
         }
     });
     timer->start();
+}
+
+// Answers the next modal dialogs in turn, one answer each.
+inline void AnswerModals(QList<ModalAnswer> answers)
+{
+    if (answers.isEmpty())
+        return;
+    const ModalAnswer first = answers.takeFirst();
+    AnswerNextModal([first, answers](QWidget *modal) {
+        // Armed before this one closes, so the next dialog finds its answer waiting.
+        AnswerModals(answers);
+        first(modal);
+    });
 }

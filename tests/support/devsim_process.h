@@ -11,8 +11,8 @@
 
 class QSocketNotifier;
 
-// A running luxora-devsim and the program's end of its line: the slave opened raw, the
-// replies cut by the program's own framer.
+// A running luxora-devsim and, when asked for, the program's end of its line: the slave opened
+// raw, the replies cut by the program's own framer.
 class DevsimProcess : public QObject
 {
     Q_OBJECT
@@ -20,7 +20,9 @@ public:
     explicit DevsimProcess(QObject *parent = nullptr);
     ~DevsimProcess() override;
 
-    // Starts the simulator, reads its PORT and STORE lines and opens the port.
+    // Starts the simulator and reads its PORT and STORE lines; the port is left to the program.
+    bool launch(const QStringList &arguments);
+    // Launches and opens the port.
     bool start(const QStringList &arguments);
     QString portName() const { return m_portName; }
     QString storeFolder() const { return m_storeFolder; }
@@ -38,6 +40,7 @@ public:
     std::optional<QList<QByteArray>> waitFor(const QByteArray &body);
 
 private:
+    bool openPort();
     void readPort();
     void closePort();
 

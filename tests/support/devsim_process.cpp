@@ -46,7 +46,7 @@ DevsimProcess::~DevsimProcess()
     }
 }
 
-bool DevsimProcess::start(const QStringList &arguments)
+bool DevsimProcess::launch(const QStringList &arguments)
 {
     m_process.setArguments(arguments);
     m_process.start();
@@ -58,7 +58,16 @@ bool DevsimProcess::start(const QStringList &arguments)
         return false;
     m_portName = *port;
     m_storeFolder = *store;
+    return true;
+}
 
+bool DevsimProcess::start(const QStringList &arguments)
+{
+    return launch(arguments) && openPort();
+}
+
+bool DevsimProcess::openPort()
+{
     m_port = ::open(m_portName.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_port < 0)
         return false;

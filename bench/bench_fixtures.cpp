@@ -1,0 +1,44 @@
+#include "bench_fixtures.h"
+
+#include "pulse/pulse_text.h"
+#include "pulse/waveforms.h"
+#include "sequence/event_text.h"
+
+#include <QDate>
+#include <QTime>
+
+namespace {
+constexpr int kRed = 255;
+constexpr int kGreen = 128;
+constexpr int kBlue = 0;
+} // namespace
+
+QByteArray BenchPulseText(const QByteArray &name, int kind, int duration)
+{
+    const ColorValue color = RGBToColor(kRed, kGreen, kBlue);
+    const int maxLevel = Luminance(kRed, kGreen, kBlue);
+    std::vector<ColorValue> bars;
+    for (const ChartPoint &point :
+         GenerateWave(kind, duration, maxLevel, kRed, kGreen, kBlue, color))
+        bars.push_back(point.color);
+    return ComposePulseText(name, QByteArray::number(duration), QByteArray::number(maxLevel), kind,
+                            color, bars);
+}
+
+QByteArray BenchEventText(const QByteArray &name, const QByteArray &pulseName)
+{
+    return ComposeEventText(name, QDate(2013, 2, 18), QTime(16, 38, 42), pulseName, "10", "0");
+}
+
+QByteArray BenchPulseName(int number)
+{
+    return 'P' + QByteArray::number(number).rightJustified(2, '0');
+}
+
+QByteArray BenchListingStream(int pulseCount)
+{
+    QByteArray stream;
+    for (int i = 1; i <= pulseCount; ++i)
+        stream += '#' + BenchPulseText(BenchPulseName(i), kSinus, kMaxPulseDuration) + '%';
+    return stream + "#END%";
+}

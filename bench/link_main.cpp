@@ -1,0 +1,42 @@
+// The end-to-end figures: listing against the simulator, packet latency, start-up and memory.
+
+#include "listing_runs.h"
+#include "packet_latency.h"
+#include "startup_runs.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Times the program end to end; prints one \"figure | median | target | met?\" line a "
+        "figure, details on stderr."));
+    parser.addHelpOption();
+    const QCommandLineOption devsim(
+        QStringLiteral("devsim"), QStringLiteral("The device simulator."), QStringLiteral("path"));
+    const QCommandLineOption listing(QStringLiteral("listing-probe"),
+                                     QStringLiteral("luxora-bench-listing."),
+                                     QStringLiteral("path"));
+    const QCommandLineOption startup(QStringLiteral("startup-probe"),
+                                     QStringLiteral("luxora-bench-startup."),
+                                     QStringLiteral("path"));
+    const QCommandLineOption runs(QStringLiteral("runs"),
+                                  QStringLiteral("Runs of each process measurement."),
+                                  QStringLiteral("n"), QStringLiteral("9"));
+    const QCommandLineOption packets(QStringLiteral("packets"),
+                                     QStringLiteral("Packets per latency measurement."),
+                                     QStringLiteral("n"), QStringLiteral("200"));
+    parser.addOptions({devsim, listing, startup, runs, packets});
+    parser.process(app);
+    if (!parser.isSet(devsim) || !parser.isSet(listing) || !parser.isSet(startup))
+        parser.showHelp(2);
+
+    const int runCount = std::max(1, parser.value(runs).toInt());
+    MeasureListing(parser.value(devsim), parser.value(listing), runCount);
+    MeasurePacketLatency(std::max(1, parser.value(packets).toInt()));
+    MeasureStartup(parser.value(startup), runCount);
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "listing_runs.h"
+
+#include "bench_fixtures.h"
+#include "bench_stats.h"
+
+#include "pulse/waveforms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kPulses = 19;
+constexpr int kTimeoutMs = 30000;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One event and 19 pulses of 200 ms, of every kind in turn, as the device keeps them.
+bool fillStore(const QString &folder)
+{
+    if (!QDir(folder).mkpath(QStringLiteral("impuls"))
+        || !writeFile(folder + QStringLiteral("/event.eve"), BenchEventText("SEQ1", "P01")))
+        return false;
+    for (int i = 1; i <= kPulses; ++i) {
+        const QByteArray name = BenchPulseName(i);
+        const int kind = kSquare + (i - 1) % (kRampDown - kSquare + 1);
+        const QString path = folder + QStringLiteral("/impuls/%1.imp").arg(QLatin1String(name));
+        if (!writeFile(path, BenchPulseText(name, kind, kMaxPulseDuration)))
+            return false;
+    }
+    return true;
+}
+
+QString startSimulator(QProcess &simulator, const QString &devsim, const QString &store)
+{
+    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simulator.start(
+        devsim,
+        {QStringLiteral("--store"), store, QStringLiteral("--no-seed"), QStringLiteral("--quiet")});
+    while (simulator.waitForReadyRead(kTimeoutMs)) {
+        while (simulator.canReadLine()) {
+            const QByteArray line = simulator.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                return QString::fromLocal8Bit(line.mid(5));
+        }
+    }
+    return {};
+}
+
+struct ListingRun
+{
+    double listingMs = 0;
+    double maxRssMb = 0;
+    int lines = 0;
+};
+
+std::optional<ListingRun> runOnce(const QString &devsim, const QString &probe)
+{
+    QTemporaryDir store;
+    if (!store.isValid() || !fillStore(store.path())) {
+        std::fprintf(stderr, "listing: cannot fill the store\n");
+        return std::nullopt;
+    }
+    QProcess simulator;
+    const QString port = startSimulator(simulator, devsim, store.path());
+    if (port.isEmpty()) {
+        std::fprintf(stderr, "listing: the simulator gave no port\n");
+        return std::nullopt;
+    }
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(probe, {QStringLiteral("--port"), port});
+    const bool finished = program.waitForFinished(kTimeoutMs);
+    simulator.terminate();
+    simulator.waitForFinished();
+    if (!finished || program.exitCode() != 0) {
+        std::fprintf(stderr, "listing: the program did not finish its listing\n");
+        return std::nullopt;
+    }
+    ListingRun run;
+    for (const QByteArray &line : program.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 2)
+            continue;
+        if (words[0] == "LISTING_MS")
+            run.listingMs = words[1].toDouble();
+        else if (words[0] == "MAXRSS_KB")
+            run.maxRssMb = words[1].toDouble() * 1024 / 1e6;
+        else if (words[0] == "LINES")
+            run.lines = words[1].toInt();
+    }
+    return run;
+}
+
+} // namespace
+
+void MeasureListing(const QString &devsim, const QString &probe, int runs)
+{
+    std::vector<double> listing;
+    std::vector<double> memory;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<ListingRun> run = runOnce(devsim, probe);
+        if (!run || run->lines != kPulses + 1) {
+            std::fprintf(stderr, "listing: run %d failed (%d lines stored)\n", i + 1,
+                         run ? run->lines : 0);
+            continue;
+        }
+        listing.push_back(run->listingMs);
+        memory.push_back(run->maxRssMb);
+    }
+    const bool complete = int(listing.size()) == runs;
+    std::fprintf(
+        stderr,
+        "listing: %zu runs, \"$D%%\" to \"$G%%\" worst %.1f ms, peak memory worst %.1f MB\n",
+        listing.size(), Worst(listing), Worst(memory));
+    PrintRow(QStringLiteral("4 listing of 20 texts, \"$D%\" to \"$G%\""),
+             QStringLiteral("%1 ms").arg(Median(listing), 0, 'f', 1), QStringLiteral("< 100 ms"),
+             complete && Median(listing) < 100);
+    PrintRow(QStringLiteral("6 peak resident memory after the listing"),
+             QStringLiteral("%1 MB").arg(Median(memory), 0, 'f', 1), QStringLiteral("< 80 MB"),
+             complete && Median(memory) < 80);
+}

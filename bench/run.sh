@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release tree (build-bench) and runs them all, ending with the
+# table "figure | median | target | met?". Options: RUNS=n (process runs, default 9),
+# REPETITIONS=n (benchmark repetitions, default 7).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-bench
+runs=${RUNS:-9}
+repetitions=${REPETITIONS:-7}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUXORA_BENCH=ON \
+    -DBUILD_TESTING=OFF >/dev/null
+ninja -C "$build" luxora-bench-core luxora-bench-link >/dev/null
+
+export QT_QPA_PLATFORM=offscreen LC_ALL=C LANG=C
+json=$(mktemp)
+rows=$(mktemp)
+trap 'rm -f "$json" "$rows"' EXIT
+
+"$build/bench/luxora-bench-core" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" \
+    --benchmark_out_format=json >&2
+python3 "$root/bench/summarize_core.py" "$json" >"$rows"
+"$build/bench/luxora-bench-link" --runs "$runs" \
+    --devsim "$build/tools/luxora-devsim" \
+    --listing-probe "$build/bench/luxora-bench-listing" \
+    --startup-probe "$build/bench/luxora-bench-startup" >>"$rows"
+
+echo
+{
+    echo "figure | median | target | met?"
+    echo "--- | --- | --- | ---"
+    cat "$rows"
+} | column -t -s '|' -o '|'

@@ -1,0 +1,73 @@
+#include "device_run.h"
+
+#include "app/Unit_Base.h"
+#include "app/application_windows.h"
+#include "app/error_report.h"
+#include "device/SdpoSerial.h"
+#include "device/qt_serial_backend.h"
+#include "pulse/pulse_design.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+DeviceRun::DeviceRun()
+{
+    SetErrorReportHook([this](const QString &message) { reports << message; });
+}
+
+DeviceRun::~DeviceRun()
+{
+    m_windows.reset();
+    SetErrorReportHook({});
+}
+
+bool DeviceRun::start(const QStringList &simulatorOptions)
+{
+    if (!m_store.isValid())
+        return false;
+    const QStringList options =
+        QStringList {QStringLiteral("--store"), m_store.path(), QStringLiteral("--quiet")}
+        + simulatorOptions;
+    if (!m_simulator.launch(options))
+        return false;
+
+    // The machine's own serial ports are not the device and must not be probed.
+    auto *backend = new QtSerialBackend;
+    backend->setSystemPortsListed(false);
+    m_windows = std::make_unique<ApplicationWindows>(backend, QStringList {port()});
+    // Connected after the main window's own handler, so it sees what that handler made.
+    QObject::connect(Form_Base->SdpoSerial, &TSdpoSerial::OnPacket, Form_Base, [this] {
+        HandledPacket packet;
+        if (Form_Base->SdpoSerial->Active())
+            packet.body = Form_Base->SdpoSerial->CurrentPacket();
+        packet.linkState = Form_Base->LinkState;
+        packet.gpsStatus = Form_Base->Label_GPSStatus1->text();
+        packet.gpsColor = Form_Base->Label_GPSStatus1->palette().color(QPalette::WindowText);
+        packet.dataShown = !Form_Base->Label_GPSStatus2->isHidden();
+        packet.pulseComment = Form_PulseDesign->Label_Comment->text();
+        handled << packet;
+    });
+    Form_Base->show();
+    return true;
+}
+
+QByteArray DeviceRun::storedFile(const QString &path) const
+{
+    QFile file(QDir(m_store.path()).filePath(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool DeviceRun::isStored(const QString &path) const
+{
+    return QFile::exists(QDir(m_store.path()).filePath(path));
+}
+
+QStringList DeviceRun::storedPulseNames() const
+{
+    const QDir pulses(QDir(m_store.path()).filePath(QStringLiteral("impuls")));
+    QStringList names;
+    for (const QString &file : pulses.entryList({QStringLiteral("*.imp")}, QDir::Files, QDir::Name))
+        names << file.chopped(4);
+    return names;
+}

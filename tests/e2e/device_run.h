@@ -1,0 +1,56 @@
+#pragma once
+
+#include "devsim_process.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class ApplicationWindows;
+
+// What the main window showed right after it had handled one packet from the device.
+struct HandledPacket
+{
+    QByteArray body;
+    int linkState = 0;
+    QString gpsStatus;
+    QColor gpsColor;
+    bool dataShown = false;
+    QString pulseComment;
+};
+
+// One run of the program with its five windows on the real serial backend, searching only the
+// port of a device simulator started for it on a fresh store. Error reports are collected
+// instead of shown. The program is closed before the simulator is stopped.
+class DeviceRun
+{
+public:
+    DeviceRun();
+    ~DeviceRun();
+    DeviceRun(const DeviceRun &) = delete;
+    DeviceRun &operator=(const DeviceRun &) = delete;
+
+    // Starts the simulator with these options added to its store, then the program, and shows
+    // the main window.
+    bool start(const QStringList &simulatorOptions = {});
+
+    QString port() const { return m_simulator.portName(); }
+    // A file of the device's store by its path there, such as "impuls/FLASH.imp"; empty when
+    // there is none.
+    QByteArray storedFile(const QString &path) const;
+    bool isStored(const QString &path) const;
+    // The pulses the device holds, in the order of its listing.
+    QStringList storedPulseNames() const;
+    QProcess &simulator() { return m_simulator.process(); }
+
+    QList<HandledPacket> handled;
+    QStringList reports;
+
+private:
+    QTemporaryDir m_store;
+    DevsimProcess m_simulator;
+    std::unique_ptr<ApplicationWindows> m_windows;
+};

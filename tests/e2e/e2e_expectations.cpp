@@ -1,0 +1,64 @@
+#include "e2e_expectations.h"
+
+#include "app/Unit_Base.h"
+#include "device_run.h"
+#include "pulse/pulse_chart.h"
+#include "pulse/pulse_design.h"
+#include "pulse/pulse_text.h"
+#include "sequence/build_sequence.h"
+#include "sequence/event_text.h"
+#include "user_actions.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QTimeEdit>
+
+void VerifyListingShown(DeviceRun &run)
+{
+    const QStringList pulses = run.storedPulseNames();
+    QVERIFY(pulses.size() >= 2);
+    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
+    QCOMPARE(Entries(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+
+    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+    QCOMPARE(Form_Base->ReceivedLines[1], event);
+    QCOMPARE(Form_Base->FirstPulseLine, 2);
+    for (int k = 0; k < pulses.size(); ++k) {
+        const QByteArray file = run.storedFile(QStringLiteral("impuls/%1.imp").arg(pulses[k]));
+        QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + k], file);
+    }
+
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    PulseReading second;
+    ParsePulseText(run.storedFile(QStringLiteral("impuls/%1.imp").arg(pulses[1])), second);
+    QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text().toUtf8(), second.durationText);
+    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text().toUtf8(), second.maxLevelText);
+    QVERIFY(PulseSeries != nullptr && PulseSeries->count() > 0);
+    QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), double(second.duration));
+
+    EventReading loaded;
+    ParseEventText(event, loaded);
+    QCOMPARE(Form_BuildSequence->ZVDatePicker_Sequence->date(), *loaded.date);
+    QCOMPARE(Form_BuildSequence->ZVTimePicker_Sequence->time(), *loaded.time);
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText().toUtf8(), *loaded.pulseName);
+    QCOMPARE(Form_BuildSequence->Edit_Period->text().toUtf8(), *loaded.period);
+    QCOMPARE(Form_BuildSequence->Edit_Repeat->text().toUtf8(), *loaded.repeat);
+}
+
+void VerifyResponsive()
+{
+    QTabBar *const tabs = Form_Base->TabControl;
+    QWidget *const windows[] = {Form_PulseDesign, Form_BuildSequence};
+    const int tabIndexes[] = {2, 1};
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabIndexes[i]).center());
+        QTRY_VERIFY(windows[i]->isVisible());
+        QVERIFY(!windows[1 - i]->isVisible());
+    }
+}

@@ -1,0 +1,241 @@
+// The program finds the simulated device on a pseudo-terminal, takes its listing and its GPS
+// reports, and copes with a device that misbehaves.
+#include "app/Unit_Base.h"
+#include "device/SdpoSerial.h"
+#include "device_run.h"
+#include "e2e_expectations.h"
+#include "pulse/pulse_design.h"
+#include "sequence/build_sequence.h"
+#include "user_actions.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+
+QColor fontColor(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+qsizetype indexOfBody(const QList<HandledPacket> &handled, const QByteArray &body)
+{
+    for (qsizetype i = 0; i < handled.size(); ++i) {
+        if (handled[i].body == body)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class LinkTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void deviceIsFoundListedAndReportsItsGpsState();
+    void listingFillsBothWindows_data();
+    void listingFillsBothWindows();
+    void untaggedListingLineStaysOutOfThePulseLists();
+    void listingWithoutEndKeepsReceivingAndTheWindowsWork();
+    void silentDeviceStaysConnectedWithoutListing();
+    void unpluggedDeviceRestartsTheSearch_data();
+    void unpluggedDeviceRestartsTheSearch();
+};
+
+void LinkTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void LinkTest::deviceIsFoundListedAndReportsItsGpsState()
+{
+    DeviceRun run;
+    QVERIFY(run.start({QStringLiteral("--gps-interval"), QStringLiteral("50")}));
+
+    // Only the simulator's port is searched, and it opens.
+    QCOMPARE(Entries(Form_Base->ComboBox_PortCom), QStringList {run.port()});
+    QCOMPARE(Form_Base->PortCount, 1);
+    QCOMPARE(Form_Base->PortTable[0], run.port());
+
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
+                              kLinkTimeoutMs);
+    QCOMPARE(fontColor(Form_Base->Label_ConnexionUSB), kGreen);
+    QVERIFY(!Form_Base->Timer_Connexion->isActive());
+    QVERIFY(Form_Base->ColorProgress_Connexion->isHidden());
+    QVERIFY(Form_Base->Image_LogoGPS->isVisible());
+    QVERIFY(Form_Base->Label_GPSStatus1->isVisible());
+    QCOMPARE(Form_Base->SdpoSerial->Device(), run.port());
+
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    // The probe's answer starts the listing; its replies keep state 1 until "END".
+    const qsizetype end = indexOfBody(run.handled, "END");
+    QVERIFY(end > 1);
+    QCOMPARE(run.handled.first().body, QByteArray("#"));
+    for (qsizetype i = 0; i < end; ++i)
+        QCOMPARE(run.handled[i].linkState, 1);
+    QCOMPARE(run.handled[end].linkState, 3);
+
+    // "$G%" went out: the receiver's reports arrive and each shows its word.
+    QTRY_VERIFY_WITH_TIMEOUT(indexOfBody(run.handled, "*") > end, kLinkTimeoutMs);
+    struct Status
+    {
+        QString caption;
+        QColor color;
+        bool dataShown;
+    };
+    const QHash<char, Status> statuses {
+        {'+', {QStringLiteral("Received"), kGreen, false}},
+        {'-', {QStringLiteral("Awaiting"), kRed, true}},
+        {'@', {QStringLiteral("Update"), kBlue, false}},
+        {'*', {QStringLiteral("Almanach"), kGreen, false}},
+    };
+    QSet<char> seen;
+    for (qsizetype i = end + 1; i < run.handled.size(); ++i) {
+        const HandledPacket &packet = run.handled[i];
+        QVERIFY2(statuses.contains(packet.body.front()), packet.body.constData());
+        const Status &status = statuses[packet.body.front()];
+        QCOMPARE(packet.linkState, 3);
+        QCOMPARE(packet.gpsStatus, status.caption);
+        QCOMPARE(packet.gpsColor, status.color);
+        QCOMPARE(packet.dataShown, status.dataShown);
+        seen.insert(packet.body.front());
+    }
+    QCOMPARE(seen.size(), 4);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::listingFillsBothWindows_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain") << QStringList {};
+    QTest::newRow("noise before every reply") << QStringList {QStringLiteral("--garbage")};
+    QTest::newRow("untagged line before END") << QStringList {QStringLiteral("--bad-line")};
+    QTest::newRow("paced at 56000 bit/s") << QStringList {QStringLiteral("--paced")};
+}
+
+void LinkTest::listingFillsBothWindows()
+{
+    QFETCH(QStringList, options);
+    DeviceRun run;
+    QVERIFY(run.start(options));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    VerifyListingShown(run);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
+{
+    DeviceRun run;
+    QVERIFY(run.start(
+        {QStringLiteral("--bad-line"), QStringLiteral("--gps-interval"), QStringLiteral("60000")}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+
+    // Deleting a pulse rebuilds both lists from the store's pulse lines.
+    const int deleted = 3;
+    const QString name = Form_PulseDesign->ComboBox_FichiersImp->itemText(deleted);
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, deleted);
+    QStringList asked;
+    AnswerYes(&asked);
+    Click(Form_PulseDesign->SpeedButton_Delete);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(QStringLiteral("impuls/%1.imp").arg(name)),
+                             kLinkTimeoutMs);
+    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
+    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::listingWithoutEndKeepsReceivingAndTheWindowsWork()
+{
+    DeviceRun run;
+    QVERIFY(run.start({QStringLiteral("--no-end")}));
+    const int texts = 1 + int(run.storedPulseNames().size());
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LineCount, texts, kLinkTimeoutMs);
+    QCOMPARE(Form_Base->LinkState, 1);
+    QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
+    QCOMPARE(Form_Base->ReceivedLines[1], run.storedFile(QStringLiteral("event.eve")));
+    // The lists are filled only at "END".
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
+
+    VerifyResponsive();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Form_Base->LinkState, 1);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::silentDeviceStaysConnectedWithoutListing()
+{
+    DeviceRun run;
+    QVERIFY(run.start({QStringLiteral("--silent")}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
+                              kLinkTimeoutMs);
+    QCOMPARE(Form_Base->LinkState, 1);
+
+    // The listing request goes unanswered.
+    QSignalSpy packets(Form_Base->SdpoSerial, &TSdpoSerial::OnPacket);
+    QVERIFY(!packets.wait(1500));
+    QCOMPARE(Form_Base->LinkState, 1);
+    QCOMPARE(Form_Base->LineCount, 0);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+
+    VerifyResponsive();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::unpluggedDeviceRestartsTheSearch_data()
+{
+    QTest::addColumn<int>("replies");
+    QTest::addColumn<bool>("listed");
+    // The seeded store lists one event and seven pulses, then "END": nine replies.
+    QTest::newRow("during the listing") << 3 << false;
+    QTest::newRow("after the listing") << 9 << true;
+}
+
+void LinkTest::unpluggedDeviceRestartsTheSearch()
+{
+    QFETCH(int, replies);
+    QFETCH(bool, listed);
+    DeviceRun run;
+    QVERIFY(run.start({QStringLiteral("--unplug-after"), QString::number(replies)}));
+    QTRY_COMPARE_WITH_TIMEOUT(run.simulator().state(), QProcess::NotRunning, kLinkTimeoutMs);
+    QCOMPARE(run.simulator().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.simulator().exitCode(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(),
+                              QStringLiteral("Awaiting \r\nconnexion"), kLinkTimeoutMs);
+    // Everything sent before the unplugging was handled: the probe's answer and the replies.
+    QCOMPARE(run.handled.size(), replies + 1);
+    QCOMPARE(indexOfBody(run.handled, "END") >= 0, listed);
+    QCOMPARE(fontColor(Form_Base->Label_ConnexionUSB), kRed);
+    QVERIFY(Form_Base->Image_LogoGPS->isHidden());
+    QVERIFY(Form_Base->Label_GPSStatus1->isHidden());
+    QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
+    QVERIFY(Form_Base->ColorProgress_Connexion->isVisible());
+    QCOMPARE(Form_Base->LinkState, 0);
+    QVERIFY(!Form_Base->SdpoSerial->Active());
+    QVERIFY(Form_Base->Timer_Connexion->isActive());
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+QTEST_MAIN(LinkTest)
+#include "tst_e2e_link.moc"

@@ -1,0 +1,305 @@
+// What the operator changes in the pulse design and sequence windows reaches the simulated
+// device's store byte for byte, and the answers to the uploads are shown.
+#include "app/Unit_Base.h"
+#include "device_run.h"
+#include "e2e_expectations.h"
+#include "pulse/pulse_design.h"
+#include "sequence/build_sequence.h"
+#include "user_actions.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+// No GPS report comes between an upload and its answer.
+const QStringList kQuietReceiver {QStringLiteral("--gps-interval"), QStringLiteral("600000")};
+
+QString pulseFile(const QString &name)
+{
+    return QStringLiteral("impuls/%1.imp").arg(name);
+}
+
+QByteArray renamed(QByteArray pulseText, const QString &from, const QString &to)
+{
+    return pulseText.replace("\r\n" + from.toUtf8() + ".imp\r\n",
+                             "\r\n" + to.toUtf8() + ".imp\r\n");
+}
+
+void typeOver(QLineEdit *field, const QString &text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+QByteArray currentPulseLine()
+{
+    return Form_Base->ReceivedLines[Form_Base->FirstPulseLine + Form_PulseDesign->SelectedPulse];
+}
+
+} // namespace
+
+class UploadsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void updateStoresTheEditedPulse();
+    void newPulseIsStoredUnderItsName();
+    void renameReplacesThePulseFile();
+    void deleteErasesThePulseFile();
+    void deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice();
+    void sendStoresTheEvent();
+    void lateAnswerKeepsSendingUntilItArrives();
+    void missingAnswerIsTakenFromTheNextReply();
+};
+
+void UploadsTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void UploadsTest::updateStoresTheEditedPulse()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+
+    // A triangle becomes the worked example: a 3 ms square of red 255, green 128, blue 0.
+    const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("PEAK")));
+    QVERIFY(entry >= 0);
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+    QCOMPARE(Form_PulseDesign->SelectedPulse, entry);
+    QCOMPARE(WaveformKind, int(kTriangle));
+    Click(Form_PulseDesign->SpeedButton_Square);
+    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QStringLiteral("3"));
+    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Return);
+    ChooseColor(QColor(255, 128, 0));
+    QCOMPARE(Form_PulseDesign->Label_RedLevel->text(), QStringLiteral("R: 255"));
+    QCOMPARE(Form_PulseDesign->Label_GreenLevel->text(), QStringLiteral("G: 128"));
+    QCOMPARE(Form_PulseDesign->Label_BlueLevel->text(), QStringLiteral("B: 000"));
+    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text(), QStringLiteral("146"));
+
+    Click(Form_PulseDesign->SpeedButton_Send);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(Form_Base->LinkState, 3);
+
+    const QByteArray expected =
+        "<impulse>\r\nPEAK.imp\r\n<duration>\r\n3\r\n</duration>\r\n"
+        "<maxlevel>\r\n146\r\n</maxlevel>\r\n<type>\r\nsquare\r\n</type>\r\n"
+        "<wave>\r\n255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n</impulse>";
+    QCOMPARE(run.storedFile(pulseFile(QStringLiteral("PEAK"))), expected);
+    QCOMPARE(currentPulseLine(), expected);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::newPulseIsStoredUnderItsName()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    const QStringList before = run.storedPulseNames();
+    const QString current = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QByteArray design = run.storedFile(pulseFile(current));
+    const int lines = Form_Base->LineCount;
+
+    AnswerNameDialog(QStringLiteral("NOVA"));
+    Click(Form_PulseDesign->SpeedButton_New);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
+
+    // The current design under the new name, in the line after the last one.
+    const QByteArray expected = renamed(design, current, QStringLiteral("NOVA"));
+    QVERIFY(expected != design);
+    QCOMPARE(run.storedFile(pulseFile(QStringLiteral("NOVA"))), expected);
+    QCOMPARE(Form_Base->LineCount, lines + 1);
+    QCOMPARE(Form_Base->ReceivedLines[Form_Base->LineCount], expected);
+    const QStringList after = before + QStringList {QStringLiteral("NOVA")};
+    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), after);
+    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), after);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("NOVA"));
+    QCOMPARE(currentPulseLine(), expected);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::renameReplacesThePulseFile()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
+    QVERIFY(entry >= 0);
+    const QByteArray old = run.storedFile(pulseFile(QStringLiteral("RED")));
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+
+    AnswerNameDialog(QStringLiteral("CRIMSON"));
+    Click(Form_PulseDesign->SpeedButton_Rename);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
+
+    const QByteArray expected = renamed(old, QStringLiteral("RED"), QStringLiteral("CRIMSON"));
+    QVERIFY(!run.isStored(pulseFile(QStringLiteral("RED"))));
+    QCOMPARE(run.storedFile(pulseFile(QStringLiteral("CRIMSON"))), expected);
+    QCOMPARE(currentPulseLine(), expected);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->itemText(entry), QStringLiteral("CRIMSON"));
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->itemText(entry), QStringLiteral("CRIMSON"));
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::deleteErasesThePulseFile()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
+    QVERIFY(entry >= 0);
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+
+    QStringList asked;
+    AnswerYes(&asked);
+    Click(Form_PulseDesign->SpeedButton_Delete);
+    QCOMPARE(asked, QStringList {QStringLiteral("This pulse file will be deleted. Continue ?")});
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(QStringLiteral("RED"))), kLinkTimeoutMs);
+
+    // The lists and the store hold what the device holds; the first pulse is loaded.
+    const QStringList pulses = run.storedPulseNames();
+    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
+    QCOMPARE(Form_Base->LineCount, 1 + int(pulses.size()));
+    for (int k = 0; k < pulses.size(); ++k)
+        QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + k],
+                 run.storedFile(pulseFile(pulses[k])));
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
+    QCOMPARE(Form_Base->LinkState, 3);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    const QString fired = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
+    QVERIFY(!fired.isEmpty());
+    Pick(Form_PulseDesign->ComboBox_FichiersImp,
+         Form_PulseDesign->ComboBox_FichiersImp->findText(fired));
+
+    QStringList asked;
+    AnswerYes(&asked, 2);
+    Click(Form_PulseDesign->SpeedButton_Delete);
+    QCOMPARE(asked,
+             (QStringList {QStringLiteral("This pulse file will be deleted. Continue ?"),
+                           QStringLiteral("This file is used by sequence. Continue erasing ?")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(fired)), kLinkTimeoutMs);
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
+    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::sendStoresTheEvent()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTest::mouseClick(Form_Base->TabControl, Qt::LeftButton, {},
+                      Form_Base->TabControl->tabRect(1).center());
+    QTRY_VERIFY(Form_BuildSequence->isVisible());
+
+    Form_BuildSequence->ZVDatePicker_Sequence->setDate(QDate(2013, 2, 18));
+    Form_BuildSequence->ZVTimePicker_Sequence->setTime(QTime(16, 38, 42));
+    Pick(Form_BuildSequence->ComboBox_ImpulseFiles,
+         Form_BuildSequence->ComboBox_ImpulseFiles->findText(QStringLiteral("WAVE")));
+    typeOver(Form_BuildSequence->Edit_Period, QStringLiteral("25"));
+    Click(Form_BuildSequence->RadioButton_Repeat);
+    typeOver(Form_BuildSequence->Edit_Repeat, QStringLiteral("12"));
+
+    Click(Form_BuildSequence->SpeedButton_Send);
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_BuildSequence->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+
+    const QByteArray expected =
+        "<event>\r\nSEQ1.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
+        "<impulse>\r\nWAVE.imp\r\n</impulse>\r\n<period>\r\n25\r\n</period>\r\n"
+        "<repeat>\r\n12\r\n</repeat>\r\n</event>";
+    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), expected);
+    QCOMPARE(Form_Base->LinkState, 3);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver
+                      + QStringList {QStringLiteral("--late-upload"), QStringLiteral("1500")}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QByteArray before = run.storedFile(pulseFile(name));
+
+    Click(Form_PulseDesign->SpeedButton_Sinus);
+    Click(Form_PulseDesign->SpeedButton_Send);
+    const qsizetype sent = run.handled.size();
+    // The device stores the text at once and answers later: meanwhile the upload waits.
+    QTRY_COMPARE_WITH_TIMEOUT(run.storedFile(pulseFile(name)), currentPulseLine(), kLinkTimeoutMs);
+    QVERIFY(run.storedFile(pulseFile(name)) != before);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(Form_Base->LinkState, 2);
+    QCOMPARE(run.handled.size(), sent);
+
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
+    QCOMPARE(run.handled.size(), sent + 1);
+    QCOMPARE(run.handled.last().body, QByteArray("OK"));
+    QCOMPARE(Form_Base->LinkState, 3);
+    // Two seconds later both notices are gone.
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(), QString(), kLinkTimeoutMs);
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::missingAnswerIsTakenFromTheNextReply()
+{
+    DeviceRun run;
+    QVERIFY(run.start({QStringLiteral("--no-upload-answer"), QStringLiteral("--gps-interval"),
+                       QStringLiteral("500")}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    Click(Form_PulseDesign->SpeedButton_RampUp);
+
+    // The receiver reports "-" three times, then "+": the upload goes out after the third.
+    const qsizetype listed = run.handled.size();
+    QTRY_COMPARE_WITH_TIMEOUT(run.handled.size(), listed + 3, kLinkTimeoutMs);
+    QCOMPARE(run.handled.last().body, QByteArray("-"));
+    Click(Form_PulseDesign->SpeedButton_Send);
+    const qsizetype sent = run.handled.size();
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QTRY_COMPARE_WITH_TIMEOUT(run.storedFile(pulseFile(name)), currentPulseLine(), kLinkTimeoutMs);
+
+    // The "+" is taken as the answer, not as a status; the band changes only with the next.
+    QTRY_VERIFY_WITH_TIMEOUT(run.handled.size() > sent + 1, kLinkTimeoutMs);
+    const HandledPacket answer = run.handled[sent];
+    QCOMPARE(answer.body, QByteArray("+"));
+    QCOMPARE(answer.linkState, 3);
+    QCOMPARE(answer.pulseComment, QStringLiteral("Upload completed"));
+    QCOMPARE(answer.gpsStatus, QStringLiteral("Awaiting"));
+    QVERIFY(answer.dataShown);
+    QCOMPARE(run.handled[sent + 1].body, QByteArray("+"));
+    QCOMPARE(run.handled[sent + 1].gpsStatus, QStringLiteral("Received"));
+    QVERIFY(!run.handled[sent + 1].dataShown);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+QTEST_MAIN(UploadsTest)
+#include "tst_e2e_uploads.moc"

@@ -1,0 +1,113 @@
+#include "luxora_run.h"
+#include "pulse/new_pulse.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+class NameDialogTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void hasItsDesign();
+    void enterAcceptsTheNameAndKeepsItForNextTime();
+    void closeBoxGivesNoNameAndEmptiesTheField();
+    void enterOnAnEmptyFieldGivesNoName();
+    void ninthCharacterCannotBeTyped();
+    void pasteKeepsTheLimitToo();
+
+private:
+    // Shows the dialog modally and lets answer act on it.
+    static void showWith(const ModalAnswer &answer)
+    {
+        AnswerNextModal(answer);
+        Form_NewPulse->exec();
+    }
+    static void type(QWidget *dialog, const QString &text)
+    {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("Edit_Name"));
+        QTest::keyClicks(edit, text);
+    }
+    static void pressEnter(QWidget *dialog)
+    {
+        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("Edit_Name")),
+                        Qt::Key_Return);
+    }
+};
+
+void NameDialogTest::hasItsDesign()
+{
+    LuxoraRun run;
+    QCOMPARE(Form_NewPulse->pos(), QPoint(763, 679));
+    QCOMPARE(Form_NewPulse->size(), QSize(204, 46));
+    QCOMPARE(Form_NewPulse->Label_PulseName->text(), QStringLiteral("Name :"));
+    QCOMPARE(Form_NewPulse->Label_PulseName->pos(), QPoint(16, 12));
+    QCOMPARE(Form_NewPulse->Edit_Name->geometry(), QRect(60, 8, 108, 21));
+    QCOMPARE(Form_NewPulse->Edit_Name->text(), QString());
+    QVERIFY(!Form_NewPulse->NameAccepted);
+    QCOMPARE(Form_NewPulse->EnteredName, QString());
+    const Qt::WindowFlags flags = Form_NewPulse->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+}
+
+void NameDialogTest::enterAcceptsTheNameAndKeepsItForNextTime()
+{
+    LuxoraRun run;
+    showWith([](QWidget *dialog) {
+        type(dialog, QStringLiteral("TOP"));
+        pressEnter(dialog);
+    });
+    QVERIFY(!Form_NewPulse->isVisible());
+    QVERIFY(Form_NewPulse->NameAccepted);
+    QCOMPARE(Form_NewPulse->EnteredName, QStringLiteral("TOP"));
+    QString shown;
+    showWith([&shown](QWidget *dialog) {
+        shown = Form_NewPulse->Edit_Name->text();
+        QVERIFY(!Form_NewPulse->NameAccepted);
+        dialog->close();
+    });
+    QCOMPARE(shown, QStringLiteral("TOP"));
+}
+
+void NameDialogTest::closeBoxGivesNoNameAndEmptiesTheField()
+{
+    LuxoraRun run;
+    Form_NewPulse->EnteredName = QStringLiteral("OLD");
+    showWith([](QWidget *dialog) {
+        type(dialog, QStringLiteral("TIP"));
+        dialog->close();
+    });
+    QCOMPARE(Form_NewPulse->EnteredName, QString());
+    QCOMPARE(Form_NewPulse->Edit_Name->text(), QString());
+}
+
+void NameDialogTest::enterOnAnEmptyFieldGivesNoName()
+{
+    LuxoraRun run;
+    showWith([](QWidget *dialog) { pressEnter(dialog); });
+    QVERIFY(Form_NewPulse->NameAccepted);
+    QCOMPARE(Form_NewPulse->EnteredName, QString());
+}
+
+void NameDialogTest::ninthCharacterCannotBeTyped()
+{
+    LuxoraRun run;
+    showWith([](QWidget *dialog) {
+        type(dialog, QStringLiteral("ABCDEFGHI"));
+        pressEnter(dialog);
+    });
+    QCOMPARE(Form_NewPulse->EnteredName, QStringLiteral("ABCDEFGH"));
+}
+
+void NameDialogTest::pasteKeepsTheLimitToo()
+{
+    LuxoraRun run;
+    Form_NewPulse->Edit_Name->clear();
+    Form_NewPulse->Edit_Name->insert(QStringLiteral("ÉCLAIR-ROUGE"));
+    QCOMPARE(Form_NewPulse->Edit_Name->text(), QStringLiteral("ÉCLAIR-R"));
+}
+
+QTEST_MAIN(NameDialogTest)
+#include "tst_name_dialog.moc"

@@ -1,0 +1,446 @@
+#include "luxora_run.h"
+#include "pulse/new_pulse.h"
+#include "pulse/pulse_chart.h"
+#include "pulse/pulse_design.h"
+#include "pulse/pulse_text.h"
+#include "sequence/build_sequence.h"
+#include "sequence/event_text.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+QByteArray pulseText(const QByteArray &name, int red = 255, int green = 128, int blue = 0)
+{
+    const QByteArray maxLevel = QByteArray::number(Luminance(red, green, blue));
+    return ComposePulseText(name, "3", maxLevel, kSquare, RGBToColor(red, green, blue), {});
+}
+
+QByteArray eventText(const QByteArray &pulse)
+{
+    return ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), pulse, "10", "0");
+}
+
+QStringList items(const QComboBox *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->itemText(i);
+    return names;
+}
+
+ModalAnswer typeName(const QString &name)
+{
+    return [name](QWidget *dialog) {
+        QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
+        auto *edit = Form_NewPulse->Edit_Name;
+        // Inserted as a paste would be: a control character cannot be typed.
+        edit->clear();
+        edit->insert(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+struct Box
+{
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Records the message box and presses the given button.
+ModalAnswer press(QMessageBox::StandardButton button, Box *seen = nullptr)
+{
+    return [button, seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY2(box, "a message box was expected");
+        if (seen)
+            *seen = {box->windowTitle(), box->text(), box->icon()};
+        box->button(button)->click();
+    };
+}
+
+// The upload frame of the pulse text now in the store line.
+QByteArray uploadOf(int line)
+{
+    return "$" + Form_Base->ReceivedLines[line] + "%";
+}
+} // namespace
+
+class PulseManagementTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void newWithATakenNameIsRefusedAndSendsNothing();
+    void newComparesNamesCaseSensitively();
+    void newStoresTheDesignInTheNextLineAndUploadsIt();
+    void newWhenTheStoreIsFullIsRefused();
+    void newWithoutListedPulsesMakesTheFirstPulseLine();
+    void newThatUpdateRefusesLeavesNothingBehind();
+    void newAndRenameRefuseNamesThatBreakCommands_data();
+    void newAndRenameRefuseNamesThatBreakCommands();
+    void renameErasesTheOldFileAndUploadsUnderTheNewName();
+    void renameToItsOwnNameIsRefused();
+    void deleteAsksAndCanBeDeclined();
+    void deleteOfTheSequencesPulseAsksAgain_data();
+    void deleteOfTheSequencesPulseAsksAgain();
+    void deleteOfTheLastPulseLeavesAnEmptyDesign();
+    void renameAndDeleteWithoutSelectionSayWhy();
+    void fullRoundAgainstTheDevice();
+
+private:
+    // Connected and listed: SEQ1 firing TIP, then the pulses TOP, TIP, TAP.
+    void listDevice(const QList<QByteArray> &texts);
+    std::unique_ptr<LuxoraRun> m_run;
+};
+
+void PulseManagementTest::init()
+{
+    m_run = std::make_unique<LuxoraRun>();
+    m_run->connectDevice();
+}
+
+void PulseManagementTest::cleanup()
+{
+    m_run.reset();
+}
+
+void PulseManagementTest::listDevice(const QList<QByteArray> &texts)
+{
+    m_run->list(texts);
+    m_run->takeWritten();
+}
+
+void PulseManagementTest::newWithATakenNameIsRefusedAndSendsNothing()
+{
+    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP")});
+    Box warning;
+    AnswerModals({typeName("TOP"), press(QMessageBox::Ok, &warning)});
+    Form_PulseDesign->SpeedButton_New->click();
+    QCOMPARE(warning.caption, QStringLiteral("New file"));
+    QCOMPARE(warning.text, QStringLiteral("This file already exists"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+    QVERIFY(!Form_PulseDesign->NewPulsePending);
+}
+
+void PulseManagementTest::newComparesNamesCaseSensitively()
+{
+    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP")});
+    AnswerModals({typeName("top")});
+    Form_PulseDesign->SpeedButton_New->click();
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "top"}));
+    QCOMPARE(Form_Base->LineCount, 4);
+}
+
+void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
+{
+    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP", 0, 0, 255)});
+    const QString sequenceChoice = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
+    Form_PulseDesign->SpeedButton_Sinus->click();
+    AnswerModals({typeName("WAVE")});
+    Form_PulseDesign->SpeedButton_New->click();
+
+    QCOMPARE(Form_Base->LineCount, 4);
+    const QByteArray stored = Form_Base->ReceivedLines[4];
+    QCOMPARE(PulseNameFromText(stored), QByteArray("WAVE"));
+    QVERIFY(stored.contains("\r\nWAVE.imp\r\n<duration>\r\n3\r\n"));
+    QVERIFY(stored.contains("<type>\r\nsinus\r\n</type>"));
+    QCOMPARE(m_run->takeWritten(), uploadOf(4));
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 2);
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "WAVE"}));
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), sequenceChoice);
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
+    QVERIFY(!Form_PulseDesign->NewPulsePending);
+    QCOMPARE(Form_Base->LinkState, 2);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+}
+
+void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
+{
+    QList<QByteArray> texts = {eventText("P01")};
+    for (int i = 1; i <= 19; ++i)
+        texts << pulseText("P" + QByteArray::number(i));
+    listDevice(texts);
+    QCOMPARE(Form_Base->LineCount, 20);
+    Box warning;
+    AnswerModals({typeName("NEW"), press(QMessageBox::Ok, &warning)});
+    Form_PulseDesign->SpeedButton_New->click();
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY(warning.text.contains(QStringLiteral("20")));
+    QCOMPARE(Form_Base->LineCount, 20);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 19);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::newWithoutListedPulsesMakesTheFirstPulseLine()
+{
+    listDevice({eventText("X")});
+    QCOMPARE(Form_Base->FirstPulseLine, 0);
+    Form_PulseDesign->SpeedButton_Square->click();
+    AnswerModals({typeName("FIRST")});
+    Form_PulseDesign->SpeedButton_New->click();
+    QCOMPARE(Form_Base->LineCount, 2);
+    QCOMPARE(Form_Base->FirstPulseLine, 2);
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
+    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("FIRST"));
+    QCOMPARE(m_run->takeWritten(), uploadOf(2));
+}
+
+void PulseManagementTest::newThatUpdateRefusesLeavesNothingBehind()
+{
+    listDevice({eventText("X")});
+    // No waveform drawn yet: Update has no curve to send.
+    Box refusal;
+    AnswerModals({typeName("EMPTY"), press(QMessageBox::Ok, &refusal)});
+    Form_PulseDesign->SpeedButton_New->click();
+    QCOMPARE(refusal.icon, QMessageBox::Warning);
+    QCOMPARE(Form_Base->LineCount, 1);
+    QCOMPARE(Form_Base->FirstPulseLine, 0);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->count(), 0);
+    QVERIFY(!Form_PulseDesign->NewPulsePending);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    const struct
+    {
+        const char *row;
+        QString name;
+        QString reason;
+    } names[] = {
+        {"spaces", "   ", "space"},
+        {"dollar", "A$B", "$"},
+        {"percent", "A%B", "%"},
+        {"less", "<A", "<"},
+        {"greater", "A>", ">"},
+        {"slash", "../X", "/"},
+        {"backslash", "A\\B", "\\"},
+        {"control", QStringLiteral("A\u0001B"), "control"},
+        {"dots pass", "A.B", ""},
+        {"letters pass", QStringLiteral("ÉCLAIR"), ""},
+    };
+    for (bool rename : {false, true}) {
+        for (const auto &entry : names) {
+            QTest::addRow("%s %s", rename ? "Rename" : "New", entry.row)
+                    << rename << entry.name << entry.reason;
+        }
+    }
+}
+
+void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
+{
+    QFETCH(bool, rename);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP")});
+    Box warning;
+    QList<ModalAnswer> answers = {typeName(name)};
+    if (!reason.isEmpty())
+        answers << press(QMessageBox::Ok, &warning);
+    AnswerModals(answers);
+    (rename ? Form_PulseDesign->SpeedButton_Rename : Form_PulseDesign->SpeedButton_New)->click();
+    const QByteArray written = m_run->takeWritten();
+    if (reason.isEmpty()) {
+        QVERIFY(written.contains("\r\n" + name.toUtf8() + ".imp\r\n"));
+        QVERIFY(items(Form_PulseDesign->ComboBox_FichiersImp).contains(name));
+        return;
+    }
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.contains(reason), qPrintable(warning.text));
+    QCOMPARE(written, QByteArray());
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+}
+
+void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
+{
+    listDevice({eventText("TOP"), pulseText("TOP"), pulseText("TAP")});
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
+    m_run->takeWritten();
+
+    QString prefilled;
+    AnswerModals({[&prefilled](QWidget *dialog) {
+        prefilled = Form_NewPulse->Edit_Name->text();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Pulse"));
+        typeName("TIP")(dialog);
+    }});
+    Form_PulseDesign->SpeedButton_Rename->click();
+
+    QCOMPARE(prefilled, QStringLiteral("TOP"));
+    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("TIP"));
+    QCOMPARE(m_run->takeWritten(), "$E<impuls/TOP.imp>%" + uploadOf(2));
+    QVERIFY(Form_Base->ReceivedLines[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
+    // The sequence had TOP chosen; its choice follows the new name.
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
+}
+
+void PulseManagementTest::renameToItsOwnNameIsRefused()
+{
+    listDevice({eventText("TOP"), pulseText("TOP"), pulseText("TAP")});
+    Box warning;
+    AnswerModals({typeName("TAP"), press(QMessageBox::Ok, &warning)});
+    Form_PulseDesign->SpeedButton_Rename->click();
+    QCOMPARE(warning.caption, QStringLiteral("Rename pulse"));
+    QCOMPARE(warning.text, QStringLiteral("This pulse already exists"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::deleteAsksAndCanBeDeclined()
+{
+    listDevice({eventText("TOP"), pulseText("TOP"), pulseText("TAP")});
+    const StoreLines before = Form_Base->ReceivedLines;
+    Box question;
+    AnswerModals({press(QMessageBox::No, &question)});
+    Form_PulseDesign->SpeedButton_Delete->click();
+    QCOMPARE(question.caption, QStringLiteral("Delete file"));
+    QCOMPARE(question.text, QStringLiteral("This pulse file will be deleted. Continue ?"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(Form_Base->ReceivedLines[3], before[3]);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
+{
+    QFETCH(bool, confirmed);
+    const QList<QByteArray> texts = {eventText("TIP"), pulseText("TOP"), pulseText("TIP"),
+                                     pulseText("TAP", 0, 255, 0)};
+    listDevice(texts);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TIP"));
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
+
+    Box second;
+    AnswerModals({press(QMessageBox::Yes),
+                  press(confirmed ? QMessageBox::Yes : QMessageBox::No, &second)});
+    Form_PulseDesign->SpeedButton_Delete->click();
+    QCOMPARE(second.caption, QStringLiteral("Warning"));
+    QCOMPARE(second.text, QStringLiteral("This file is used by sequence. Continue erasing ?"));
+    QCOMPARE(second.icon, QMessageBox::Question);
+
+    if (!confirmed) {
+        QCOMPARE(Form_Base->LineCount, 4);
+        for (int line = 1; line <= 4; ++line)
+            QCOMPARE(Form_Base->ReceivedLines[line], texts[line - 1]);
+        QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "TAP"}));
+        QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
+        QCOMPARE(m_run->takeWritten(), QByteArray());
+        return;
+    }
+    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(Form_Base->ReceivedLines[3], texts[3]);
+    QCOMPARE(Form_Base->ReceivedLines[4], QByteArray());
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
+    QCOMPARE(Form_PulseDesign->PulseRed, 255);
+    QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TIP.imp>%$G%"));
+    QCOMPARE(Form_Base->LinkState, 3);
+}
+
+void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
+{
+    listDevice({eventText("X"), pulseText("ONLY")});
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
+    m_run->takeWritten();
+    AnswerModals({press(QMessageBox::Yes)});
+    Form_PulseDesign->SpeedButton_Delete->click();
+    QCOMPARE(Form_Base->LineCount, 1);
+    QCOMPARE(Form_Base->ReceivedLines[2], QByteArray());
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->count(), 0);
+    QCOMPARE(PulseSeries->count(), 0);
+    QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/ONLY.imp>%$G%"));
+}
+
+void PulseManagementTest::renameAndDeleteWithoutSelectionSayWhy()
+{
+    listDevice({eventText("X"), pulseText("ONLY")});
+    // The listing selects the second entry, which this device does not have.
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
+    for (QToolButton *button : {Form_PulseDesign->SpeedButton_Rename,
+                                Form_PulseDesign->SpeedButton_Delete}) {
+        Box warning;
+        AnswerModals({press(QMessageBox::Ok, &warning)});
+        button->click();
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        QVERIFY(warning.text.contains(QStringLiteral("first")));
+    }
+    QCOMPARE(Form_Base->LineCount, 2);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::fullRoundAgainstTheDevice()
+{
+    const QList<QByteArray> texts = {eventText("TOP"), pulseText("TOP"), pulseText("TAP")};
+    listDevice(texts);
+
+    // New pulse from a triangle.
+    Form_PulseDesign->SpeedButton_Triangle->click();
+    AnswerModals({typeName("TRI")});
+    Form_PulseDesign->SpeedButton_New->click();
+    QCOMPARE(m_run->takeWritten(), uploadOf(4));
+    m_run->backend->inject("#OK%");
+    QCOMPARE(Form_Base->LinkState, 3);
+
+    // Rename it.
+    AnswerModals({typeName("TRI2")});
+    Form_PulseDesign->SpeedButton_Rename->click();
+    QCOMPARE(m_run->takeWritten(), "$E<impuls/TRI.imp>%" + uploadOf(4));
+    m_run->backend->inject("#OK%");
+
+    // Delete TOP, which the sequence fires.
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
+    QCOMPARE(m_run->takeWritten(), QByteArray("$G%"));
+    AnswerModals({press(QMessageBox::Yes), press(QMessageBox::Yes)});
+    Form_PulseDesign->SpeedButton_Delete->click();
+    QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TOP.imp>%$G%"));
+    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(Form_Base->ReceivedLines[1], texts[0]);
+    QCOMPARE(Form_Base->ReceivedLines[2], texts[2]);
+    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[3]), QByteArray("TRI2"));
+    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TAP", "TRI2"}));
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TAP", "TRI2"}));
+
+    // Send the sequence with the new pulse.
+    Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
+    Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
+    QCOMPARE(m_run->takeWritten(),
+             "$" + ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), "TRI2", "10", "0")
+                     + "%");
+    QCOMPARE(Form_Base->LinkState, 2);
+    m_run->backend->inject("#OK%");
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+}
+
+QTEST_MAIN(PulseManagementTest)
+#include "tst_pulse_management.moc"
