@@ -171,7 +171,9 @@ void TForm_Base::resizeEvent(QResizeEvent *event)
 bool TForm_Base::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    // A desktop without a window manager never activates the window; its first showing
+    // counts as its first activation there.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         Guarded([this] { FormActivate(); })();
     return result;
 }

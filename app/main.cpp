@@ -1,9 +1,13 @@
-#include "app/application_windows.h"
 #include "app/Unit_Base.h"
+#include "app/application_windows.h"
+#include "app/demo_device.h"
+#include "app/errors.h"
 #include "device/qt_serial_backend.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -22,10 +26,27 @@ int main(int argc, char *argv[])
             QStringLiteral("Also try the serial port NAME when searching for the device "
                            "(repeatable)."),
             QStringLiteral("NAME"));
-    parser.addOption(portOption);
+    const QCommandLineOption demoOption(
+            QStringLiteral("demo"),
+            QStringLiteral("Start a simulated device and work with it instead of the serial "
+                           "ports of this computer."));
+    parser.addOptions({portOption, demoOption});
     parser.process(app);
 
-    ApplicationWindows windows(new QtSerialBackend, parser.values(portOption));
+    auto backend = std::make_unique<QtSerialBackend>();
+    QStringList ports = parser.values(portOption);
+    DemoDevice demo;
+    if (parser.isSet(demoOption)) {
+        try {
+            ports.prepend(demo.start());
+        } catch (const LuxoraError &error) {
+            QMessageBox::critical(nullptr, QStringLiteral("LUXORA"), error.message());
+            return 1;
+        }
+        backend->setSystemPortsListed(false);
+    }
+
+    ApplicationWindows windows(backend.release(), ports);
     Form_Base->show();
     return QApplication::exec();
 }
