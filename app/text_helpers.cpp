@@ -16,6 +16,13 @@ QByteArray Copy(const QByteArray &text, qsizetype start, qsizetype count)
     return text.mid(start - 1, count);
 }
 
+QByteArray TagValue(const QByteArray &text, const QByteArray &openingTag,
+                    const QByteArray &closingTag)
+{
+    const qsizetype start = Position(openingTag, text) + openingTag.size() + 2;
+    return Copy(text, start, Position(closingTag, text) - 2 - start);
+}
+
 QByteArray TextAfterFirst(const QByteArray &marker, const QByteArray &text)
 {
     const qsizetype p = Position(marker, text);

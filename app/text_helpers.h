@@ -13,6 +13,12 @@ qsizetype Position(const QByteArray &marker, const QByteArray &text);
 // count fall outside the text.
 QByteArray Copy(const QByteArray &text, qsizetype start, qsizetype count);
 
+// The value between an opening and a closing tag line, cut at fixed offsets: the CR LF after
+// the opening tag is skipped and the one before the closing tag dropped. A missing tag counts
+// as position 0; every cut stays inside the text.
+QByteArray TagValue(const QByteArray &text, const QByteArray &openingTag,
+                    const QByteArray &closingTag);
+
 QByteArray TextAfterFirst(const QByteArray &marker, const QByteArray &text);
 QByteArray TextAfterLast(const QByteArray &marker, const QByteArray &text);
 QByteArray StripExtension(const QByteArray &text);

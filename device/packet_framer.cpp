@@ -1,6 +1,24 @@
 #include "device/packet_framer.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+// First occurrence of marker in buffer from index from, or -1. A one-byte marker, the
+// program's case, goes straight to memchr: the framer runs once per read, often for a few
+// bytes.
+qsizetype find(const QByteArray &buffer, const QByteArray &marker, qsizetype from)
+{
+    if (marker.size() != 1)
+        return buffer.indexOf(marker, from);
+    if (from >= buffer.size())
+        return -1;
+    const char *begin = buffer.constData();
+    const void *found =
+        std::memchr(begin + from, marker.front(), std::size_t(buffer.size() - from));
+    return found ? static_cast<const char *>(found) - begin : -1;
+}
+} // namespace
 
 void PacketFramer::setStopString(const QByteArray &marker)
 {
@@ -18,7 +36,7 @@ void PacketFramer::reset()
 
 QList<QByteArray> PacketFramer::feed(const QByteArray &bytes)
 {
-    m_buffer.append(bytes);
+    m_buffer.append(bytes.constData(), bytes.size());
     QList<QByteArray> packets;
     while ((m_inPacket || enterPacket()) && cutPacket(packets)) { }
     compact();
@@ -37,7 +55,7 @@ bool PacketFramer::enterPacket()
         m_searchFrom = m_offset;
         return true;
     }
-    const qsizetype found = m_buffer.indexOf(m_start, m_offset);
+    const qsizetype found = find(m_buffer, m_start, m_offset);
     if (found < 0) {
         // Bytes outside a packet are dropped, except a tail that may begin a marker split
         // across two reads.
@@ -64,7 +82,7 @@ bool PacketFramer::cutPacket(QList<QByteArray> &packets)
     }
     if (m_stop.isEmpty())
         return false;
-    const qsizetype found = m_buffer.indexOf(m_stop, std::max(m_offset, m_searchFrom));
+    const qsizetype found = find(m_buffer, m_stop, std::max(m_offset, m_searchFrom));
     if (found < 0) {
         m_searchFrom = std::max(m_offset, m_buffer.size() - (m_stop.size() - 1));
         return false;

@@ -5,30 +5,23 @@
 
 namespace {
 
-QByteArray threeDigits(int component)
+// Components are 0..255: three digits each, written without temporaries since a pulse text
+// holds up to 200 such lines.
+void appendSampleLine(QByteArray &text, ColorValue color)
 {
-    return ZeroPad(QByteArray::number(component), 3);
-}
-
-QByteArray sampleLine(ColorValue color)
-{
-    return threeDigits(Red(color)) + ';' + threeDigits(Green(color)) + ';'
-        + threeDigits(Blue(color)) + "\r\n";
+    for (const int component : {Red(color), Green(color), Blue(color)}) {
+        text += char('0' + component / 100);
+        text += char('0' + component / 10 % 10);
+        text += char('0' + component % 10);
+        text += ';';
+    }
+    text.chop(1);
+    text += "\r\n";
 }
 
 QByteArray element(const char *tag, const QByteArray &value)
 {
     return QByteArray("<") + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
-}
-
-// The value between an opening and a closing tag line, cut at fixed offsets: the CR LF after
-// the opening tag is skipped and the one before the closing tag dropped. A missing tag counts
-// as position 0; Copy keeps every cut inside the text.
-QByteArray tagValue(const QByteArray &text, const QByteArray &openingTag,
-                    const QByteArray &closingTag)
-{
-    const qsizetype start = Position(openingTag, text) + openingTag.size() + 2;
-    return Copy(text, start, Position(closingTag, text) - 2 - start);
 }
 
 int sampleComponent(const QByteArray &wave, int sample, int offset)
@@ -74,33 +67,34 @@ QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationTe
     text += element("maxlevel", maxLevelText);
     text += typeWord.isEmpty() ? QByteArray("<type>\r\n</type>\r\n") : element("type", typeWord);
     text += "<wave>\r\n";
+    text.reserve(text.size() + 13 * qMax(samples, 0) + 19);
     for (int i = 0; i < samples; ++i)
-        text += sampleLine(square ? indicatorColor : barColors[std::size_t(i)]);
+        appendSampleLine(text, square ? indicatorColor : barColors[std::size_t(i)]);
     text += "</wave>\r\n</impulse>";
     return text;
 }
 
 void ParsePulseText(const QByteArray &text, PulseReading &reading)
 {
-    const QByteArray durationText = tagValue(text, "<duration>", "</duration>");
+    const QByteArray durationText = TagValue(text, "<duration>", "</duration>");
     const int duration = decimalToInt(durationText);
     // Refused before anything changes: no more samples than a pulse may hold.
     CheckPulseDuration(duration);
     reading.durationText = durationText;
     reading.duration = duration;
 
-    const QByteArray maxLevelText = tagValue(text, "<maxlevel>", "</maxlevel>");
+    const QByteArray maxLevelText = TagValue(text, "<maxlevel>", "</maxlevel>");
     reading.maxLevel = decimalToInt(maxLevelText);
     reading.maxLevelText = maxLevelText;
 
-    reading.typeName = tagValue(text, "<type>", "</type>");
+    reading.typeName = TagValue(text, "<type>", "</type>");
     for (int kind = kSquare; kind <= kRampDown; ++kind) {
         if (reading.typeName == TypeWord(kind))
             reading.waveformKind = kind;
     }
 
     // Sample lines are 13 characters wide; a missing one fails at its first component.
-    const QByteArray wave = tagValue(text, "<wave>", "</wave>");
+    const QByteArray wave = TagValue(text, "<wave>", "</wave>");
     for (int i = 0; i < duration; ++i) {
         reading.red[std::size_t(i)] = quint8(sampleComponent(wave, i, 1));
         reading.green[std::size_t(i)] = quint8(sampleComponent(wave, i, 5));

@@ -146,6 +146,14 @@ void TForm_BuildSequence::createControls()
                                    + QStringLiteral("time"),
                                repeat),
               "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
+    // "time" whole.
+    QFont radioFont = font();
+    radioFont.setPixelSize(10);
+    for (QRadioButton *button : {RadioButton_Endless, RadioButton_Repeat}) {
+        button->setFont(radioFont);
+        button->resize(qMax(button->width(), button->sizeHint().width()), button->height());
+    }
     Edit_Repeat =
         place(new QLineEdit(QStringLiteral("0"), repeat), "Edit_Repeat", QRect(376, 6, 31, 21));
     m_repeatRule = new SequenceFieldValidator(kRepeatLength, Edit_Repeat);

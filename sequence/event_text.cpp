@@ -17,16 +17,6 @@ QByteArray element(const char *tag, const QByteArray &value)
     return QByteArray("<") + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
 }
 
-// The value between an opening and a closing tag line, cut at fixed offsets: the CR LF after
-// the opening tag is skipped and the one before the closing tag dropped. A missing tag counts
-// as position 0; Copy keeps every cut inside the text.
-QByteArray tagValue(const QByteArray &text, const QByteArray &openingTag,
-                    const QByteArray &closingTag)
-{
-    const qsizetype start = Position(openingTag, text) + openingTag.size() + 2;
-    return Copy(text, start, Position(closingTag, text) - 2 - start);
-}
-
 [[noreturn]] void refuse(const QByteArray &text, const char *what)
 {
     throw DateTimeConversionError(QStringLiteral("\"%1\" is not a valid %2")
@@ -63,8 +53,8 @@ void ParseEventText(const QByteArray &text, EventReading &reading)
         refuse(timeText, "time");
 
     reading.pulseName = EventPulseName(text);
-    reading.period = tagValue(text, "<period>", "</period>");
-    reading.repeat = tagValue(text, "<repeat>", "</repeat>");
+    reading.period = TagValue(text, "<period>", "</period>");
+    reading.repeat = TagValue(text, "<repeat>", "</repeat>");
 }
 
 QByteArray EventNameFromText(const QByteArray &text)
@@ -75,5 +65,5 @@ QByteArray EventNameFromText(const QByteArray &text)
 
 QByteArray EventPulseName(const QByteArray &text)
 {
-    return StripExtension(tagValue(text, "<impulse>", "</impulse>"));
+    return StripExtension(TagValue(text, "<impulse>", "</impulse>"));
 }
