@@ -2,13 +2,13 @@
 
 #include "app/about.h"
 #include "app/error_report.h"
+#include "app/text_helpers.h"
 #include "device/SdpoSerial.h"
 #include "device/serial_backend.h"
 #include "pulse/pulse_design.h"
 #include "pulse/pulse_text.h"
 #include "sequence/build_sequence.h"
 #include "sequence/event_text.h"
-#include "app/text_helpers.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -108,10 +108,10 @@ void TForm_Base::createControls()
     ColorProgress_Connexion->setTextVisible(false);
     ColorProgress_Connexion->setRange(0, 0);
     ColorProgress_Connexion->setStyleSheet(QStringLiteral(
-            "QProgressBar { background: black; border: 1px solid #202020; }"
-            "QProgressBar::chunk { background: qlineargradient(spread:repeat, x1:0, y1:0, "
-            "x2:0.012, y2:0, stop:0 #AAFD82, stop:0.7 #AAFD82, stop:0.71 #7FC860, "
-            "stop:1 #7FC860); }"));
+        "QProgressBar { background: black; border: 1px solid #202020; }"
+        "QProgressBar::chunk { background: qlineargradient(spread:repeat, x1:0, y1:0, "
+        "x2:0.012, y2:0, stop:0 #AAFD82, stop:0.7 #AAFD82, stop:0.71 #7FC860, "
+        "stop:1 #7FC860); }"));
 
     Image_LogoGPS = new QLabel(Panel_Comm);
     Image_LogoGPS->setObjectName(QStringLiteral("Image_LogoGPS"));
@@ -122,8 +122,8 @@ void TForm_Base::createControls()
     Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", QStringLiteral("Awaiting"),
                                  QRect(762, 30, 70, 15));
     Label_GPSStatus1->setAlignment(Qt::AlignCenter);
-    Label_GPSStatus2 = bandLabel(Panel_Comm, "Label_GPSStatus2", QStringLiteral("data"),
-                                 QRect(785, 42, 24, 15));
+    Label_GPSStatus2 =
+        bandLabel(Panel_Comm, "Label_GPSStatus2", QStringLiteral("data"), QRect(785, 42, 24, 15));
     Label_GPSStatus2->hide();
 
     ComboBox_PortCom = new QComboBox(this);
@@ -412,8 +412,8 @@ void TForm_Base::listingEnd(QObject *sender)
     if (m_droppedListingLines > 0) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Listing"),
                         QStringLiteral("The device listed %1 texts; only the first %2 are kept.")
-                                .arg(StoreLines::kCount + m_droppedListingLines)
-                                .arg(StoreLines::kCount),
+                            .arg(StoreLines::kCount + m_droppedListingLines)
+                            .arg(StoreLines::kCount),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("ListingTooLong"));
         m_droppedListingLines = 0;

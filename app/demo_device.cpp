@@ -59,7 +59,7 @@ QString DemoDevice::start()
     m_process->start(program, {QStringLiteral("--quiet")});
     if (!m_process->waitForStarted(kStartTimeoutMs))
         throw LuxoraError(QStringLiteral("The device simulator could not be started: %1")
-                                  .arg(m_process->errorString()));
+                              .arg(m_process->errorString()));
     while (!m_process->canReadLine()) {
         if (!m_process->waitForReadyRead(kStartTimeoutMs))
             throw LuxoraError(QStringLiteral("The device simulator did not name its port."));

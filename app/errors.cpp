@@ -8,7 +8,8 @@ LuxoraError::LuxoraError(const QString &message)
 }
 
 ConversionError::ConversionError(const QByteArray &text)
-    : LuxoraError(QStringLiteral("\"%1\" is not a valid integer value").arg(QString::fromUtf8(text)))
+    : LuxoraError(
+        QStringLiteral("\"%1\" is not a valid integer value").arg(QString::fromUtf8(text)))
 {
 }
 

@@ -17,19 +17,19 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            QStringLiteral("Designs light pulses and flash sequences for the LUXORA GPS flash "
-                           "device and uploads them over its serial port."));
+        QStringLiteral("Designs light pulses and flash sequences for the LUXORA GPS flash "
+                       "device and uploads them over its serial port."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(
-            QStringLiteral("port"),
-            QStringLiteral("Also try the serial port NAME when searching for the device "
-                           "(repeatable)."),
-            QStringLiteral("NAME"));
+        QStringLiteral("port"),
+        QStringLiteral("Also try the serial port NAME when searching for the device "
+                       "(repeatable)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption demoOption(
-            QStringLiteral("demo"),
-            QStringLiteral("Start a simulated device and work with it instead of the serial "
-                           "ports of this computer."));
+        QStringLiteral("demo"),
+        QStringLiteral("Start a simulated device and work with it instead of the serial "
+                       "ports of this computer."));
     parser.addOptions({portOption, demoOption});
     parser.process(app);
 

@@ -19,21 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const LuxoraError &) {
         return 0;
     }
-    if (!reading.date || !reading.time || !reading.pulseName || !reading.period
-        || !reading.repeat)
+    if (!reading.date || !reading.time || !reading.pulseName || !reading.period || !reading.repeat)
         abort();
     // Values holding CR LF cannot stand on one line of a composed text.
-    for (const QByteArray *value : {&name, &*reading.pulseName, &*reading.period,
-                                    &*reading.repeat}) {
+    for (const QByteArray *value :
+         {&name, &*reading.pulseName, &*reading.period, &*reading.repeat}) {
         if (value->contains('\r') || value->contains('\n') || value->contains('<'))
             return 0;
     }
     if (!reading.date->isValid() || !reading.time->isValid() || reading.date->year() < 1000
         || reading.date->year() > 9999)
         return 0;
-    const QByteArray composed = ComposeEventText(name, *reading.date, *reading.time,
-                                                 *reading.pulseName, *reading.period,
-                                                 *reading.repeat);
+    const QByteArray composed = ComposeEventText(
+        name, *reading.date, *reading.time, *reading.pulseName, *reading.period, *reading.repeat);
     EventReading again;
     ParseEventText(composed, again);
     if (again.date != reading.date || again.time != reading.time

@@ -44,7 +44,7 @@ void checkInvariants()
         abort();
     if (Form_PulseDesign->ComboBox_FichiersImp->count() > StoreLines::kCount
         || Form_BuildSequence->ComboBox_ImpulseFiles->count()
-                != Form_PulseDesign->ComboBox_FichiersImp->count())
+            != Form_PulseDesign->ComboBox_FichiersImp->count())
         abort();
     if (Form_PulseDesign->PulseDuration > 200)
         abort();

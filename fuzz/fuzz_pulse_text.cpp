@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < reading.duration; ++i)
         bars.push_back(RGBToColor(reading.red[i], reading.green[i], reading.blue[i]));
     const int kind = reading.waveformKind == kSquare ? kNoWave : reading.waveformKind;
-    const QByteArray composed = ComposePulseText("FUZZ", QByteArray::number(reading.duration),
-                                                 QByteArray::number(reading.maxLevel), kind, 0,
-                                                 bars);
+    const QByteArray composed =
+        ComposePulseText("FUZZ", QByteArray::number(reading.duration),
+                         QByteArray::number(reading.maxLevel), kind, 0, bars);
     PulseReading again;
     ParsePulseText(composed, again);
     if (again.duration != reading.duration || again.maxLevel != reading.maxLevel

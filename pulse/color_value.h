@@ -17,6 +17,15 @@ constexpr ColorValue RGBToColor(int red, int green, int blue)
         | ColorValue(SaturatedComponent(blue)) << 16;
 }
 
-constexpr int Red(ColorValue color) { return int(color & 0xFF); }
-constexpr int Green(ColorValue color) { return int((color >> 8) & 0xFF); }
-constexpr int Blue(ColorValue color) { return int((color >> 16) & 0xFF); }
+constexpr int Red(ColorValue color)
+{
+    return int(color & 0xFF);
+}
+constexpr int Green(ColorValue color)
+{
+    return int((color >> 8) & 0xFF);
+}
+constexpr int Blue(ColorValue color)
+{
+    return int((color >> 16) & 0xFF);
+}

@@ -11,7 +11,7 @@ TForm_NewPulse *Form_NewPulse = nullptr;
 TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint)
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form_NewPulse"));
     setWindowTitle(QStringLiteral("New Pulse"));

@@ -51,7 +51,7 @@ bool TForm_PulseDesign::CurrentPulseLineValid() const
 {
     const int line = Form_Base->FirstPulseLine + SelectedPulse;
     return SelectedPulse >= 0 && SelectedPulse < ComboBox_FichiersImp->count()
-            && Form_Base->FirstPulseLine >= 1 && line <= Form_Base->LineCount;
+        && Form_Base->FirstPulseLine >= 1 && line <= Form_Base->LineCount;
 }
 
 void TForm_PulseDesign::SpeedButton_NewClick()
@@ -68,7 +68,7 @@ void TForm_PulseDesign::SpeedButton_NewClick()
         ShowWarning(this, caption,
                     QStringLiteral("The device holds %1 texts, as many as it can: delete a "
                                    "pulse before making a new one.")
-                            .arg(StoreLines::kCount));
+                        .arg(StoreLines::kCount));
         return;
     }
     const int firstPulseLine = Form_Base->FirstPulseLine;
@@ -161,8 +161,7 @@ void TForm_PulseDesign::SpeedButton_DeleteClick()
     const QString sequenceChoice = sequencePulses->currentText();
     ComboBox_FichiersImp->clear();
     sequencePulses->clear();
-    for (int line = Form_Base->FirstPulseLine; line >= 1 && line <= Form_Base->LineCount;
-         ++line) {
+    for (int line = Form_Base->FirstPulseLine; line >= 1 && line <= Form_Base->LineCount; ++line) {
         const QString pulse = QString::fromUtf8(PulseNameFromText(lines[line]));
         ComboBox_FichiersImp->addItem(pulse);
         sequencePulses->addItem(pulse);

@@ -10,7 +10,7 @@ QString PulseNameProblem(const QString &name)
         if (QStringLiteral("$%<>/\\").contains(c)) {
             return QStringLiteral("A pulse name cannot hold \"%1\": the characters $ % < > / \\ "
                                   "have a meaning in the device's commands and file names.")
-                    .arg(c);
+                .arg(c);
         }
     }
     return {};

@@ -135,7 +135,7 @@ void DeviceProtocolTest::gpsStatusShowsItsWordInItsColour()
     };
     const QColor green(0x00, 0x80, 0x00);
     const QList<Step> steps = {
-        {"+", "Received", green, false},     {"-", "Awaiting", QColor(Qt::red), true},
+        {"+", "Received", green, false},          {"-", "Awaiting", QColor(Qt::red), true},
         {"@", "Update", QColor(Qt::blue), false}, {"*", "Almanach", green, false},
         {"-", "Awaiting", QColor(Qt::red), true}, {"+xyz", "Received", green, false},
         {"?", "Received", green, false},

@@ -39,15 +39,15 @@ void MainWindowTest::createsFiveWindowsWithTheirCaptions()
     QCOMPARE(Form_About->windowTitle(), QStringLiteral("LUXORA v1.1 - About..."));
     QCOMPARE(Form_NewPulse->windowTitle(), QStringLiteral("New Pulse"));
     // Created in order: the main window first, owning the other four in creation order.
-    const QList<QWidget *> windows = Form_Base->findChildren<QWidget *>(
-            QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> windows =
+        Form_Base->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     QList<QWidget *> topLevels;
     for (QWidget *w : windows) {
         if (w->isWindow())
             topLevels << w;
     }
-    QCOMPARE(topLevels, (QList<QWidget *> {Form_PulseDesign, Form_BuildSequence, Form_About,
-                                           Form_NewPulse}));
+    QCOMPARE(topLevels,
+             (QList<QWidget *> {Form_PulseDesign, Form_BuildSequence, Form_About, Form_NewPulse}));
     QCOMPARE(Form_PulseDesign->size(), QSize(845, 491));
     QCOMPARE(Form_BuildSequence->size(), QSize(846, 409));
     QCOMPARE(Form_About->size(), QSize(762, 445));

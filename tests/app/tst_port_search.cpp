@@ -35,8 +35,7 @@ void PortSearchTest::scanKeepsThePortsThatOpen()
     QCOMPARE(Form_Base->ColorProgress_Connexion->maximum(), 1);
     QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 0);
     QVERIFY(!Form_Base->SdpoSerial->Active());
-    QCOMPARE(backend->events(),
-             (QStringList {"open-failed COM1", "open COM3", "close COM3"}));
+    QCOMPARE(backend->events(), (QStringList {"open-failed COM1", "open COM3", "close COM3"}));
     SetErrorReportHook({});
 }
 
@@ -71,8 +70,7 @@ void PortSearchTest::probesEachKeptPortUntilTheDeviceAnswers()
     run.backend->clearEvents();
 
     Form_Base->Timer_ConnexionTimer();
-    QCOMPARE(run.backend->events(),
-             (QStringList {"close COM1", "open COM2", "write COM2 $#%"}));
+    QCOMPARE(run.backend->events(), (QStringList {"close COM1", "open COM2", "write COM2 $#%"}));
     QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 2);
     run.backend->clearEvents();
 

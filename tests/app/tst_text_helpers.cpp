@@ -27,12 +27,11 @@ void TextHelpersTest::cutsAroundMarkers_data()
     QTest::addColumn<QByteArray>("afterLast");
     QTest::newRow("dots") << QByteArray(".") << QByteArray("a.b.c") << QByteArray("b.c")
                           << QByteArray("c");
-    QTest::newRow("absent") << QByteArray(".") << QByteArray("abc") << QByteArray()
-                            << QByteArray();
+    QTest::newRow("absent") << QByteArray(".") << QByteArray("abc") << QByteArray() << QByteArray();
     QTest::newRow("at the end") << QByteArray(".") << QByteArray("abc.") << QByteArray()
                                 << QByteArray();
-    QTest::newRow("case-sensitive") << QByteArray("X") << QByteArray("axbXc") << QByteArray("c")
-                                    << QByteArray("c");
+    QTest::newRow("case-sensitive")
+        << QByteArray("X") << QByteArray("axbXc") << QByteArray("c") << QByteArray("c");
     QTest::newRow("long marker") << QByteArray("<a>") << QByteArray("1<a>2<a>3")
                                  << QByteArray("2<a>3") << QByteArray("3");
     QTest::newRow("overlapping") << QByteArray("aa") << QByteArray("aaaab") << QByteArray("aab")

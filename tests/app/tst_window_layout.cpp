@@ -15,8 +15,8 @@ namespace {
 QByteArray pulseText(const QByteArray &name, int kind, int red, int green, int blue, int duration)
 {
     const int maxLevel = Luminance(red, green, blue);
-    const std::vector<ChartPoint> points
-            = GenerateWave(kind, duration, maxLevel, red, green, blue, RGBToColor(red, green, blue));
+    const std::vector<ChartPoint> points =
+        GenerateWave(kind, duration, maxLevel, red, green, blue, RGBToColor(red, green, blue));
     std::vector<ColorValue> bars;
     for (const ChartPoint &point : points)
         bars.push_back(point.color);
@@ -51,8 +51,8 @@ private slots:
 void WindowLayoutTest::everyControlLiesInsideItsWindow_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char *name : {"Form_Base", "Form_About", "Form_BuildSequence", "Form_PulseDesign",
-                             "Form_NewPulse"})
+    for (const char *name :
+         {"Form_Base", "Form_About", "Form_BuildSequence", "Form_PulseDesign", "Form_NewPulse"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

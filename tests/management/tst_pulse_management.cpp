@@ -158,7 +158,8 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QCOMPARE(m_run->takeWritten(), uploadOf(4));
     QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 2);
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "WAVE"}));
+    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles),
+             (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), sequenceChoice);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
@@ -224,21 +225,16 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands_data()
         QString name;
         QString reason;
     } names[] = {
-        {"spaces", "   ", "space"},
-        {"dollar", "A$B", "$"},
-        {"percent", "A%B", "%"},
-        {"less", "<A", "<"},
-        {"greater", "A>", ">"},
-        {"slash", "../X", "/"},
-        {"backslash", "A\\B", "\\"},
-        {"control", QStringLiteral("A\u0001B"), "control"},
-        {"dots pass", "A.B", ""},
-        {"letters pass", QStringLiteral("ÉCLAIR"), ""},
+        {"spaces", "   ", "space"},  {"dollar", "A$B", "$"},
+        {"percent", "A%B", "%"},     {"less", "<A", "<"},
+        {"greater", "A>", ">"},      {"slash", "../X", "/"},
+        {"backslash", "A\\B", "\\"}, {"control", QStringLiteral("A\u0001B"), "control"},
+        {"dots pass", "A.B", ""},    {"letters pass", QStringLiteral("ÉCLAIR"), ""},
     };
     for (bool rename : {false, true}) {
         for (const auto &entry : names) {
             QTest::addRow("%s %s", rename ? "Rename" : "New", entry.row)
-                    << rename << entry.name << entry.reason;
+                << rename << entry.name << entry.reason;
         }
     }
 }
@@ -337,8 +333,8 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
 
     Box second;
-    AnswerModals({press(QMessageBox::Yes),
-                  press(confirmed ? QMessageBox::Yes : QMessageBox::No, &second)});
+    AnswerModals(
+        {press(QMessageBox::Yes), press(confirmed ? QMessageBox::Yes : QMessageBox::No, &second)});
     Form_PulseDesign->SpeedButton_Delete->click();
     QCOMPARE(second.caption, QStringLiteral("Warning"));
     QCOMPARE(second.text, QStringLiteral("This file is used by sequence. Continue erasing ?"));
@@ -348,7 +344,8 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
         QCOMPARE(Form_Base->LineCount, 4);
         for (int line = 1; line <= 4; ++line)
             QCOMPARE(Form_Base->ReceivedLines[line], texts[line - 1]);
-        QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "TAP"}));
+        QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp),
+                 (QStringList {"TOP", "TIP", "TAP"}));
         QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
         QCOMPARE(m_run->takeWritten(), QByteArray());
         return;
@@ -386,8 +383,8 @@ void PulseManagementTest::renameAndDeleteWithoutSelectionSayWhy()
     listDevice({eventText("X"), pulseText("ONLY")});
     // The listing selects the second entry, which this device does not have.
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
-    for (QToolButton *button : {Form_PulseDesign->SpeedButton_Rename,
-                                Form_PulseDesign->SpeedButton_Delete}) {
+    for (QToolButton *button :
+         {Form_PulseDesign->SpeedButton_Rename, Form_PulseDesign->SpeedButton_Delete}) {
         Box warning;
         AnswerModals({press(QMessageBox::Ok, &warning)});
         button->click();
@@ -434,9 +431,10 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     // Send the sequence with the new pulse.
     Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
     Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
-    QCOMPARE(m_run->takeWritten(),
-             "$" + ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), "TRI2", "10", "0")
-                     + "%");
+    QCOMPARE(
+        m_run->takeWritten(),
+        "$" + ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), "TRI2", "10", "0")
+            + "%");
     QCOMPARE(Form_Base->LinkState, 2);
     m_run->backend->inject("#OK%");
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
