@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/error_report.h"
 #include "app/text_helpers.h"
+#include "app/window_style.h"
 #include "device/SdpoSerial.h"
 #include "device/serial_backend.h"
 #include "pulse/pulse_design.h"
@@ -24,32 +25,16 @@ TForm_Base *Form_Base = nullptr;
 namespace {
 constexpr int kDesignWidth = 844;
 constexpr int kHeight = 85;
-const QColor kGreen(0x00, 0x80, 0x00); // 0x008000
 const QColor kRed(0xFF, 0x00, 0x00); // 0x0000FF
 const QColor kBlue(0x00, 0x00, 0xFF); // 0xFF0000
 const QByteArray kAwaitingConnexion = QByteArrayLiteral("Awaiting \r\nconnexion");
-
-QFont bandFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
-}
-
-void setFontColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 QLabel *bandLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(bandFont());
-    setFontColor(label, kRed);
+    label->setFont(Arial(11, true));
+    SetTextColor(label, kRed);
     label->setGeometry(place);
     return label;
 }
@@ -87,10 +72,7 @@ void TForm_Base::createControls()
 
     Panel_Comm = new QFrame(this);
     Panel_Comm->setObjectName(QStringLiteral("Panel_Comm"));
-    Panel_Comm->setAutoFillBackground(true);
-    QPalette white = Panel_Comm->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_Comm->setPalette(white);
+    SetBackground(Panel_Comm, Qt::white);
     Panel_Comm->setGeometry(0, 0, kDesignWidth, 61);
 
     Image_USB = new QLabel(Panel_Comm);
@@ -336,7 +318,7 @@ void TForm_Base::handshake()
     Timer_Connexion->stop();
     ColorProgress_Connexion->hide();
     Label_ConnexionUSB->setText(QStringLiteral("Connected"));
-    setFontColor(Label_ConnexionUSB, kGreen);
+    SetTextColor(Label_ConnexionUSB, kNoticeGreen);
     Image_LogoGPS->show();
     Label_GPSStatus1->show();
     Label_GPSStatus2->show();
@@ -439,16 +421,16 @@ void TForm_Base::gpsStatus(const QByteArray &body)
         bool showData;
     };
     static const Status statuses[] = {
-        {'+', "Received", kGreen, false},
+        {'+', "Received", kNoticeGreen, false},
         {'-', "Awaiting", kRed, true},
         {'@', "Update", kBlue, false},
-        {'*', "Almanach", kGreen, false},
+        {'*', "Almanach", kNoticeGreen, false},
     };
     for (const Status &status : statuses) {
         if (body.front() != status.mark)
             continue;
         Label_GPSStatus1->setText(QString::fromLatin1(status.caption));
-        setFontColor(Label_GPSStatus1, status.color);
+        SetTextColor(Label_GPSStatus1, status.color);
         Label_GPSStatus2->setVisible(status.showData);
         return;
     }
@@ -459,12 +441,12 @@ void TForm_Base::portLost()
     // The device went away: the band stops saying "Connected" and the search starts again
     // from the first port, so a device plugged back in is found and listed again.
     Label_ConnexionUSB->setText(QString::fromLatin1(kAwaitingConnexion));
-    setFontColor(Label_ConnexionUSB, kRed);
+    SetTextColor(Label_ConnexionUSB, kRed);
     Image_LogoGPS->hide();
     Label_GPSStatus1->hide();
     Label_GPSStatus2->hide();
     Label_GPSStatus1->setText(QStringLiteral("Awaiting"));
-    setFontColor(Label_GPSStatus1, kRed);
+    SetTextColor(Label_GPSStatus1, kRed);
     ColorProgress_Connexion->show();
     LinkState = kWaitingForDevice;
     ScanPorts();

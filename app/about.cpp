@@ -1,5 +1,7 @@
 #include "app/about.h"
 
+#include "app/window_style.h"
+
 #include <QIcon>
 #include <QLabel>
 
@@ -15,10 +17,7 @@ TForm_About::TForm_About(QWidget *parent)
     setObjectName(QStringLiteral("Form_About"));
     setWindowTitle(QStringLiteral("LUXORA v1.1 - About..."));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    SetBackground(this, Qt::white);
     resize(762, 445);
     setMinimumSize(500, 330);
 
@@ -29,14 +28,9 @@ TForm_About::TForm_About(QWidget *parent)
 
     Label_Vantel = new QLabel(QStringLiteral("v1.1 - VANTEL - Mars 2013"), this);
     Label_Vantel->setObjectName(QStringLiteral("Label_Vantel"));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    Label_Vantel->setFont(font);
+    Label_Vantel->setFont(Arial(16, true));
     Label_Vantel->setAlignment(Qt::AlignCenter);
-    QPalette black = Label_Vantel->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Label_Vantel->setPalette(black);
+    SetTextColor(Label_Vantel, Qt::black);
     Label_Vantel->adjustSize();
 }
 

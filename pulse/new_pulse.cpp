@@ -1,6 +1,7 @@
 #include "pulse/new_pulse.h"
 
 #include "app/error_report.h"
+#include "app/window_style.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,9 +10,7 @@
 TForm_NewPulse *Form_NewPulse = nullptr;
 
 TForm_NewPulse::TForm_NewPulse(QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | kCloseBoxOnly)
 {
     setObjectName(QStringLiteral("Form_NewPulse"));
     setWindowTitle(QStringLiteral("New Pulse"));

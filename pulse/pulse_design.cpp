@@ -5,6 +5,7 @@
 #include "app/errors.h"
 #include "app/message_boxes.h"
 #include "app/text_helpers.h"
+#include "app/window_style.h"
 #include "pulse/flash_lamp.h"
 #include "pulse/pulse_chart.h"
 #include "pulse/pulse_text.h"
@@ -34,21 +35,6 @@ const QString kNoSelectionDuration = QStringLiteral("10");
 QRect inClient(int x, int y, int width, int height)
 {
     return QRect(kClientOrigin + QPoint(x, y), QSize(width, height));
-}
-
-QFont boldArial(int pixelSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 // A label sized to its caption, or to the widest text it will show.
@@ -89,18 +75,14 @@ QString levelCaption(const char *prefix, int component)
 } // namespace
 
 TForm_PulseDesign::TForm_PulseDesign(QWidget *parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | kCloseBoxOnly)
 {
     setObjectName(QStringLiteral("Form_PulseDesign"));
     setWindowTitle(QStringLiteral("LUXORA v1.1 - Pulse Design"));
     resize(kDesignSize);
     setMinimumWidth(500);
     // The design's fixed places are laid out for this face and size.
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(12);
-    setFont(designFont);
+    setFont(Arial(12));
     createControls();
     connectHandlers();
     FormCreate();
@@ -154,8 +136,8 @@ void TForm_PulseDesign::createControls()
     Label4 = makeLabel(box, "Label4", QStringLiteral("Max Level :"), 446, 36);
     Label_ImpulseMaxLevel = new QLabel(QStringLiteral("178"), box);
     Label_ImpulseMaxLevel->setObjectName(QStringLiteral("Label_ImpulseMaxLevel"));
-    Label_ImpulseMaxLevel->setFont(boldArial(12));
-    setTextColor(Label_ImpulseMaxLevel, Qt::black);
+    Label_ImpulseMaxLevel->setFont(Arial(12, true));
+    SetTextColor(Label_ImpulseMaxLevel, Qt::black);
     Label_ImpulseMaxLevel->move(kClientOrigin + QPoint(522, 36));
     Label_ImpulseMaxLevel->resize(
         Label_ImpulseMaxLevel->fontMetrics().horizontalAdvance(QStringLiteral("0000")),
@@ -193,8 +175,8 @@ void TForm_PulseDesign::createControls()
 
     Label_Comment = new QLabel(QString(7, QLatin1Char(' ')), box);
     Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
-    Label_Comment->setFont(boldArial(9));
-    setTextColor(Label_Comment, QColor(0x00, 0x80, 0x00));
+    Label_Comment->setFont(Arial(9, true));
+    SetTextColor(Label_Comment, kNoticeGreen);
     Label_Comment->move(kClientOrigin + QPoint(254, 56));
     Label_Comment->resize(
         Label_Comment->fontMetrics().horizontalAdvance(QStringLiteral("Upload completed")) + 8,

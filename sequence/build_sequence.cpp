@@ -2,6 +2,7 @@
 
 #include "app/Unit_Base.h"
 #include "app/error_report.h"
+#include "app/window_style.h"
 #include "sequence/event_date_format.h"
 #include "sequence/event_text.h"
 #include "sequence/sequence_fields.h"
@@ -71,9 +72,7 @@ bool isCharacterKey(const QKeyEvent *event)
 } // namespace
 
 TForm_BuildSequence::TForm_BuildSequence(QWidget *parent)
-    : QWidget(parent,
-              Qt::Window | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint
-                  | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | kCloseBoxOnly)
 {
     setObjectName(QStringLiteral("Form_BuildSequence"));
     setWindowTitle(QStringLiteral("LUXORA v1.1 - Build Sequence"));
@@ -81,9 +80,7 @@ TForm_BuildSequence::TForm_BuildSequence(QWidget *parent)
     resize(846, 409);
     setMinimumWidth(500);
     // The places and sizes were drawn for the narrow 11-pixel font of the original platform.
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(11);
-    setFont(designFont);
+    setFont(Arial(11));
     createControls();
 
     connect(ComboBox_FichiersEve, &QComboBox::activated, this,
@@ -171,16 +168,11 @@ void TForm_BuildSequence::createControls()
 
     Label_Comment = new QLabel(QStringLiteral("     "), this);
     Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
-    QFont commentFont(QStringLiteral("Arial"));
-    commentFont.setPixelSize(9);
-    commentFont.setBold(true);
-    Label_Comment->setFont(commentFont);
-    QPalette green = Label_Comment->palette();
-    green.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
-    Label_Comment->setPalette(green);
+    Label_Comment->setFont(Arial(9, true));
+    SetTextColor(Label_Comment, kNoticeGreen);
     Label_Comment->setAlignment(Qt::AlignCenter);
     // Wide enough for the longest notice, which then starts at the design's left edge.
-    const QFontMetrics metrics(commentFont);
+    const QFontMetrics metrics(Label_Comment->font());
     Label_Comment->setGeometry(210, 296,
                                metrics.horizontalAdvance(QStringLiteral("Upload completed")) + 2,
                                metrics.height());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <Qt>
+
+class QWidget;
+
+// The look the windows share: their fonts, text colours and title bars.
+QFont Arial(int pixelSize, bool bold = false);
+void SetTextColor(QWidget *widget, const QColor &color);
+void SetBackground(QWidget *widget, const QColor &color);
+
+// 0x008000, the notices' and "Connected"'s green.
+inline const QColor kNoticeGreen {0x00, 0x80, 0x00};
+
+// A window whose title bar holds the close box alone.
+inline constexpr Qt::WindowFlags kCloseBoxOnly =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
