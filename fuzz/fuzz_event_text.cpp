@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!reading.date || !reading.time || !reading.pulseName || !reading.period || !reading.repeat)
         abort();
     // Values holding CR LF cannot stand on one line of a composed text.
-    for (const QByteArray *value :
-         {&name, &*reading.pulseName, &*reading.period, &*reading.repeat}) {
-        if (value->contains('\r') || value->contains('\n') || value->contains('<'))
+    for (const QByteArray &value : {name, *reading.pulseName, *reading.period, *reading.repeat}) {
+        if (value.contains('\r') || value.contains('\n') || value.contains('<'))
             return 0;
     }
     if (!reading.date->isValid() || !reading.time->isValid() || reading.date->year() < 1000

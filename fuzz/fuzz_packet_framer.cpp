@@ -26,15 +26,17 @@ QList<QByteArray> framed(const QByteArray &start, const QByteArray &stop, int si
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size < 4)
+    // Bytes 0 to 3 choose the settings, 4 to 7 hold the markers' characters.
+    if (size < 8)
         return 0;
-    const QByteArray start(reinterpret_cast<const char *>(data + 4), data[0] % 3);
-    const QByteArray stop(reinterpret_cast<const char *>(data + 4) + start.size(), data[1] % 3);
+    const char *markers = reinterpret_cast<const char *>(data + 4);
+    const QByteArray start(markers, data[0] % 3);
+    const QByteArray stop(markers + 2, data[1] % 3);
     const int packetSize = data[2] % 8 == 0 ? data[3] % 5 : 0;
     const QByteArray stream = QByteArray(reinterpret_cast<const char *>(data), int(size));
 
     QList<int> cuts;
-    for (size_t i = 4; i < size; i += 1 + data[i] % 17)
+    for (size_t i = 8; i < size; i += 1 + data[i] % 17)
         cuts << int(i);
     const QList<QByteArray> whole = framed(start, stop, packetSize, stream, {});
     const QList<QByteArray> pieces = framed(start, stop, packetSize, stream, cuts);

@@ -42,10 +42,19 @@ void checkInvariants()
         abort();
     if (Form_Base->FirstPulseLine < 0 || Form_Base->FirstPulseLine > StoreLines::kCount)
         abort();
-    if (Form_PulseDesign->ComboBox_FichiersImp->count() > StoreLines::kCount
-        || Form_BuildSequence->ComboBox_ImpulseFiles->count()
-            != Form_PulseDesign->ComboBox_FichiersImp->count())
+    // Once a listing has filled the pulse list, the sequence's list holds the same names.
+    const QComboBox *pulses = Form_PulseDesign->ComboBox_FichiersImp;
+    const QComboBox *sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
+    if (pulses->count() > StoreLines::kCount)
         abort();
+    if (pulses->count() > 0) {
+        if (sequencePulses->count() != pulses->count())
+            abort();
+        for (int i = 0; i < pulses->count(); ++i) {
+            if (sequencePulses->itemText(i) != pulses->itemText(i))
+                abort();
+        }
+    }
     if (Form_PulseDesign->PulseDuration > 200)
         abort();
 }
@@ -87,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkInvariants();
     }
     app->processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

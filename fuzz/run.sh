@@ -14,6 +14,6 @@ for target in $targets; do
     mkdir -p "$work"
     echo "== $target, $seconds s"
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-        "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        "build-fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
         -artifact_prefix="build-fuzz/$target-" "$work" "fuzz/corpus/$target"
 done
