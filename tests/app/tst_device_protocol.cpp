@@ -1,3 +1,4 @@
+#include "listing_texts.h"
 #include "luxora_run.h"
 #include "pulse/pulse_design.h"
 #include "pulse/pulse_text.h"
@@ -11,25 +12,6 @@
 #include <QTimer>
 
 namespace {
-QByteArray pulseText(const QByteArray &name, int red = 255, int green = 128, int blue = 0)
-{
-    const QByteArray maxLevel = QByteArray::number(Luminance(red, green, blue));
-    return ComposePulseText(name, "3", maxLevel, kSquare, RGBToColor(red, green, blue), {});
-}
-
-QByteArray eventText(const QByteArray &name, const QByteArray &pulse)
-{
-    return ComposeEventText(name, QDate(2013, 2, 18), QTime(16, 38, 42), pulse, "10", "0");
-}
-
-QStringList items(const QComboBox *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->itemText(i);
-    return names;
-}
-
 QColor fontColor(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
@@ -58,17 +40,17 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
     LuxoraRun run;
     run.connectDevice();
     run.takeWritten();
-    const QList<QByteArray> texts = {eventText("SEQ1", "P3"), pulseText("P1", 255, 0, 0),
-                                     pulseText("P2", 0, 255, 0), pulseText("P3", 0, 0, 255)};
+    const QList<QByteArray> texts = {EventText("P3"), PulseText("P1", 255, 0, 0),
+                                     PulseText("P2", 0, 255, 0), PulseText("P3", 0, 0, 255)};
     run.list(texts);
 
     QCOMPARE(Form_Base->LineCount, 4);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Form_Base->ReceivedLines[i + 1], texts[i]);
     QCOMPARE(Form_Base->FirstPulseLine, 2);
-    QCOMPARE(items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P3"}));
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"P1", "P2", "P3"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P3"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"P1", "P2", "P3"}));
     // The sequence builder loaded SEQ1, which fires P3.
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("P3"));
     // The pulse window selected the second entry and loaded it.
@@ -190,9 +172,9 @@ void DeviceProtocolTest::linesPastTheStoreAreDroppedAndToldOnce()
 {
     LuxoraRun run;
     run.connectDevice();
-    QList<QByteArray> texts = {eventText("SEQ1", "P01")};
+    QList<QByteArray> texts = {EventText("P01")};
     for (int i = 1; i <= 22; ++i)
-        texts << pulseText("P" + QByteArray::number(i).rightJustified(2, '0'));
+        texts << PulseText("P" + QByteArray::number(i).rightJustified(2, '0'));
     QStringList warnings;
     AnswerNextModal([&warnings](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -215,7 +197,7 @@ void DeviceProtocolTest::listingWithoutEventOrSecondPulseReadsNothingOutside()
     LuxoraRun run;
     run.connectDevice();
     run.takeWritten();
-    run.list({pulseText("ONLY")});
+    run.list({PulseText("ONLY")});
     QCOMPARE(Form_Base->FirstPulseLine, 1);
     QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
@@ -228,10 +210,10 @@ void DeviceProtocolTest::linesThatAreNeitherPulseNorEventAreLeftOut()
 {
     LuxoraRun run;
     run.connectDevice();
-    run.list({eventText("SEQ1", "A"), "garbage without tags", pulseText("A"), pulseText("B"),
+    run.list({EventText("A"), "garbage without tags", PulseText("A"), PulseText("B"),
               "0123456789<impulse>"});
-    QCOMPARE(items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
     // They leave the store as well, so the pulse lines follow each other without a gap.
     QCOMPARE(Form_Base->LineCount, 3);
     QCOMPARE(Form_Base->FirstPulseLine, 2);
@@ -245,9 +227,9 @@ void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts(
     LuxoraRun run;
     run.connectDevice();
     run.takeWritten();
-    QByteArray broken = pulseText("P2");
+    QByteArray broken = PulseText("P2");
     broken.replace("146", "1x6");
-    run.list({pulseText("P1"), broken});
+    run.list({PulseText("P1"), broken});
     QCOMPARE(run.reports.size(), 1);
     QVERIFY(run.reports.first().contains(QStringLiteral("1x6")));
     QCOMPARE(Form_Base->LinkState, 3);

@@ -1,6 +1,7 @@
 // Every window after a listing: each control lies inside its parent, and the windows can be
 // saved as pictures (LUXORA_SCREENSHOTS names the folder) for a person to look at.
 #include "app/about.h"
+#include "listing_texts.h"
 #include "luxora_run.h"
 #include "pulse/new_pulse.h"
 #include "pulse/pulse_design.h"
@@ -12,18 +13,6 @@
 #include <QTest>
 
 namespace {
-QByteArray pulseText(const QByteArray &name, int kind, int red, int green, int blue, int duration)
-{
-    const int maxLevel = Luminance(red, green, blue);
-    const std::vector<ChartPoint> points =
-        GenerateWave(kind, duration, maxLevel, red, green, blue, RGBToColor(red, green, blue));
-    std::vector<ColorValue> bars;
-    for (const ChartPoint &point : points)
-        bars.push_back(point.color);
-    return ComposePulseText(name, QByteArray::number(duration), QByteArray::number(maxLevel), kind,
-                            RGBToColor(red, green, blue), bars);
-}
-
 // Controls outside their parent's area are cut off on screen.
 QStringList controlsOutside(const QWidget *window)
 {
@@ -61,10 +50,9 @@ void WindowLayoutTest::everyControlLiesInsideItsWindow()
     QFETCH(QString, window);
     LuxoraRun run;
     run.connectDevice();
-    run.list({ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), "SUNSET", "10", "12"),
-              pulseText("FLASH", kSquare, 255, 255, 255, 20),
-              pulseText("SUNSET", kSinus, 255, 96, 0, 120),
-              pulseText("PEAK", kTriangle, 0, 128, 255, 60)});
+    run.list({EventText("SUNSET", "12"), PulseText("FLASH", 255, 255, 255, kSquare, 20),
+              PulseText("SUNSET", 255, 96, 0, kSinus, 120),
+              PulseText("PEAK", 0, 128, 255, kTriangle, 60)});
     run.backend->inject("#+%");
     Form_Base->show();
     QWidget *const windows[] = {Form_Base, Form_About, Form_BuildSequence, Form_PulseDesign,

@@ -1,3 +1,4 @@
+#include "listing_texts.h"
 #include "luxora_run.h"
 #include "pulse/new_pulse.h"
 #include "pulse/pulse_chart.h"
@@ -14,25 +15,6 @@
 #include <QToolButton>
 
 namespace {
-QByteArray pulseText(const QByteArray &name, int red = 255, int green = 128, int blue = 0)
-{
-    const QByteArray maxLevel = QByteArray::number(Luminance(red, green, blue));
-    return ComposePulseText(name, "3", maxLevel, kSquare, RGBToColor(red, green, blue), {});
-}
-
-QByteArray eventText(const QByteArray &pulse)
-{
-    return ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), pulse, "10", "0");
-}
-
-QStringList items(const QComboBox *list)
-{
-    QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->itemText(i);
-    return names;
-}
-
 ModalAnswer typeName(const QString &name)
 {
     return [name](QWidget *dialog) {
@@ -120,7 +102,7 @@ void PulseManagementTest::listDevice(const QList<QByteArray> &texts)
 
 void PulseManagementTest::newWithATakenNameIsRefusedAndSendsNothing()
 {
-    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP")});
+    listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     Box warning;
     AnswerModals({typeName("TOP"), press(QMessageBox::Ok, &warning)});
     Form_PulseDesign->SpeedButton_New->click();
@@ -129,22 +111,22 @@ void PulseManagementTest::newWithATakenNameIsRefusedAndSendsNothing()
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(Form_Base->LineCount, 3);
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
     QVERIFY(!Form_PulseDesign->NewPulsePending);
 }
 
 void PulseManagementTest::newComparesNamesCaseSensitively()
 {
-    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP")});
+    listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     AnswerModals({typeName("top")});
     Form_PulseDesign->SpeedButton_New->click();
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "top"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "top"}));
     QCOMPARE(Form_Base->LineCount, 4);
 }
 
 void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
 {
-    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP", 0, 0, 255)});
+    listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP", 0, 0, 255)});
     const QString sequenceChoice = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
     Form_PulseDesign->SpeedButton_Sinus->click();
     AnswerModals({typeName("WAVE")});
@@ -156,9 +138,9 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QVERIFY(stored.contains("\r\nWAVE.imp\r\n<duration>\r\n3\r\n"));
     QVERIFY(stored.contains("<type>\r\nsinus\r\n</type>"));
     QCOMPARE(m_run->takeWritten(), uploadOf(4));
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 2);
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles),
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles),
              (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), sequenceChoice);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
@@ -169,9 +151,9 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
 
 void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
 {
-    QList<QByteArray> texts = {eventText("P01")};
+    QList<QByteArray> texts = {EventText("P01")};
     for (int i = 1; i <= 19; ++i)
-        texts << pulseText("P" + QByteArray::number(i));
+        texts << PulseText("P" + QByteArray::number(i));
     listDevice(texts);
     QCOMPARE(Form_Base->LineCount, 20);
     Box warning;
@@ -186,7 +168,7 @@ void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
 
 void PulseManagementTest::newWithoutListedPulsesMakesTheFirstPulseLine()
 {
-    listDevice({eventText("X")});
+    listDevice({EventText("X")});
     QCOMPARE(Form_Base->FirstPulseLine, 0);
     Form_PulseDesign->SpeedButton_Square->click();
     AnswerModals({typeName("FIRST")});
@@ -200,7 +182,7 @@ void PulseManagementTest::newWithoutListedPulsesMakesTheFirstPulseLine()
 
 void PulseManagementTest::newThatUpdateRefusesLeavesNothingBehind()
 {
-    listDevice({eventText("X")});
+    listDevice({EventText("X")});
     // No waveform drawn yet: Update has no curve to send.
     Box refusal;
     AnswerModals({typeName("EMPTY"), press(QMessageBox::Ok, &refusal)});
@@ -244,7 +226,7 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     QFETCH(bool, rename);
     QFETCH(QString, name);
     QFETCH(QString, reason);
-    listDevice({eventText("TIP"), pulseText("TOP"), pulseText("TIP")});
+    listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     Box warning;
     QList<ModalAnswer> answers = {typeName(name)};
     if (!reason.isEmpty())
@@ -254,18 +236,18 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     const QByteArray written = m_run->takeWritten();
     if (reason.isEmpty()) {
         QVERIFY(written.contains("\r\n" + name.toUtf8() + ".imp\r\n"));
-        QVERIFY(items(Form_PulseDesign->ComboBox_FichiersImp).contains(name));
+        QVERIFY(Items(Form_PulseDesign->ComboBox_FichiersImp).contains(name));
         return;
     }
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY2(warning.text.contains(reason), qPrintable(warning.text));
     QCOMPARE(written, QByteArray());
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
 }
 
 void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
 {
-    listDevice({eventText("TOP"), pulseText("TOP"), pulseText("TAP")});
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
     Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     m_run->takeWritten();
@@ -283,15 +265,15 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("TIP"));
     QCOMPARE(m_run->takeWritten(), "$E<impuls/TOP.imp>%" + uploadOf(2));
     QVERIFY(Form_Base->ReceivedLines[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
     // The sequence had TOP chosen; its choice follows the new name.
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
 }
 
 void PulseManagementTest::renameToItsOwnNameIsRefused()
 {
-    listDevice({eventText("TOP"), pulseText("TOP"), pulseText("TAP")});
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
     Box warning;
     AnswerModals({typeName("TAP"), press(QMessageBox::Ok, &warning)});
     Form_PulseDesign->SpeedButton_Rename->click();
@@ -303,7 +285,7 @@ void PulseManagementTest::renameToItsOwnNameIsRefused()
 
 void PulseManagementTest::deleteAsksAndCanBeDeclined()
 {
-    listDevice({eventText("TOP"), pulseText("TOP"), pulseText("TAP")});
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
     const StoreLines before = Form_Base->ReceivedLines;
     Box question;
     AnswerModals({press(QMessageBox::No, &question)});
@@ -326,8 +308,8 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain_data()
 void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
 {
     QFETCH(bool, confirmed);
-    const QList<QByteArray> texts = {eventText("TIP"), pulseText("TOP"), pulseText("TIP"),
-                                     pulseText("TAP", 0, 255, 0)};
+    const QList<QByteArray> texts = {EventText("TIP"), PulseText("TOP"), PulseText("TIP"),
+                                     PulseText("TAP", 0, 255, 0)};
     listDevice(texts);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TIP"));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
@@ -344,7 +326,7 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
         QCOMPARE(Form_Base->LineCount, 4);
         for (int line = 1; line <= 4; ++line)
             QCOMPARE(Form_Base->ReceivedLines[line], texts[line - 1]);
-        QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp),
+        QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp),
                  (QStringList {"TOP", "TIP", "TAP"}));
         QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
         QCOMPARE(m_run->takeWritten(), QByteArray());
@@ -353,8 +335,8 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     QCOMPARE(Form_Base->LineCount, 3);
     QCOMPARE(Form_Base->ReceivedLines[3], texts[3]);
     QCOMPARE(Form_Base->ReceivedLines[4], QByteArray());
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
     QCOMPARE(Form_PulseDesign->PulseRed, 255);
@@ -364,7 +346,7 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
 
 void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
 {
-    listDevice({eventText("X"), pulseText("ONLY")});
+    listDevice({EventText("X"), PulseText("ONLY")});
     Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     m_run->takeWritten();
@@ -380,7 +362,7 @@ void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
 
 void PulseManagementTest::renameAndDeleteWithoutSelectionSayWhy()
 {
-    listDevice({eventText("X"), pulseText("ONLY")});
+    listDevice({EventText("X"), PulseText("ONLY")});
     // The listing selects the second entry, which this device does not have.
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
     for (QToolButton *button :
@@ -397,7 +379,7 @@ void PulseManagementTest::renameAndDeleteWithoutSelectionSayWhy()
 
 void PulseManagementTest::fullRoundAgainstTheDevice()
 {
-    const QList<QByteArray> texts = {eventText("TOP"), pulseText("TOP"), pulseText("TAP")};
+    const QList<QByteArray> texts = {EventText("TOP"), PulseText("TOP"), PulseText("TAP")};
     listDevice(texts);
 
     // New pulse from a triangle.
@@ -425,16 +407,13 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     QCOMPARE(Form_Base->ReceivedLines[1], texts[0]);
     QCOMPARE(Form_Base->ReceivedLines[2], texts[2]);
     QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[3]), QByteArray("TRI2"));
-    QCOMPARE(items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TAP", "TRI2"}));
-    QCOMPARE(items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TAP", "TRI2"}));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TAP", "TRI2"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TAP", "TRI2"}));
 
     // Send the sequence with the new pulse.
     Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
     Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
-    QCOMPARE(
-        m_run->takeWritten(),
-        "$" + ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), "TRI2", "10", "0")
-            + "%");
+    QCOMPARE(m_run->takeWritten(), "$" + EventText("TRI2") + "%");
     QCOMPARE(Form_Base->LinkState, 2);
     m_run->backend->inject("#OK%");
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
