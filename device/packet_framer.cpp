@@ -5,17 +5,23 @@
 
 namespace {
 // First occurrence of marker in buffer from index from, or -1. A one-byte marker, the
-// program's case, goes straight to memchr: the framer runs once per read, often for a few
-// bytes.
+// program's case, is looked for directly: the framer runs once per read, often over a few new
+// bytes, where memchr's setup costs more than the search.
 qsizetype find(const QByteArray &buffer, const QByteArray &marker, qsizetype from)
 {
     if (marker.size() != 1)
         return buffer.indexOf(marker, from);
-    if (from >= buffer.size())
-        return -1;
     const char *begin = buffer.constData();
-    const void *found =
-        std::memchr(begin + from, marker.front(), std::size_t(buffer.size() - from));
+    const char wanted = marker.front();
+    constexpr qsizetype kShortSearch = 16;
+    if (buffer.size() - from < kShortSearch) {
+        for (qsizetype i = from; i < buffer.size(); ++i) {
+            if (begin[i] == wanted)
+                return i;
+        }
+        return -1;
+    }
+    const void *found = std::memchr(begin + from, wanted, std::size_t(buffer.size() - from));
     return found ? static_cast<const char *>(found) - begin : -1;
 }
 } // namespace
