@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <string>
 
 // Cuts a byte stream into packets between a start and a stop marker (or of a fixed size).
 class PacketFramer
@@ -22,14 +23,14 @@ public:
 private:
     bool enterPacket();
     bool cutPacket(QList<QByteArray> &packets);
-    qsizetype pending() const { return m_buffer.size() - m_offset; }
+    qsizetype pending() const { return qsizetype(m_buffer.size()) - m_offset; }
     void compact();
 
     QByteArray m_start;
     QByteArray m_stop;
     int m_packetSize = 0;
     // Bytes before m_offset are consumed; they are dropped in bulk to keep feeding linear.
-    QByteArray m_buffer;
+    std::string m_buffer;
     qsizetype m_offset = 0;
     // The stop marker cannot begin before this index: earlier bytes were already searched.
     qsizetype m_searchFrom = 0;
