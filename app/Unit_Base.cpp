@@ -2,6 +2,7 @@
 
 #include "app/about.h"
 #include "app/error_report.h"
+#include "app/message_boxes.h"
 #include "app/text_helpers.h"
 #include "app/window_style.h"
 #include "device/SdpoSerial.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTimer>
@@ -343,7 +343,6 @@ void TForm_Base::storeListingLine(const QByteArray &body)
 
 void TForm_Base::listingEnd(QObject *sender)
 {
-    Q_UNUSED(sender);
     QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
     QComboBox *const sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
     QComboBox *const events = Form_BuildSequence->ComboBox_FichiersEve;
@@ -392,14 +391,12 @@ void TForm_Base::listingEnd(QObject *sender)
     }
 
     if (m_droppedListingLines > 0) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Listing"),
-                        QStringLiteral("The device listed %1 texts; only the first %2 are kept.")
-                            .arg(StoreLines::kCount + m_droppedListingLines)
-                            .arg(StoreLines::kCount),
-                        QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("ListingTooLong"));
+        const int listed = StoreLines::kCount + m_droppedListingLines;
         m_droppedListingLines = 0;
-        box.exec();
+        ShowWarning(this, QStringLiteral("Listing"),
+                    QStringLiteral("The device listed %1 texts; only the first %2 are kept.")
+                        .arg(listed)
+                        .arg(StoreLines::kCount));
     }
 }
 
