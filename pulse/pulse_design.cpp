@@ -236,6 +236,13 @@ void TForm_PulseDesign::FormCreate()
 
 // --- Selection ---
 
+bool TForm_PulseDesign::CurrentPulseLineValid() const
+{
+    const int line = Form_Base->FirstPulseLine + SelectedPulse;
+    return SelectedPulse >= 0 && SelectedPulse < ComboBox_FichiersImp->count()
+        && Form_Base->FirstPulseLine >= 1 && line <= Form_Base->LineCount;
+}
+
 void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
 {
     if (!NewPulsePending) {

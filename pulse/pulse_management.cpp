@@ -47,13 +47,6 @@ bool NameTaken(const QString &name)
 }
 } // namespace
 
-bool TForm_PulseDesign::CurrentPulseLineValid() const
-{
-    const int line = Form_Base->FirstPulseLine + SelectedPulse;
-    return SelectedPulse >= 0 && SelectedPulse < ComboBox_FichiersImp->count()
-        && Form_Base->FirstPulseLine >= 1 && line <= Form_Base->LineCount;
-}
-
 void TForm_PulseDesign::SpeedButton_NewClick()
 {
     const QString caption = QStringLiteral("New file");

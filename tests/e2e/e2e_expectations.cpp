@@ -21,9 +21,9 @@ void VerifyListingShown(DeviceRun &run)
 {
     const QStringList pulses = run.storedPulseNames();
     QVERIFY(pulses.size() >= 2);
-    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), pulses);
-    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
-    QCOMPARE(Entries(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
 
     const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
     QCOMPARE(Form_Base->ReceivedLines[1], event);

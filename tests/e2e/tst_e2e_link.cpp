@@ -67,7 +67,7 @@ void LinkTest::deviceIsFoundListedAndReportsItsGpsState()
     QVERIFY(run.start({QStringLiteral("--gps-interval"), QStringLiteral("50")}));
 
     // Only the simulator's port is searched, and it opens.
-    QCOMPARE(Entries(Form_Base->ComboBox_PortCom), QStringList {run.port()});
+    QCOMPARE(Items(Form_Base->ComboBox_PortCom), QStringList {run.port()});
     QCOMPARE(Form_Base->PortCount, 1);
     QCOMPARE(Form_Base->PortTable[0], run.port());
 
@@ -155,8 +155,8 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
     Click(Form_PulseDesign->SpeedButton_Delete);
     QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(QStringLiteral("impuls/%1.imp").arg(name)),
                              kLinkTimeoutMs);
-    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
-    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

@@ -126,8 +126,8 @@ void UploadsTest::newPulseIsStoredUnderItsName()
     QCOMPARE(Form_Base->LineCount, lines + 1);
     QCOMPARE(Form_Base->ReceivedLines[Form_Base->LineCount], expected);
     const QStringList after = before + QStringList {QStringLiteral("NOVA")};
-    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), after);
-    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), after);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), after);
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), after);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("NOVA"));
     QCOMPARE(currentPulseLine(), expected);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -174,8 +174,8 @@ void UploadsTest::deleteErasesThePulseFile()
 
     // The lists and the store hold what the device holds; the first pulse is loaded.
     const QStringList pulses = run.storedPulseNames();
-    QCOMPARE(Entries(Form_PulseDesign->ComboBox_FichiersImp), pulses);
-    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
     QCOMPARE(Form_Base->LineCount, 1 + int(pulses.size()));
     for (int k = 0; k < pulses.size(); ++k)
         QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + k],
@@ -203,7 +203,7 @@ void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
                            QStringLiteral("This file is used by sequence. Continue erasing ?")}));
     QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(fired)), kLinkTimeoutMs);
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
-    QCOMPARE(Entries(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

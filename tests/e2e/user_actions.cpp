@@ -25,14 +25,6 @@ void Pick(QComboBox *list, int index)
         QTest::keyClick(list, Qt::Key_Up);
 }
 
-QStringList Entries(const QComboBox *list)
-{
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->itemText(i);
-    return entries;
-}
-
 void ChooseColor(const QColor &color)
 {
     AnswerNextModal([color](QWidget *modal) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "listing_texts.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,6 @@ void Click(QWidget *button);
 // Moves the selection of a drop-down list with the arrow keys, one entry at a time, as the
 // operator does; each move runs the list's handler.
 void Pick(QComboBox *list, int index);
-QStringList Entries(const QComboBox *list);
 
 // Clicks the colour lamp and picks this colour in the colour dialog.
 void ChooseColor(const QColor &color);
