@@ -3,20 +3,17 @@
 #include "app/about.h"
 #include "app/error_report.h"
 #include "app/message_boxes.h"
-#include "app/text_helpers.h"
 #include "app/window_style.h"
-#include "device/SdpoSerial.h"
-#include "device/serial_backend.h"
+#include "device/device_link.h"
 #include "pulse/pulse_design.h"
-#include "pulse/pulse_text.h"
 #include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QTimer>
 
@@ -27,7 +24,7 @@ constexpr int kDesignWidth = 844;
 constexpr int kHeight = 85;
 const QColor kRed(0xFF, 0x00, 0x00); // 0x0000FF
 const QColor kBlue(0x00, 0x00, 0xFF); // 0xFF0000
-const QByteArray kAwaitingConnexion = QByteArrayLiteral("Awaiting \r\nconnexion");
+const QString kAwaitingConnexion = QStringLiteral("Awaiting \r\nconnexion");
 
 QLabel *bandLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
@@ -47,18 +44,38 @@ void enable(QTimer *timer)
 }
 } // namespace
 
-TForm_Base::TForm_Base(SerialBackend *backend, const QStringList &extraPorts, QWidget *parent)
+TForm_Base::TForm_Base(DeviceLink *link, QWidget *parent)
     : QWidget(parent)
-    , m_extraPorts(extraPorts)
+    , m_link(link)
 {
     setObjectName(QStringLiteral("Form_Base"));
-    SdpoSerial = new TSdpoSerial(backend, this);
-    SdpoSerial->setObjectName(QStringLiteral("SdpoSerial"));
     createControls();
-    connect(SdpoSerial, &TSdpoSerial::OnPacket, this,
-            [this](QObject *sender) { Guarded([this, sender] { SdpoSerialPacket(sender); })(); });
-    connect(SdpoSerial, &TSdpoSerial::PortLost, this, Guarded([this] { portLost(); }));
+    connectLink();
     FormCreate();
+}
+
+void TForm_Base::setWindows(TForm_About *about, TForm_BuildSequence *sequence,
+                            TForm_PulseDesign *pulses)
+{
+    m_about = about;
+    m_sequence = sequence;
+    m_pulses = pulses;
+}
+
+void TForm_Base::connectLink()
+{
+    connect(m_link, &DeviceLink::portsListed, ComboBox_PortCom, [this](const QStringList &names) {
+        ComboBox_PortCom->clear();
+        ComboBox_PortCom->addItems(names);
+    });
+    connect(m_link, &DeviceLink::searchProgress, this,
+            [this](int position, int maximum) { showSearchProgress(position, maximum); });
+    connect(m_link, &DeviceLink::connected, this, Guarded([this] { showConnected(); }));
+    connect(m_link, &DeviceLink::listingEnded, this, Guarded([this] { listingEnd(); }));
+    connect(m_link, &DeviceLink::uploadAnswered, this, Guarded([this] { uploadAnswer(); }));
+    connect(m_link, &DeviceLink::gpsStatusReceived, this,
+            [this](GpsState state) { Guarded([this, state] { showGpsStatus(state); })(); });
+    connect(m_link, &DeviceLink::lost, this, Guarded([this] { showLost(); }));
 }
 
 void TForm_Base::createControls()
@@ -80,15 +97,16 @@ void TForm_Base::createControls()
     Image_USB->setPixmap(QIcon(QStringLiteral(":/pictures/usb.svg")).pixmap(190, 60));
     Image_USB->setGeometry(4, 0, 190, 60);
 
-    Label_ConnexionUSB = bandLabel(Panel_Comm, "Label_ConnexionUSB",
-                                   QString::fromLatin1(kAwaitingConnexion), QRect(108, 16, 58, 29));
+    Label_ConnexionUSB =
+        bandLabel(Panel_Comm, "Label_ConnexionUSB", kAwaitingConnexion, QRect(108, 16, 58, 29));
     Label_ConnexionUSB->setAlignment(Qt::AlignCenter);
 
     ColorProgress_Connexion = new QProgressBar(Panel_Comm);
     ColorProgress_Connexion->setObjectName(QStringLiteral("ColorProgress_Connexion"));
     ColorProgress_Connexion->setGeometry(216, 20, 627, 20);
     ColorProgress_Connexion->setTextVisible(false);
-    ColorProgress_Connexion->setRange(0, 0);
+    // Never the busy look of a range 0..0: the bar shows the search's progress only.
+    ColorProgress_Connexion->setRange(0, 1);
     ColorProgress_Connexion->setStyleSheet(QStringLiteral(
         "QProgressBar { background: black; border: 1px solid #202020; }"
         "QProgressBar::chunk { background: qlineargradient(spread:repeat, x1:0, y1:0, "
@@ -125,11 +143,6 @@ void TForm_Base::createControls()
     TabControl->setGeometry(0, 58, kDesignWidth, 30);
     connect(TabControl, &QTabBar::currentChanged, this, Guarded([this] { TabControlChange(); }));
 
-    Timer_Connexion = new QTimer(this);
-    Timer_Connexion->setObjectName(QStringLiteral("Timer_Connexion"));
-    Timer_Connexion->setInterval(600);
-    connect(Timer_Connexion, &QTimer::timeout, this, Guarded([this] { Timer_ConnexionTimer(); }));
-
     Timer_Messages = new QTimer(this);
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
     Timer_Messages->setInterval(2000);
@@ -165,22 +178,16 @@ void TForm_Base::FormCreate()
     Image_LogoGPS->hide();
     Label_GPSStatus1->hide();
     Label_GPSStatus2->hide();
-    ScanPorts();
-    SdpoSerial->setStartString("#");
-    SdpoSerial->setStopString("%");
-    LinkState = kWaitingForDevice;
-    PortIndex = 1;
-    RescanCount = 0;
-    Timer_Connexion->start();
+    m_link->start();
     FirstActivation = true;
 }
 
 void TForm_Base::FormActivate()
 {
-    if (!FirstActivation)
+    if (!FirstActivation || m_about == nullptr)
         return;
-    PlaceChild(Form_About);
-    Form_About->show();
+    PlaceChild(m_about);
+    m_about->show();
     FirstActivation = false;
 }
 
@@ -192,7 +199,7 @@ void TForm_Base::PlaceChild(QWidget *window) const
 
 void TForm_Base::TabControlChange()
 {
-    QWidget *const windows[] = {Form_About, Form_BuildSequence, Form_PulseDesign};
+    QWidget *const windows[] = {m_about, m_sequence, m_pulses};
     const int chosen = TabControl->currentIndex();
     if (chosen < 0 || chosen > 2)
         return;
@@ -206,238 +213,72 @@ void TForm_Base::TabControlChange()
 
 void TForm_Base::Timer_MessagesTimer()
 {
-    Form_BuildSequence->Label_Comment->setText(QString());
-    Form_PulseDesign->Label_Comment->setText(QString());
+    emit uploadNoticesExpired();
     Timer_Messages->stop();
 }
 
-void TForm_Base::Send(const QByteArray &command)
+// --- What the link does ---
+
+void TForm_Base::showSearchProgress(int position, int maximum)
 {
-    SdpoSerial->SendText(command);
+    ColorProgress_Connexion->setRange(0, qMax(maximum, 1));
+    ColorProgress_Connexion->setValue(qMin(position, ColorProgress_Connexion->maximum()));
 }
 
-// --- Port search ---
-
-void TForm_Base::FillPortList(QComboBox *list)
+void TForm_Base::showConnected()
 {
-    QString text = SdpoSerial->ListSerialPorts();
-    QStringList names;
-    while (!text.isEmpty()) {
-        const qsizetype comma = text.indexOf(QLatin1Char(','));
-        if (comma < 0) {
-            names << text;
-            break;
-        }
-        names << text.left(comma);
-        text.remove(0, comma + 1);
-    }
-    for (const QString &extra : m_extraPorts) {
-        if (!names.contains(extra))
-            names << extra;
-    }
-    list->clear();
-    list->addItems(names);
-}
-
-void TForm_Base::ScanPorts()
-{
-    FillPortList(ComboBox_PortCom);
-    PortCount = 0;
-    PortIndex = 0;
-    for (int i = 0; i < ComboBox_PortCom->count() && PortCount < kPortTableSize; ++i) {
-        // A name is used whole: cutting it to six characters breaks every Linux device name.
-        const QString name = ComboBox_PortCom->itemText(i);
-        SdpoSerial->setDevice(name);
-        try {
-            SdpoSerial->setActive(true);
-            SdpoSerial->setActive(false);
-        } catch (const SerialError &) {
-            continue;
-        }
-        PortTable[std::size_t(PortCount)] = name;
-        ++PortCount;
-    }
-    ColorProgress_Connexion->setRange(0, PortCount);
-    ColorProgress_Connexion->setValue(0);
-}
-
-void TForm_Base::Timer_ConnexionTimer()
-{
-    if (PortIndex > 1)
-        SdpoSerial->setActive(false);
-    ColorProgress_Connexion->setValue(qMin(PortIndex, ColorProgress_Connexion->maximum()));
-    if (PortIndex >= 1 && PortIndex <= PortCount) {
-        SdpoSerial->setDevice(PortTable[std::size_t(PortIndex - 1)]);
-        try {
-            SdpoSerial->setActive(true);
-            if (SdpoSerial->ClearToSend())
-                Send("$#%");
-        } catch (const SerialError &) {
-        }
-    } else if (PortIndex > PortCount) {
-        Timer_Connexion->stop();
-        ScanPorts();
-        ++RescanCount;
-        if (RescanCount < 10)
-            Timer_Connexion->start();
-    }
-    ++PortIndex;
-}
-
-// --- Protocol ---
-
-void TForm_Base::SdpoSerialPacket(QObject *sender)
-{
-    const QByteArray body = SdpoSerial->CurrentPacket();
-    if (body.isEmpty())
-        return;
-    switch (LinkState) {
-    case kWaitingForDevice:
-        if (body.startsWith('#'))
-            handshake();
-        break;
-    case kReceivingListing:
-        if (body == "END")
-            listingEnd(sender);
-        else
-            storeListingLine(body);
-        break;
-    case kWaitingForUpload:
-        uploadAnswer();
-        break;
-    case kShowingGps:
-        gpsStatus(body);
-        break;
-    default:
-        break;
-    }
-}
-
-void TForm_Base::handshake()
-{
-    Timer_Connexion->stop();
     ColorProgress_Connexion->hide();
     Label_ConnexionUSB->setText(QStringLiteral("Connected"));
     SetTextColor(Label_ConnexionUSB, kNoticeGreen);
     Image_LogoGPS->show();
     Label_GPSStatus1->show();
     Label_GPSStatus2->show();
-    SdpoSerial->setStartString("#");
-    SdpoSerial->setStopString("%");
-    LinkState = kReceivingListing;
-    LineCount = 0;
-    m_droppedListingLines = 0;
-    Send("$D%");
 }
 
-void TForm_Base::storeListingLine(const QByteArray &body)
+void TForm_Base::listingEnd()
 {
-    // Nothing is written beyond the store: lines past the 20th are dropped and counted.
-    if (LineCount >= StoreLines::kCount) {
-        ++m_droppedListingLines;
-        return;
-    }
-    ++LineCount;
-    ReceivedLines[LineCount] = body;
-}
-
-void TForm_Base::listingEnd(QObject *sender)
-{
-    QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
-    QComboBox *const sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
-    QComboBox *const events = Form_BuildSequence->ComboBox_FichiersEve;
-    pulses->clear();
-    sequencePulses->clear();
-    events->clear();
-    FirstPulseLine = 0;
-    // A line that is neither a pulse nor an event text leaves the store too, so that the
-    // pulse lines run without a gap and entry k stays line FirstPulseLine + k.
-    int kept = 0;
-    for (int i = 1; i <= LineCount; ++i) {
-        const QByteArray line = ReceivedLines[i];
-        const qsizetype impulse = Position("<impulse>", line);
-        const qsizetype event = Position("<event>", line);
-        if (impulse >= 1 && impulse <= 9) {
-            ReceivedLines[++kept] = line;
-            if (FirstPulseLine == 0)
-                FirstPulseLine = kept;
-            const QString name = QString::fromUtf8(PulseNameFromText(line));
-            pulses->addItem(name);
-            sequencePulses->addItem(name);
-        } else if (impulse >= 10 && event >= 1 && event <= 9) {
-            ReceivedLines[++kept] = line;
-            events->addItem(QString::fromUtf8(EventNameFromText(line)));
-        }
-    }
-    for (int i = kept + 1; i <= LineCount; ++i)
-        ReceivedLines[i] = QByteArray();
-    LineCount = kept;
-
-    events->setCurrentIndex(events->count() > 0 ? 0 : -1);
+    m_sequence->showListing(m_link->store().eventNames(), m_link->pulseNames());
     try {
-        Form_BuildSequence->ComboBox_FichiersEveChange();
+        m_sequence->loadListedEvent(0);
     } catch (...) {
         ReportCurrentException();
     }
-
-    pulses->setCurrentIndex(pulses->count() > 1 ? 1 : -1);
     try {
-        Form_PulseDesign->ComboBox_FichiersImpChange(sender);
+        m_pulses->loadListedPulse(1);
     } catch (...) {
         ReportCurrentException();
         // The GPS status keeps working even when the selected pulse could not be read.
-        LinkState = kShowingGps;
-        Send("$G%");
+        m_link->requestGpsStatus();
     }
 
-    if (m_droppedListingLines > 0) {
-        const int listed = StoreLines::kCount + m_droppedListingLines;
-        m_droppedListingLines = 0;
+    const int dropped = m_link->store().droppedLines();
+    if (dropped > 0) {
         ShowWarning(this, QStringLiteral("Listing"),
                     QStringLiteral("The device listed %1 texts; only the first %2 are kept.")
-                        .arg(listed)
-                        .arg(StoreLines::kCount));
+                        .arg(ListingStore::kCount + dropped)
+                        .arg(ListingStore::kCount));
     }
 }
 
 void TForm_Base::uploadAnswer()
 {
-    Form_BuildSequence->Label_Comment->setText(QStringLiteral("Upload completed"));
-    Form_PulseDesign->Label_Comment->setText(QStringLiteral("Upload completed"));
     enable(Timer_Messages);
-    LinkState = kShowingGps;
 }
 
-void TForm_Base::gpsStatus(const QByteArray &body)
+void TForm_Base::showGpsStatus(GpsState state)
 {
-    struct Status
-    {
-        char mark;
-        const char *caption;
-        QColor color;
-        bool showData;
-    };
-    static const Status statuses[] = {
-        {'+', "Received", kNoticeGreen, false},
-        {'-', "Awaiting", kRed, true},
-        {'@', "Update", kBlue, false},
-        {'*', "Almanach", kNoticeGreen, false},
-    };
-    for (const Status &status : statuses) {
-        if (body.front() != status.mark)
-            continue;
-        Label_GPSStatus1->setText(QString::fromLatin1(status.caption));
-        SetTextColor(Label_GPSStatus1, status.color);
-        Label_GPSStatus2->setVisible(status.showData);
-        return;
-    }
+    // "Awaiting" reads "Awaiting" above "data".
+    const bool awaiting = state == GpsState::Awaiting;
+    const QColor color = awaiting ? kRed : (state == GpsState::Update ? kBlue : kNoticeGreen);
+    Label_GPSStatus1->setText(GpsStateWord(state));
+    SetTextColor(Label_GPSStatus1, color);
+    Label_GPSStatus2->setVisible(awaiting);
 }
 
-void TForm_Base::portLost()
+void TForm_Base::showLost()
 {
-    // The device went away: the band stops saying "Connected" and the search starts again
-    // from the first port, so a device plugged back in is found and listed again.
-    Label_ConnexionUSB->setText(QString::fromLatin1(kAwaitingConnexion));
+    // The band stops saying "Connected" while the link searches for the device again.
+    Label_ConnexionUSB->setText(kAwaitingConnexion);
     SetTextColor(Label_ConnexionUSB, kRed);
     Image_LogoGPS->hide();
     Label_GPSStatus1->hide();
@@ -445,9 +286,4 @@ void TForm_Base::portLost()
     Label_GPSStatus1->setText(QStringLiteral("Awaiting"));
     SetTextColor(Label_GPSStatus1, kRed);
     ColorProgress_Connexion->show();
-    LinkState = kWaitingForDevice;
-    ScanPorts();
-    PortIndex = 1;
-    RescanCount = 0;
-    Timer_Connexion->start();
 }

@@ -1,35 +1,33 @@
 #pragma once
 
-#include "app/store_lines.h"
-
-#include <QByteArray>
-#include <QStringList>
 #include <QWidget>
-#include <array>
 
+class DeviceLink;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
 class QTabBar;
 class QTimer;
-class SerialBackend;
-class TSdpoSerial;
+class TForm_About;
+class TForm_BuildSequence;
+class TForm_PulseDesign;
+enum class GpsState;
 
-// The main window: the connection band, the tabs, the serial link with its port search and
-// packet handler, and the store of the device's listing.
+// The main window: the connection band, which shows what the device link does, and the tabs
+// that show the other windows beneath it.
 class TForm_Base : public QWidget
 {
     Q_OBJECT
 public:
-    // Link states: how the next packet is read.
-    enum { kWaitingForDevice = 0, kReceivingListing = 1, kWaitingForUpload = 2, kShowingGps = 3 };
-    static constexpr int kPortTableSize = 255;
     static constexpr int kChildOffset = 117;
 
-    // Takes ownership of the backend; extraPorts are added to the system's port list.
-    explicit TForm_Base(SerialBackend *backend, const QStringList &extraPorts = {},
-                        QWidget *parent = nullptr);
+    explicit TForm_Base(DeviceLink *link, QWidget *parent = nullptr);
+
+    DeviceLink *link() const { return m_link; }
+
+    // The windows the tabs show and the listing fills, created after this one.
+    void setWindows(TForm_About *about, TForm_BuildSequence *sequence, TForm_PulseDesign *pulses);
 
     QFrame *Panel_Comm;
     QLabel *Image_USB;
@@ -40,21 +38,7 @@ public:
     QLabel *Label_GPSStatus2;
     QComboBox *ComboBox_PortCom;
     QTabBar *TabControl;
-    QTimer *Timer_Connexion;
-    TSdpoSerial *SdpoSerial;
     QTimer *Timer_Messages;
-
-    // Link and store of listing lines.
-    int LinkState = kWaitingForDevice;
-    StoreLines ReceivedLines;
-    int LineCount = 0;
-    int FirstPulseLine = 0;
-
-    // Port search.
-    std::array<QString, kPortTableSize> PortTable;
-    int PortCount = 0;
-    int PortIndex = 0;
-    int RescanCount = 0;
 
     bool FirstActivation = false;
 
@@ -62,16 +46,13 @@ public:
     void FormActivate();
     void TabControlChange();
     void Timer_MessagesTimer();
-    void Timer_ConnexionTimer();
-    void SdpoSerialPacket(QObject *sender);
-
-    void FillPortList(QComboBox *list);
-    void ScanPorts();
 
     // Places a tab window beneath this one: 117 below its top, same left and width.
     void PlaceChild(QWidget *window) const;
-    // Writes a command; failures are silent.
-    void Send(const QByteArray &command);
+
+signals:
+    // The upload notices of the work windows have been shown long enough.
+    void uploadNoticesExpired();
 
 protected:
     bool event(QEvent *event) override;
@@ -79,15 +60,18 @@ protected:
 
 private:
     void createControls();
-    void handshake();
-    void storeListingLine(const QByteArray &body);
-    void listingEnd(QObject *sender);
+    void connectLink();
+    void showSearchProgress(int position, int maximum);
+    void showConnected();
+    void listingEnd();
     void uploadAnswer();
-    void gpsStatus(const QByteArray &body);
-    void portLost();
+    void showGpsStatus(GpsState state);
+    void showLost();
 
-    QStringList m_extraPorts;
-    int m_droppedListingLines = 0;
+    DeviceLink *m_link;
+    TForm_About *m_about = nullptr;
+    TForm_BuildSequence *m_sequence = nullptr;
+    TForm_PulseDesign *m_pulses = nullptr;
 };
 
 extern TForm_Base *Form_Base;

@@ -7,13 +7,23 @@
 #include "sequence/build_sequence.h"
 
 ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList &extraPorts)
-    : m_base(new TForm_Base(backend, extraPorts))
+    : m_link(backend, extraPorts)
+    , m_base(new TForm_Base(&m_link))
 {
     Form_Base = m_base.get();
-    Form_PulseDesign = new TForm_PulseDesign(Form_Base);
-    Form_BuildSequence = new TForm_BuildSequence(Form_Base);
+    Form_PulseDesign = new TForm_PulseDesign(&m_link, Form_Base);
+    Form_BuildSequence = new TForm_BuildSequence(&m_link, Form_Base);
     Form_About = new TForm_About(Form_Base);
     Form_NewPulse = new TForm_NewPulse(Form_Base);
+
+    Form_Base->setWindows(Form_About, Form_BuildSequence, Form_PulseDesign);
+    Form_PulseDesign->setNameDialog(Form_NewPulse);
+    QObject::connect(Form_PulseDesign, &TForm_PulseDesign::sequencePulseDeleted, Form_BuildSequence,
+                     &TForm_BuildSequence::clearPulseChoice);
+    QObject::connect(Form_Base, &TForm_Base::uploadNoticesExpired, Form_PulseDesign,
+                     &TForm_PulseDesign::clearUploadNotice);
+    QObject::connect(Form_Base, &TForm_Base::uploadNoticesExpired, Form_BuildSequence,
+                     &TForm_BuildSequence::clearUploadNotice);
 }
 
 ApplicationWindows::~ApplicationWindows()

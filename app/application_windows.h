@@ -1,13 +1,15 @@
 #pragma once
 
+#include "device/device_link.h"
+
 #include <QStringList>
 #include <memory>
 
 class SerialBackend;
 class TForm_Base;
 
-// The five windows of a run, created in order and kept until it ends. The main window owns
-// the other four, and this object owns the main window.
+// One run of the program: the device link and the five windows, created in order and kept
+// until it ends. The main window owns the other four; the link outlives them all.
 class ApplicationWindows
 {
 public:
@@ -16,6 +18,9 @@ public:
     ApplicationWindows(const ApplicationWindows &) = delete;
     ApplicationWindows &operator=(const ApplicationWindows &) = delete;
 
+    DeviceLink &link() { return m_link; }
+
 private:
+    DeviceLink m_link;
     std::unique_ptr<TForm_Base> m_base;
 };

@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
             getrusage(RUSAGE_SELF, &usage);
             std::printf("LISTING_MS %.3f\nMAXRSS_KB %ld\nLINES %d\n",
                         double(listingDone - listingAsked) / 1e6, usage.ru_maxrss,
-                        Form_Base->LineCount);
+                        Form_Base->link()->store().LineCount());
             std::fflush(stdout);
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         }

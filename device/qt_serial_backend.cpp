@@ -1,5 +1,6 @@
 #include "device/qt_serial_backend.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -30,6 +31,16 @@ QStringList QtSerialBackend::availablePorts() const
 #endif
     }
     return names;
+}
+
+bool QtSerialBackend::isPresent(const QString &name) const
+{
+#ifdef Q_OS_WIN
+    return !QSerialPortInfo(name).isNull();
+#else
+    // QSerialPort takes a name without a folder as one under /dev.
+    return QFileInfo::exists(name) || QFileInfo::exists(QStringLiteral("/dev/") + name);
+#endif
 }
 
 bool QtSerialBackend::open(const QString &name)

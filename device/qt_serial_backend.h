@@ -16,6 +16,7 @@ public:
     void setSystemPortsListed(bool listed) { m_systemPortsListed = listed; }
 
     QStringList availablePorts() const override;
+    bool isPresent(const QString &name) const override;
     bool open(const QString &name) override;
     void close() override;
     bool isOpen() const override;

@@ -14,6 +14,9 @@ public:
     using QObject::QObject;
 
     virtual QStringList availablePorts() const = 0;
+    // Whether a port of that name exists now, listed by the system or not; looked at without
+    // opening it.
+    virtual bool isPresent(const QString &name) const = 0;
     // Opens the named port; on failure returns false and leaves the backend closed.
     virtual bool open(const QString &name) = 0;
     virtual void close() = 0;

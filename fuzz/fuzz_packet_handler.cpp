@@ -1,10 +1,11 @@
 // A headless program fed a random sequence of device replies and operator actions in every
-// link state. The store never holds more than its lines, the link state stays one of the
-// four, no pulse is longer than the arrays, and the lists follow the store.
+// link state. The store never holds more than its lines, no pulse is longer than the arrays,
+// and the lists follow the store.
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
 #include "app/error_report.h"
-#include "device/memory_serial_backend.h"
+#include "device/device_link.h"
+#include "memory_serial_backend.h"
 #include "pulse/pulse_design.h"
 #include "sequence/build_sequence.h"
 
@@ -34,27 +35,20 @@ QApplication *application()
     return &app;
 }
 
-void checkInvariants()
+void checkInvariants(const DeviceLink &link)
 {
-    if (Form_Base->LineCount < 0 || Form_Base->LineCount > StoreLines::kCount)
+    const ListingStore &store = link.store();
+    if (store.LineCount() < 0 || store.LineCount() > ListingStore::kCount)
         abort();
-    if (Form_Base->LinkState < 0 || Form_Base->LinkState > 3)
-        abort();
-    if (Form_Base->FirstPulseLine < 0 || Form_Base->FirstPulseLine > StoreLines::kCount)
+    if (store.FirstPulseLine() < 0 || store.FirstPulseLine() > ListingStore::kCount)
         abort();
     // Once a listing has filled the pulse list, the sequence's list holds the same names.
     const QComboBox *pulses = Form_PulseDesign->ComboBox_FichiersImp;
     const QComboBox *sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
-    if (pulses->count() > StoreLines::kCount)
+    if (pulses->count() > ListingStore::kCount)
         abort();
-    if (pulses->count() > 0) {
-        if (sequencePulses->count() != pulses->count())
-            abort();
-        for (int i = 0; i < pulses->count(); ++i) {
-            if (sequencePulses->itemText(i) != pulses->itemText(i))
-                abort();
-        }
-    }
+    if (pulses->count() > 0 && sequencePulses->model() != pulses->model())
+        abort();
     if (Form_PulseDesign->PulseDuration > 200)
         abort();
 }
@@ -66,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto *backend = new MemorySerialBackend;
     backend->setPorts({QStringLiteral("COM1")});
     ApplicationWindows windows(backend);
-    Form_Base->Timer_ConnexionTimer();
+    windows.link().Timer_ConnexionTimer();
 
     size_t i = 0;
     while (i + 1 < size) {
@@ -80,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         case 2:
-            Form_Base->LinkState = data[i++] % 4;
+            // An upload: the pulse's or the sequence's, while connected or not.
+            if (data[i++] % 2)
+                Guarded([] { Form_PulseDesign->SpeedButton_SendClick(); })();
+            else
+                Guarded([] { Form_BuildSequence->SpeedButton_SendClick(); })();
             break;
         case 3: {
             QComboBox *list = Form_PulseDesign->ComboBox_FichiersImp;
@@ -93,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ++i;
             break;
         }
-        checkInvariants();
+        checkInvariants(windows.link());
     }
     app->processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,11 +1,13 @@
 #include "pulse/pulse_design.h"
 
-#include "app/Unit_Base.h"
+#include "app/connected_check.h"
 #include "app/error_report.h"
 #include "app/errors.h"
 #include "app/message_boxes.h"
 #include "app/text_helpers.h"
+#include "app/upload_notice.h"
 #include "app/window_style.h"
+#include "device/device_link.h"
 #include "pulse/flash_lamp.h"
 #include "pulse/pulse_chart.h"
 #include "pulse/pulse_text.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStringListModel>
 #include <QToolButton>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
@@ -74,8 +77,9 @@ QString levelCaption(const char *prefix, int component)
 }
 } // namespace
 
-TForm_PulseDesign::TForm_PulseDesign(QWidget *parent)
+TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
     : QWidget(parent, Qt::Window | kCloseBoxOnly)
+    , m_link(link)
 {
     setObjectName(QStringLiteral("Form_PulseDesign"));
     setWindowTitle(QStringLiteral("LUXORA v1.1 - Pulse Design"));
@@ -84,6 +88,7 @@ TForm_PulseDesign::TForm_PulseDesign(QWidget *parent)
     // The design's fixed places are laid out for this face and size.
     setFont(Arial(12));
     createControls();
+    m_notice = new UploadNotice(Label_Comment, m_link);
     connectHandlers();
     FormCreate();
 }
@@ -103,6 +108,7 @@ void TForm_PulseDesign::createControls()
     Label_PulseName = makeLabel(box, "Label_PulseName", QStringLiteral("Name :"), 26, 12);
     ComboBox_FichiersImp = new QComboBox(box);
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
+    ComboBox_FichiersImp->setModel(m_link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), QStringLiteral("Test Flash"));
@@ -238,9 +244,19 @@ void TForm_PulseDesign::FormCreate()
 
 bool TForm_PulseDesign::CurrentPulseLineValid() const
 {
-    const int line = Form_Base->FirstPulseLine + SelectedPulse;
-    return SelectedPulse >= 0 && SelectedPulse < ComboBox_FichiersImp->count()
-        && Form_Base->FirstPulseLine >= 1 && line <= Form_Base->LineCount;
+    return SelectedPulse < ComboBox_FichiersImp->count()
+        && m_link->store().pulseLine(SelectedPulse) != 0;
+}
+
+void TForm_PulseDesign::loadListedPulse(int entry)
+{
+    ComboBox_FichiersImp->setCurrentIndex(entry < ComboBox_FichiersImp->count() ? entry : -1);
+    ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+}
+
+void TForm_PulseDesign::clearUploadNotice()
+{
+    m_notice->clear();
 }
 
 void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
@@ -248,14 +264,14 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
     if (!NewPulsePending) {
         SelectedPulse = ComboBox_FichiersImp->currentIndex();
         if (CurrentPulseLineValid()) {
-            loadPulse(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + SelectedPulse]);
+            loadPulse(m_link->store().ReceivedLines()[m_link->store().pulseLine(SelectedPulse)]);
             DrawWave();
         } else {
             showEmptyDesign();
         }
     }
-    Form_Base->LinkState = TForm_Base::kShowingGps;
-    Form_Base->Send("$G%");
+    // Away from the device, a choice only shows the pulse.
+    m_link->requestGpsStatus();
 }
 
 void TForm_PulseDesign::loadPulse(const QByteArray &text)
@@ -326,6 +342,8 @@ void TForm_PulseDesign::DrawWave()
 void TForm_PulseDesign::SpeedButton_SendClick()
 {
     const QString caption = QStringLiteral("Update Pulse");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
     if (!NewPulsePending && !CurrentPulseLineValid()) {
         ShowWarning(this, caption,
                     QStringLiteral("No pulse is selected: choose the pulse to update, or make "
@@ -353,15 +371,10 @@ void TForm_PulseDesign::SpeedButton_SendClick()
                                              Label_ImpulseMaxLevel->text().toUtf8(), WaveformKind,
                                              uELED_FlashColor->colorValue(), barColors);
 
-    Form_Base->LinkState = TForm_Base::kWaitingForUpload;
-    Label_Comment->setText(QStringLiteral("Sending"));
-    int line = Form_Base->FirstPulseLine + SelectedPulse;
-    if (NewPulsePending) {
-        line = Form_Base->LineCount;
-        SelectedPulse = Form_Base->LineCount - Form_Base->FirstPulseLine;
-    }
-    Form_Base->ReceivedLines[line] = text;
-    Form_Base->Send("$" + text + "%");
+    m_notice->showSending();
+    if (NewPulsePending)
+        SelectedPulse = m_link->store().LineCount() - m_link->store().FirstPulseLine();
+    m_link->uploadPulse(SelectedPulse, text);
 
     const QColor chosen = ColorDialog->currentColor().toRgb();
     PulseRed = chosen.red();
@@ -372,12 +385,15 @@ void TForm_PulseDesign::SpeedButton_SendClick()
 
 void TForm_PulseDesign::SpeedButton_TestClick()
 {
+    const QString caption = QStringLiteral("Test Flash");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
     if (ComboBox_FichiersImp->currentIndex() < 0) {
-        ShowWarning(this, QStringLiteral("Test Flash"),
+        ShowWarning(this, caption,
                     QStringLiteral("No pulse is selected: choose the pulse to test first."));
         return;
     }
-    Form_Base->Send("$T<" + ComboBox_FichiersImp->currentText().toUtf8() + ".imp>%");
+    m_link->testPulse(ComboBox_FichiersImp->currentText().toUtf8());
 }
 
 // --- Colour and duration ---

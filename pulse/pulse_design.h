@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class BarSeries;
+class DeviceLink;
 class FlashLamp;
 class PulseChart;
 class QColorDialog;
@@ -14,6 +15,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TForm_NewPulse;
+class UploadNotice;
 struct PulseReading;
 
 // The pulse design window: lists the device's pulses, shows the selected one, lets the
@@ -22,8 +25,15 @@ class TForm_PulseDesign : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm_PulseDesign(QWidget *parent = nullptr);
+    explicit TForm_PulseDesign(DeviceLink *link, QWidget *parent = nullptr);
     ~TForm_PulseDesign() override;
+
+    // The dialog that asks for pulse names, created after this window.
+    void setNameDialog(TForm_NewPulse *dialog) { m_nameDialog = dialog; }
+    // Selects a pulse of the device's list and loads it, as the operator's choice does; an
+    // entry the list does not have leaves it without selection.
+    void loadListedPulse(int entry);
+    void clearUploadNotice();
 
     QGroupBox *GroupBox_PulseDefinition;
     QLabel *Label_PulseName;
@@ -86,6 +96,10 @@ public:
     // SelectedPulse names an entry of the list whose store line holds a pulse text.
     bool CurrentPulseLineValid() const;
 
+signals:
+    // The pulse that the device's sequence fires was deleted with the operator's consent.
+    void sequencePulseDeleted();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -101,6 +115,11 @@ private:
     void loadPulse(const QByteArray &text);
     void applyReading(const PulseReading &reading);
     void showEmptyDesign();
+    QString askPulseName(const QString &caption);
+
+    DeviceLink *m_link;
+    TForm_NewPulse *m_nameDialog = nullptr;
+    UploadNotice *m_notice;
 };
 
 extern TForm_PulseDesign *Form_PulseDesign;

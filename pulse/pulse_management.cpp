@@ -1,31 +1,18 @@
 // New, Rename and Delete: the pulses the device holds.
 #include "pulse/pulse_design.h"
 
-#include "app/Unit_Base.h"
+#include "app/connected_check.h"
 #include "app/message_boxes.h"
+#include "device/device_link.h"
 #include "pulse/new_pulse.h"
 #include "pulse/pulse_names.h"
-#include "pulse/pulse_text.h"
-#include "sequence/build_sequence.h"
 #include "sequence/event_text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringListModel>
 
 namespace {
-QByteArray EraseCommand(const QString &name)
-{
-    return "$E<impuls/" + name.toUtf8() + ".imp>%";
-}
-
-// Shows the name dialog; gives the name entered with Enter, or an empty text.
-QString AskPulseName(const QString &caption)
-{
-    Form_NewPulse->setWindowTitle(caption);
-    Form_NewPulse->exec();
-    return Form_NewPulse->EnteredName;
-}
-
 // A name the device can take, told to the operator when not.
 bool AcceptableName(QWidget *parent, const QString &caption, const QString &name)
 {
@@ -35,56 +22,50 @@ bool AcceptableName(QWidget *parent, const QString &caption, const QString &name
     ShowWarning(parent, caption, problem);
     return false;
 }
-
-bool NameTaken(const QString &name)
-{
-    const QComboBox *list = Form_BuildSequence->ComboBox_ImpulseFiles;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemText(i) == name)
-            return true;
-    }
-    return false;
-}
 } // namespace
+
+// Shows the name dialog; gives the name entered with Enter, or an empty text.
+QString TForm_PulseDesign::askPulseName(const QString &caption)
+{
+    m_nameDialog->setWindowTitle(caption);
+    m_nameDialog->exec();
+    return m_nameDialog->EnteredName;
+}
 
 void TForm_PulseDesign::SpeedButton_NewClick()
 {
     const QString caption = QStringLiteral("New file");
-    const QString name = AskPulseName(QStringLiteral("New Pulse"));
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    const QString name = askPulseName(QStringLiteral("New Pulse"));
     if (name.isEmpty() || !AcceptableName(this, caption, name))
         return;
-    if (NameTaken(name)) {
+    if (m_link->pulseNames()->stringList().contains(name)) {
         ShowWarning(this, caption, QStringLiteral("This file already exists"));
         return;
     }
-    if (Form_Base->LineCount >= StoreLines::kCount) {
+    if (m_link->store().isFull()) {
         ShowWarning(this, caption,
                     QStringLiteral("The device holds %1 texts, as many as it can: delete a "
                                    "pulse before making a new one.")
-                        .arg(StoreLines::kCount));
+                        .arg(ListingStore::kCount));
         return;
     }
-    const int firstPulseLine = Form_Base->FirstPulseLine;
+    // The device may have gone while the dialog was open.
+    if (!CheckConnected(this, *m_link, caption))
+        return;
     const int previousEntry = ComboBox_FichiersImp->currentIndex();
+    const int entry = m_link->addPulse(name);
+    if (entry < 0)
+        return;
     NewPulsePending = true;
-    ++Form_Base->LineCount;
-    // With no pulse listed, the new line becomes the first pulse line, so entry k stays line
-    // FirstPulseLine + k.
-    if (Form_Base->FirstPulseLine == 0)
-        Form_Base->FirstPulseLine = Form_Base->LineCount;
-    ComboBox_FichiersImp->addItem(name);
-    ComboBox_FichiersImp->setCurrentIndex(ComboBox_FichiersImp->count() - 1);
-    QComboBox *const sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
-    sequencePulses->addItem(name);
+    ComboBox_FichiersImp->setCurrentIndex(entry);
 
     // An Update that refuses or fails leaves no reserved line and no entry behind.
     const auto undo = [&] {
         NewPulsePending = false;
-        --Form_Base->LineCount;
-        Form_Base->FirstPulseLine = firstPulseLine;
-        ComboBox_FichiersImp->removeItem(ComboBox_FichiersImp->count() - 1);
+        m_link->takeBackPulse();
         ComboBox_FichiersImp->setCurrentIndex(previousEntry);
-        sequencePulses->removeItem(sequencePulses->count() - 1);
     };
     try {
         SpeedButton_SendClick();
@@ -99,67 +80,53 @@ void TForm_PulseDesign::SpeedButton_NewClick()
 void TForm_PulseDesign::SpeedButton_RenameClick()
 {
     const QString caption = QStringLiteral("Rename pulse");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
     if (!CurrentPulseLineValid()) {
         ShowWarning(this, caption, QStringLiteral("Choose the pulse to rename first."));
         return;
     }
     const QString oldName = ComboBox_FichiersImp->currentText();
-    Form_NewPulse->Edit_Name->setText(oldName);
-    const QString name = AskPulseName(QStringLiteral("Rename Pulse"));
+    m_nameDialog->Edit_Name->setText(oldName);
+    const QString name = askPulseName(QStringLiteral("Rename Pulse"));
     if (name.isEmpty() || !AcceptableName(this, caption, name))
         return;
-    if (NameTaken(name)) {
+    if (m_link->pulseNames()->stringList().contains(name)) {
         ShowWarning(this, caption, QStringLiteral("This pulse already exists"));
         return;
     }
-    ComboBox_FichiersImp->setItemText(SelectedPulse, name);
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    m_link->renamePulse(SelectedPulse, name);
     ComboBox_FichiersImp->setCurrentIndex(SelectedPulse);
-    Form_BuildSequence->ComboBox_ImpulseFiles->setItemText(SelectedPulse, name);
-    Form_Base->Send(EraseCommand(oldName));
+    m_link->erasePulse(oldName.toUtf8());
     SpeedButton_SendClick();
 }
 
 void TForm_PulseDesign::SpeedButton_DeleteClick()
 {
+    const QString caption = QStringLiteral("Delete file");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
     if (!CurrentPulseLineValid()) {
-        ShowWarning(this, QStringLiteral("Delete file"),
-                    QStringLiteral("Choose the pulse to delete first."));
+        ShowWarning(this, caption, QStringLiteral("Choose the pulse to delete first."));
         return;
     }
-    if (!AskYesNo(this, QStringLiteral("Delete file"),
-                  QStringLiteral("This pulse file will be deleted. Continue ?")))
+    if (!AskYesNo(this, caption, QStringLiteral("This pulse file will be deleted. Continue ?")))
         return;
     const QString name = ComboBox_FichiersImp->currentText();
-
-    StoreLines &lines = Form_Base->ReceivedLines;
-    const StoreLines kept = lines;
-    const int keptCount = Form_Base->LineCount;
-    for (int line = Form_Base->FirstPulseLine + SelectedPulse; line < Form_Base->LineCount; ++line)
-        lines[line] = lines[line + 1];
-    lines[Form_Base->LineCount] = QByteArray();
-    --Form_Base->LineCount;
-
-    QComboBox *const sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
-    if (QString::fromUtf8(EventPulseName(lines[1])) == name) {
-        if (!AskYesNo(this, QStringLiteral("Warning"),
-                      QStringLiteral("This file is used by sequence. Continue erasing ?"))) {
-            lines = kept;
-            Form_Base->LineCount = keptCount;
-            return;
-        }
-        sequencePulses->setCurrentIndex(-1);
-    }
-    Form_Base->Send(EraseCommand(name));
-
-    const QString sequenceChoice = sequencePulses->currentText();
-    ComboBox_FichiersImp->clear();
-    sequencePulses->clear();
-    for (int line = Form_Base->FirstPulseLine; line >= 1 && line <= Form_Base->LineCount; ++line) {
-        const QString pulse = QString::fromUtf8(PulseNameFromText(lines[line]));
-        ComboBox_FichiersImp->addItem(pulse);
-        sequencePulses->addItem(pulse);
-    }
-    sequencePulses->setCurrentIndex(sequencePulses->findText(sequenceChoice));
+    const bool firedBySequence =
+        QString::fromUtf8(EventPulseName(m_link->store().eventText())) == name;
+    if (firedBySequence
+        && !AskYesNo(this, QStringLiteral("Warning"),
+                     QStringLiteral("This file is used by sequence. Continue erasing ?")))
+        return;
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    if (firedBySequence)
+        emit sequencePulseDeleted();
+    m_link->removePulse(SelectedPulse);
+    m_link->erasePulse(name.toUtf8());
     ComboBox_FichiersImp->setCurrentIndex(ComboBox_FichiersImp->count() > 0 ? 0 : -1);
     ComboBox_FichiersImpChange(this);
 }

@@ -1,8 +1,10 @@
 #include "sequence/build_sequence.h"
 
-#include "app/Unit_Base.h"
+#include "app/connected_check.h"
 #include "app/error_report.h"
+#include "app/upload_notice.h"
 #include "app/window_style.h"
+#include "device/device_link.h"
 #include "sequence/event_date_format.h"
 #include "sequence/event_text.h"
 #include "sequence/sequence_fields.h"
@@ -71,8 +73,9 @@ bool isCharacterKey(const QKeyEvent *event)
 
 } // namespace
 
-TForm_BuildSequence::TForm_BuildSequence(QWidget *parent)
+TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     : QWidget(parent, Qt::Window | kCloseBoxOnly)
+    , m_link(link)
 {
     setObjectName(QStringLiteral("Form_BuildSequence"));
     setWindowTitle(QStringLiteral("LUXORA v1.1 - Build Sequence"));
@@ -82,6 +85,7 @@ TForm_BuildSequence::TForm_BuildSequence(QWidget *parent)
     // The places and sizes were drawn for the narrow 11-pixel font of the original platform.
     setFont(Arial(11));
     createControls();
+    m_notice = new UploadNotice(Label_Comment, m_link);
 
     connect(ComboBox_FichiersEve, &QComboBox::activated, this,
             Guarded([this] { ComboBox_FichiersEveChange(); }));
@@ -219,15 +223,67 @@ void TForm_BuildSequence::Edit_RepeatKeyPress(QChar &Key)
     Key = FilterSequenceKey(Key);
 }
 
+void TForm_BuildSequence::showListing(const QStringList &eventNames, QAbstractItemModel *pulseNames)
+{
+    ComboBox_FichiersEve->clear();
+    ComboBox_FichiersEve->addItems(eventNames);
+    if (ComboBox_ImpulseFiles->model() != pulseNames) {
+        ComboBox_ImpulseFiles->setModel(pulseNames);
+        keepPulseChoiceAcrossListChanges();
+    }
+    // The event loaded next chooses the pulse.
+    ComboBox_ImpulseFiles->setCurrentIndex(-1);
+}
+
+// The pulse list is the device's, shared with the pulse window: a pulse added there never
+// becomes the sequence's choice, and a pulse removed leaves no choice rather than its
+// neighbour. Connected after the list's own handlers, so these have the last word.
+void TForm_BuildSequence::keepPulseChoiceAcrossListChanges()
+{
+    QAbstractItemModel *const model = ComboBox_ImpulseFiles->model();
+    const auto remember = [this] { m_choiceBeforeChange = ComboBox_ImpulseFiles->currentIndex(); };
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, remember);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_choiceBeforeChange < 0)
+            ComboBox_ImpulseFiles->setCurrentIndex(-1);
+    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                const int chosen = ComboBox_ImpulseFiles->currentIndex();
+                m_choiceBeforeChange = chosen >= first && chosen <= last ? -1 : chosen;
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_choiceBeforeChange < 0)
+            ComboBox_ImpulseFiles->setCurrentIndex(-1);
+    });
+}
+
+void TForm_BuildSequence::loadListedEvent(int entry)
+{
+    ComboBox_FichiersEve->setCurrentIndex(entry < ComboBox_FichiersEve->count() ? entry : -1);
+    ComboBox_FichiersEveChange();
+}
+
+void TForm_BuildSequence::clearPulseChoice()
+{
+    ComboBox_ImpulseFiles->setCurrentIndex(-1);
+}
+
+void TForm_BuildSequence::clearUploadNotice()
+{
+    m_notice->clear();
+}
+
 void TForm_BuildSequence::ComboBox_FichiersEveChange()
 {
     SelectedEvent = ComboBox_FichiersEve->currentIndex() + 1;
+    const ListingStore &store = m_link->store();
     // With no event listed there is no store line to read.
-    if (!StoreLines::contains(SelectedEvent) || SelectedEvent > Form_Base->LineCount)
+    if (SelectedEvent < 1 || SelectedEvent > store.LineCount())
         return;
     EventReading reading;
     try {
-        ParseEventText(Form_Base->ReceivedLines[SelectedEvent], reading);
+        ParseEventText(store.ReceivedLines()[SelectedEvent], reading);
     } catch (...) {
         // What was read before the failing value is shown; the caller reports the error.
         showReading(reading);
@@ -275,11 +331,12 @@ void TForm_BuildSequence::RadioButton_RepeatClick()
 
 void TForm_BuildSequence::SpeedButton_SendClick()
 {
-    Label_Comment->setText(QStringLiteral("Sending"));
-    Form_Base->LinkState = TForm_Base::kWaitingForUpload;
+    if (!CheckConnected(this, *m_link, QStringLiteral("Send")))
+        return;
+    m_notice->showSending();
     const QByteArray text = ComposeEventText(
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
         ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
         Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    Form_Base->Send('$' + text + '%');
+    m_link->uploadEvent(text);
 }

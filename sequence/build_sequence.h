@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class DeviceLink;
+class QAbstractItemModel;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -13,6 +15,7 @@ class QTextEdit;
 class QTimeEdit;
 class QToolButton;
 class SequenceFieldValidator;
+class UploadNotice;
 struct EventReading;
 
 // The sequence builder window: loads the device's event into its controls and uploads the
@@ -21,7 +24,17 @@ class TForm_BuildSequence : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm_BuildSequence(QWidget *parent = nullptr);
+    explicit TForm_BuildSequence(DeviceLink *link, QWidget *parent = nullptr);
+
+    // The device's listing: its event names, and its pulse names, which replace the start
+    // entries of the pulse list.
+    void showListing(const QStringList &eventNames, QAbstractItemModel *pulseNames);
+    // Selects an event of the list and loads it; an entry the list does not have leaves it
+    // without selection.
+    void loadListedEvent(int entry);
+    // No pulse is chosen for the sequence.
+    void clearPulseChoice();
+    void clearUploadNotice();
 
     QGroupBox *GroupBox_Start;
     QLabel *Label_TitreDate;
@@ -62,7 +75,12 @@ protected:
 private:
     void createControls();
     void showReading(const EventReading &reading);
+    void keepPulseChoiceAcrossListChanges();
 
+    DeviceLink *m_link;
+    UploadNotice *m_notice;
+    // The pulse chosen before rows of the shared pulse list were inserted or removed.
+    int m_choiceBeforeChange = -1;
     SequenceFieldValidator *m_periodRule;
     SequenceFieldValidator *m_repeatRule;
 };

@@ -16,6 +16,20 @@ QColor fontColor(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
+
+// Brings the link to a state the way a device and an operator do.
+void reach(LuxoraRun &run, LinkState state)
+{
+    Form_Base->link()->Timer_ConnexionTimer();
+    if (state == LinkState::Searching)
+        return;
+    run.backend->inject("##%");
+    if (state == LinkState::ReceivingListing)
+        return;
+    run.list({EventText("P1"), PulseText("P1"), PulseText("P2")});
+    if (state == LinkState::WaitingForUpload)
+        Form_BuildSequence->SpeedButton_SendClick();
+}
 } // namespace
 
 class DeviceProtocolTest : public QObject
@@ -44,10 +58,10 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
                                      PulseText("P2", 0, 255, 0), PulseText("P3", 0, 0, 255)};
     run.list(texts);
 
-    QCOMPARE(Form_Base->LineCount, 4);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 4);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(Form_Base->ReceivedLines[i + 1], texts[i]);
-    QCOMPARE(Form_Base->FirstPulseLine, 2);
+        QCOMPARE(Form_Base->link()->store().ReceivedLines()[i + 1], texts[i]);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P3"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"P1", "P2", "P3"}));
@@ -57,7 +71,7 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
     QCOMPARE(Form_PulseDesign->PulseGreen, 255);
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     QVERIFY(run.reports.isEmpty());
 }
@@ -67,41 +81,43 @@ void DeviceProtocolTest::onlyExactEndClosesTheListing()
     LuxoraRun run;
     run.connectDevice();
     run.backend->inject("#end%#END %");
-    QCOMPARE(Form_Base->LinkState, 1);
-    QCOMPARE(Form_Base->LineCount, 2);
-    QCOMPARE(Form_Base->ReceivedLines[1], QByteArray("end"));
-    QCOMPARE(Form_Base->ReceivedLines[2], QByteArray("END "));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 2);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], QByteArray("end"));
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], QByteArray("END "));
     run.backend->inject("#END%");
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     // Neither is a pulse or an event text, so the listing end leaves them out of the store.
-    QCOMPARE(Form_Base->LineCount, 0);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     // In the GPS state "END" starts with no status character.
     const QString before = Form_Base->Label_GPSStatus1->text();
     run.backend->inject("#END%");
-    QCOMPARE(Form_Base->LinkState, 3);
-    QCOMPARE(Form_Base->LineCount, 0);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), before);
 }
 
 void DeviceProtocolTest::emptyBodyChangesNothingInAnyState_data()
 {
-    QTest::addColumn<int>("state");
-    for (int state = 0; state <= 3; ++state)
-        QTest::addRow("state %d", state) << state;
+    QTest::addColumn<LinkState>("state");
+    QTest::newRow("searching") << LinkState::Searching;
+    QTest::newRow("receiving the listing") << LinkState::ReceivingListing;
+    QTest::newRow("waiting for an upload's answer") << LinkState::WaitingForUpload;
+    QTest::newRow("showing the GPS status") << LinkState::ShowingGps;
 }
 
 void DeviceProtocolTest::emptyBodyChangesNothingInAnyState()
 {
-    QFETCH(int, state);
+    QFETCH(LinkState, state);
     LuxoraRun run;
-    run.connectDevice();
+    reach(run, state);
     run.takeWritten();
-    Form_Base->LinkState = state;
-    Form_PulseDesign->Label_Comment->setText(QStringLiteral("Sending"));
+    const int lines = run.store().LineCount();
+    const QString comment = Form_BuildSequence->Label_Comment->text();
     run.backend->inject("#%");
-    QCOMPARE(Form_Base->LinkState, state);
-    QCOMPARE(Form_Base->LineCount, 0);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(Form_Base->link()->state(), state);
+    QCOMPARE(run.store().LineCount(), lines);
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), comment);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
     QCOMPARE(run.takeWritten(), QByteArray());
 }
@@ -123,26 +139,26 @@ void DeviceProtocolTest::gpsStatusShowsItsWordInItsColour()
         {"?", "Received", green, false},
     };
     LuxoraRun run;
-    run.connectDevice();
-    Form_Base->LinkState = 3;
+    reach(run, LinkState::ShowingGps);
     for (const Step &step : steps) {
         run.backend->inject("#" + step.body + "%");
         QCOMPARE(Form_Base->Label_GPSStatus1->text(), step.word);
         QCOMPARE(fontColor(Form_Base->Label_GPSStatus1), step.color);
         QCOMPARE(Form_Base->Label_GPSStatus2->isHidden(), !step.dataShown);
-        QCOMPARE(Form_Base->LinkState, 3);
+        QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     }
 }
 
 void DeviceProtocolTest::anyReplyAnswersAnUpload()
 {
     LuxoraRun run;
-    run.connectDevice();
-    Form_Base->LinkState = 3;
+    reach(run, LinkState::ShowingGps);
     run.backend->inject("#+%");
-    Form_Base->LinkState = 2;
+    Form_PulseDesign->SpeedButton_SendClick();
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
     run.backend->inject("#-%");
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
     // Taken as the answer, not as a GPS status.
@@ -158,12 +174,11 @@ void DeviceProtocolTest::anyReplyAnswersAnUpload()
 void DeviceProtocolTest::secondAnswerDoesNotRestartTheMessageTimer()
 {
     LuxoraRun run;
-    run.connectDevice();
-    Form_Base->LinkState = 2;
+    reach(run, LinkState::WaitingForUpload);
     run.backend->inject("#ok%");
     QTest::qWait(300);
     const int remaining = Form_Base->Timer_Messages->remainingTime();
-    Form_Base->LinkState = 2;
+    Form_BuildSequence->SpeedButton_SendClick();
     run.backend->inject("#ok%");
     QVERIFY(Form_Base->Timer_Messages->remainingTime() <= remaining);
 }
@@ -184,12 +199,12 @@ void DeviceProtocolTest::linesPastTheStoreAreDroppedAndToldOnce()
         box->accept();
     });
     run.list(texts);
-    QCOMPARE(Form_Base->LineCount, 20);
-    QCOMPARE(Form_Base->ReceivedLines[20], texts[19]);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 20);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[20], texts[19]);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 19);
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings.first().contains(QStringLiteral("23")));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }
 
 void DeviceProtocolTest::listingWithoutEventOrSecondPulseReadsNothingOutside()
@@ -198,10 +213,10 @@ void DeviceProtocolTest::listingWithoutEventOrSecondPulseReadsNothingOutside()
     run.connectDevice();
     run.takeWritten();
     run.list({PulseText("ONLY")});
-    QCOMPARE(Form_Base->FirstPulseLine, 1);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 1);
     QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     QVERIFY(run.reports.isEmpty());
 }
@@ -215,11 +230,11 @@ void DeviceProtocolTest::linesThatAreNeitherPulseNorEventAreLeftOut()
     QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
     // They leave the store as well, so the pulse lines follow each other without a gap.
-    QCOMPARE(Form_Base->LineCount, 3);
-    QCOMPARE(Form_Base->FirstPulseLine, 2);
-    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("A"));
-    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[3]), QByteArray("B"));
-    QCOMPARE(Form_Base->ReceivedLines[4], QByteArray());
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
+    QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("A"));
+    QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[3]), QByteArray("B"));
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[4], QByteArray());
 }
 
 void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts()
@@ -232,7 +247,7 @@ void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts(
     run.list({PulseText("P1"), broken});
     QCOMPARE(run.reports.size(), 1);
     QVERIFY(run.reports.first().contains(QStringLiteral("1x6")));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     run.backend->inject("#+%");
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));

@@ -18,6 +18,7 @@ private slots:
     void otherBodiesAreIgnoredWhileWaiting_data();
     void otherBodiesAreIgnoredWhileWaiting();
     void searchGivesUpAfterTenRebuildsWithoutPorts();
+    void portThatAppearsAfterTheSearchGaveUpRestartsIt();
     void extraPortsJoinTheSystemList();
     void unpluggedDeviceIsSearchedForAgain();
 };
@@ -30,11 +31,11 @@ void PortSearchTest::scanKeepsThePortsThatOpen()
     SetErrorReportHook([](const QString &) {});
     ApplicationWindows windows(backend);
     QCOMPARE(Form_Base->ComboBox_PortCom->count(), 2);
-    QCOMPARE(Form_Base->PortCount, 1);
-    QCOMPARE(Form_Base->PortTable[0], QStringLiteral("COM3"));
+    QCOMPARE(Form_Base->link()->PortCount, 1);
+    QCOMPARE(Form_Base->link()->PortTable[0], QStringLiteral("COM3"));
     QCOMPARE(Form_Base->ColorProgress_Connexion->maximum(), 1);
     QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 0);
-    QVERIFY(!Form_Base->SdpoSerial->Active());
+    QVERIFY(!Form_Base->link()->SdpoSerial->Active());
     QCOMPARE(backend->events(), (QStringList {"open-failed COM1", "open COM3", "close COM3"}));
     SetErrorReportHook({});
 }
@@ -42,9 +43,9 @@ void PortSearchTest::scanKeepsThePortsThatOpen()
 void PortSearchTest::portNamesAreUsedWhole()
 {
     LuxoraRun run({"/dev/ttyUSB0"});
-    QCOMPARE(Form_Base->PortTable[0], QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(Form_Base->link()->PortTable[0], QStringLiteral("/dev/ttyUSB0"));
     run.backend->clearEvents();
-    Form_Base->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
     QCOMPARE(run.backend->openPort(), QStringLiteral("/dev/ttyUSB0"));
 }
 
@@ -54,8 +55,8 @@ void PortSearchTest::scanNeverWritesBeyondTheTable()
     for (int i = 0; i < 300; ++i)
         many << QStringLiteral("P%1").arg(i);
     LuxoraRun run(many);
-    QCOMPARE(Form_Base->PortCount, 255);
-    QCOMPARE(Form_Base->PortTable[254], QStringLiteral("P254"));
+    QCOMPARE(Form_Base->link()->PortCount, 255);
+    QCOMPARE(Form_Base->link()->PortTable[254], QStringLiteral("P254"));
     QCOMPARE(Form_Base->ColorProgress_Connexion->maximum(), 255);
 }
 
@@ -64,19 +65,19 @@ void PortSearchTest::probesEachKeptPortUntilTheDeviceAnswers()
     LuxoraRun run({"COM1", "COM2"});
     run.backend->clearEvents();
 
-    Form_Base->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
     QCOMPARE(run.backend->events(), (QStringList {"open COM1", "write COM1 $#%"}));
     QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 1);
     run.backend->clearEvents();
 
-    Form_Base->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
     QCOMPARE(run.backend->events(), (QStringList {"close COM1", "open COM2", "write COM2 $#%"}));
     QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 2);
     run.backend->clearEvents();
 
     run.backend->inject("##%");
     QCOMPARE(run.backend->events(), (QStringList {"write COM2 $D%"}));
-    QVERIFY(!Form_Base->Timer_Connexion->isActive());
+    QVERIFY(!Form_Base->link()->Timer_Connexion->isActive());
     QVERIFY(Form_Base->ColorProgress_Connexion->isHidden());
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
     QCOMPARE(Form_Base->Label_ConnexionUSB->palette().color(QPalette::WindowText),
@@ -87,8 +88,8 @@ void PortSearchTest::probesEachKeptPortUntilTheDeviceAnswers()
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
     QCOMPARE(Form_Base->Label_GPSStatus2->text(), QStringLiteral("data"));
     QCOMPARE(Form_Base->Label_GPSStatus1->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(Form_Base->LinkState, 1);
-    QCOMPARE(Form_Base->LineCount, 0);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     QCOMPARE(run.backend->openPort(), QStringLiteral("COM2"));
 }
 
@@ -97,9 +98,9 @@ void PortSearchTest::portWithCtsOffIsOpenedButNotProbed()
     LuxoraRun run({"COM1", "COM2"});
     run.backend->setClearToSend("COM1", false);
     run.backend->clearEvents();
-    Form_Base->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
     QCOMPARE(run.backend->events(), (QStringList {"open COM1"}));
-    Form_Base->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
     QCOMPARE(run.backend->events(),
              (QStringList {"open COM1", "close COM1", "open COM2", "write COM2 $#%"}));
     QCOMPARE(run.backend->written("COM1"), QByteArray());
@@ -118,29 +119,69 @@ void PortSearchTest::otherBodiesAreIgnoredWhileWaiting()
 {
     QFETCH(QByteArray, bytes);
     LuxoraRun run;
-    Form_Base->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
     run.takeWritten();
     run.backend->inject(bytes);
     QCOMPARE(run.takeWritten(), QByteArray());
-    QCOMPARE(Form_Base->LinkState, 0);
-    QVERIFY(Form_Base->Timer_Connexion->isActive());
+    QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
+    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Awaiting \r\nconnexion"));
 }
 
 void PortSearchTest::searchGivesUpAfterTenRebuildsWithoutPorts()
 {
     LuxoraRun run(QStringList {});
-    QCOMPARE(Form_Base->PortCount, 0);
-    QCOMPARE(Form_Base->ColorProgress_Connexion->maximum(), 0);
+    DeviceLink &link = run.link();
+    QProgressBar *const bar = Form_Base->ColorProgress_Connexion;
+    QCOMPARE(link.PortCount, 0);
+    // Nothing to try: an empty bar, never the busy look of a range 0..0.
+    QVERIFY(bar->maximum() > bar->minimum());
+    QCOMPARE(bar->value(), 0);
     for (int tick = 1; tick <= 9; ++tick) {
-        Form_Base->Timer_ConnexionTimer();
-        QCOMPARE(Form_Base->RescanCount, tick);
-        QVERIFY(Form_Base->Timer_Connexion->isActive());
+        link.Timer_ConnexionTimer();
+        QCOMPARE(link.RescanCount, tick);
+        QVERIFY(link.Timer_Connexion->isActive());
+        QCOMPARE(link.state(), LinkState::Searching);
     }
-    Form_Base->Timer_ConnexionTimer();
-    QCOMPARE(Form_Base->RescanCount, 10);
-    QVERIFY(!Form_Base->Timer_Connexion->isActive());
-    QCOMPARE(Form_Base->LinkState, 0);
+    link.Timer_ConnexionTimer();
+    QCOMPARE(link.RescanCount, 10);
+    QVERIFY(!link.Timer_Connexion->isActive());
+    QCOMPARE(link.state(), LinkState::WaitingForDevice);
+    QVERIFY(link.Timer_PortWatch->isActive());
+    QCOMPARE(link.Timer_PortWatch->interval(), DeviceLink::kWatchIntervalMs);
+    QVERIFY(bar->maximum() > bar->minimum());
+    QCOMPARE(bar->value(), 0);
+}
+
+void PortSearchTest::portThatAppearsAfterTheSearchGaveUpRestartsIt()
+{
+    LuxoraRun run({"COM1"});
+    DeviceLink &link = run.link();
+    run.backend->setClearToSend("COM1", false);
+    while (link.Timer_Connexion->isActive())
+        link.Timer_ConnexionTimer();
+    QCOMPARE(link.state(), LinkState::WaitingForDevice);
+
+    // The same ports: the watch goes on, nothing is opened.
+    run.backend->clearEvents();
+    QTest::qWait(DeviceLink::kWatchIntervalMs + 200);
+    QCOMPARE(run.backend->events(), QStringList());
+    QCOMPARE(link.state(), LinkState::WaitingForDevice);
+
+    // A new port: the search starts again from the first port and finds the device there.
+    run.backend->setPorts({"COM1", "COM7"});
+    QTRY_COMPARE_WITH_TIMEOUT(link.state(), LinkState::Searching,
+                              DeviceLink::kWatchIntervalMs + 500);
+    QVERIFY(!link.Timer_PortWatch->isActive());
+    QVERIFY(link.Timer_Connexion->isActive());
+    QCOMPARE(link.RescanCount, 0);
+    QCOMPARE(link.PortCount, 2);
+    link.Timer_ConnexionTimer();
+    link.Timer_ConnexionTimer();
+    QCOMPARE(run.backend->openPort(), QStringLiteral("COM7"));
+    run.backend->inject("##%");
+    QCOMPARE(link.state(), LinkState::ReceivingListing);
+    QCOMPARE(run.backend->written("COM7"), QByteArray("$#%$D%"));
 }
 
 void PortSearchTest::extraPortsJoinTheSystemList()
@@ -157,7 +198,7 @@ void PortSearchTest::unpluggedDeviceIsSearchedForAgain()
     LuxoraRun run;
     run.connectDevice();
     run.list({});
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     run.backend->unplug();
     QCOMPARE(run.backend->openPort(), QString());
@@ -167,16 +208,22 @@ void PortSearchTest::unpluggedDeviceIsSearchedForAgain()
     QVERIFY(Form_Base->Label_GPSStatus1->isHidden());
     QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
     QVERIFY(!Form_Base->ColorProgress_Connexion->isHidden());
-    QCOMPARE(Form_Base->LinkState, 0);
-    QVERIFY(Form_Base->Timer_Connexion->isActive());
+    QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
+    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
     QVERIFY(run.reports.isEmpty());
 
+    // While the device is away its port is neither listed nor opened.
     run.backend->clearEvents();
-    Form_Base->Timer_ConnexionTimer();
-    QCOMPARE(run.backend->events(), (QStringList {"open COM1", "write COM1 $#%"}));
+    Form_Base->link()->Timer_ConnexionTimer();
+    QCOMPARE(run.backend->events(), QStringList());
+    run.backend->plugIn(QStringLiteral("COM1"));
+    Form_Base->link()->Timer_ConnexionTimer();
+    Form_Base->link()->Timer_ConnexionTimer();
+    QCOMPARE(run.backend->events(),
+             (QStringList {"open COM1", "close COM1", "open COM1", "write COM1 $#%"}));
     run.backend->inject("##%");
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
-    QCOMPARE(Form_Base->LinkState, 1);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     QCOMPARE(run.backend->written("COM1").right(3), QByteArray("$D%"));
 }
 

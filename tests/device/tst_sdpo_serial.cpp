@@ -1,5 +1,5 @@
 #include "device/SdpoSerial.h"
-#include "device/memory_serial_backend.h"
+#include "memory_serial_backend.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -238,6 +238,9 @@ void SdpoSerialTest::lostPortIsClosedAndReported()
     QCOMPARE(lost.count(), 1);
     QVERIFY(!port.serial.Active());
     QCOMPARE(port.backend->events(), QStringList {"close COM3"});
+    // Gone until plugged in again.
+    QVERIFY_THROWS_EXCEPTION(SerialError, port.serial.setActive(true));
+    port.backend->plugIn(QStringLiteral("COM3"));
     port.serial.setActive(true);
     port.backend->inject("C%");
     QCOMPARE(port.received, Packets {});

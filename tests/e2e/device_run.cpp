@@ -37,11 +37,11 @@ bool DeviceRun::start(const QStringList &simulatorOptions)
     backend->setSystemPortsListed(false);
     m_windows = std::make_unique<ApplicationWindows>(backend, QStringList {port()});
     // Connected after the main window's own handler, so it sees what that handler made.
-    QObject::connect(Form_Base->SdpoSerial, &TSdpoSerial::OnPacket, Form_Base, [this] {
+    QObject::connect(Form_Base->link()->SdpoSerial, &TSdpoSerial::OnPacket, Form_Base, [this] {
         HandledPacket packet;
-        if (Form_Base->SdpoSerial->Active())
-            packet.body = Form_Base->SdpoSerial->CurrentPacket();
-        packet.linkState = Form_Base->LinkState;
+        if (Form_Base->link()->SdpoSerial->Active())
+            packet.body = Form_Base->link()->SdpoSerial->CurrentPacket();
+        packet.linkState = Form_Base->link()->state();
         packet.gpsStatus = Form_Base->Label_GPSStatus1->text();
         packet.gpsColor = Form_Base->Label_GPSStatus1->palette().color(QPalette::WindowText);
         packet.dataShown = !Form_Base->Label_GPSStatus2->isHidden();

@@ -2,6 +2,8 @@
 
 #include "devsim_process.h"
 
+#include "device/device_link.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -15,7 +17,7 @@ class ApplicationWindows;
 struct HandledPacket
 {
     QByteArray body;
-    int linkState = 0;
+    LinkState linkState = LinkState::WaitingForDevice;
     QString gpsStatus;
     QColor gpsColor;
     bool dataShown = false;

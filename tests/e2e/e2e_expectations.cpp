@@ -26,11 +26,14 @@ void VerifyListingShown(DeviceRun &run)
     QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
 
     const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
-    QCOMPARE(Form_Base->ReceivedLines[1], event);
-    QCOMPARE(Form_Base->FirstPulseLine, 2);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], event);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     for (int k = 0; k < pulses.size(); ++k) {
         const QByteArray file = run.storedFile(QStringLiteral("impuls/%1.imp").arg(pulses[k]));
-        QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + k], file);
+        QCOMPARE(Form_Base->link()
+                     ->store()
+                     .ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + k],
+                 file);
     }
 
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);

@@ -68,26 +68,26 @@ void LinkTest::deviceIsFoundListedAndReportsItsGpsState()
 
     // Only the simulator's port is searched, and it opens.
     QCOMPARE(Items(Form_Base->ComboBox_PortCom), QStringList {run.port()});
-    QCOMPARE(Form_Base->PortCount, 1);
-    QCOMPARE(Form_Base->PortTable[0], run.port());
+    QCOMPARE(Form_Base->link()->PortCount, 1);
+    QCOMPARE(Form_Base->link()->PortTable[0], run.port());
 
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
                               kLinkTimeoutMs);
     QCOMPARE(fontColor(Form_Base->Label_ConnexionUSB), kGreen);
-    QVERIFY(!Form_Base->Timer_Connexion->isActive());
+    QVERIFY(!Form_Base->link()->Timer_Connexion->isActive());
     QVERIFY(Form_Base->ColorProgress_Connexion->isHidden());
     QVERIFY(Form_Base->Image_LogoGPS->isVisible());
     QVERIFY(Form_Base->Label_GPSStatus1->isVisible());
-    QCOMPARE(Form_Base->SdpoSerial->Device(), run.port());
+    QCOMPARE(Form_Base->link()->SdpoSerial->Device(), run.port());
 
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     // The probe's answer starts the listing; its replies keep state 1 until "END".
     const qsizetype end = indexOfBody(run.handled, "END");
     QVERIFY(end > 1);
     QCOMPARE(run.handled.first().body, QByteArray("#"));
     for (qsizetype i = 0; i < end; ++i)
-        QCOMPARE(run.handled[i].linkState, 1);
-    QCOMPARE(run.handled[end].linkState, 3);
+        QCOMPARE(run.handled[i].linkState, LinkState::ReceivingListing);
+    QCOMPARE(run.handled[end].linkState, LinkState::ShowingGps);
 
     // "$G%" went out: the receiver's reports arrive and each shows its word.
     QTRY_VERIFY_WITH_TIMEOUT(indexOfBody(run.handled, "*") > end, kLinkTimeoutMs);
@@ -108,7 +108,7 @@ void LinkTest::deviceIsFoundListedAndReportsItsGpsState()
         const HandledPacket &packet = run.handled[i];
         QVERIFY2(statuses.contains(packet.body.front()), packet.body.constData());
         const Status &status = statuses[packet.body.front()];
-        QCOMPARE(packet.linkState, 3);
+        QCOMPARE(packet.linkState, LinkState::ShowingGps);
         QCOMPARE(packet.gpsStatus, status.caption);
         QCOMPARE(packet.gpsColor, status.color);
         QCOMPARE(packet.dataShown, status.dataShown);
@@ -132,7 +132,7 @@ void LinkTest::listingFillsBothWindows()
     QFETCH(QStringList, options);
     DeviceRun run;
     QVERIFY(run.start(options));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     VerifyListingShown(run);
     if (QTest::currentTestFailed())
         return;
@@ -144,7 +144,7 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
     DeviceRun run;
     QVERIFY(run.start(
         {QStringLiteral("--bad-line"), QStringLiteral("--gps-interval"), QStringLiteral("60000")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
 
     // Deleting a pulse rebuilds both lists from the store's pulse lines.
     const int deleted = 3;
@@ -165,10 +165,11 @@ void LinkTest::listingWithoutEndKeepsReceivingAndTheWindowsWork()
     DeviceRun run;
     QVERIFY(run.start({QStringLiteral("--no-end")}));
     const int texts = 1 + int(run.storedPulseNames().size());
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LineCount, texts, kLinkTimeoutMs);
-    QCOMPARE(Form_Base->LinkState, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->store().LineCount(), texts, kLinkTimeoutMs);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
-    QCOMPARE(Form_Base->ReceivedLines[1], run.storedFile(QStringLiteral("event.eve")));
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1],
+             run.storedFile(QStringLiteral("event.eve")));
     // The lists are filled only at "END".
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
     QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
@@ -176,7 +177,7 @@ void LinkTest::listingWithoutEndKeepsReceivingAndTheWindowsWork()
     VerifyResponsive();
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(Form_Base->LinkState, 1);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -186,13 +187,13 @@ void LinkTest::silentDeviceStaysConnectedWithoutListing()
     QVERIFY(run.start({QStringLiteral("--silent")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
                               kLinkTimeoutMs);
-    QCOMPARE(Form_Base->LinkState, 1);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
 
     // The listing request goes unanswered.
-    QSignalSpy packets(Form_Base->SdpoSerial, &TSdpoSerial::OnPacket);
+    QSignalSpy packets(Form_Base->link()->SdpoSerial, &TSdpoSerial::OnPacket);
     QVERIFY(!packets.wait(1500));
-    QCOMPARE(Form_Base->LinkState, 1);
-    QCOMPARE(Form_Base->LineCount, 0);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
 
     VerifyResponsive();
@@ -231,9 +232,9 @@ void LinkTest::unpluggedDeviceRestartsTheSearch()
     QVERIFY(Form_Base->Label_GPSStatus1->isHidden());
     QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
     QVERIFY(Form_Base->ColorProgress_Connexion->isVisible());
-    QCOMPARE(Form_Base->LinkState, 0);
-    QVERIFY(!Form_Base->SdpoSerial->Active());
-    QVERIFY(Form_Base->Timer_Connexion->isActive());
+    QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
+    QVERIFY(!Form_Base->link()->SdpoSerial->Active());
+    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

@@ -42,7 +42,8 @@ void typeOver(QLineEdit *field, const QString &text)
 
 QByteArray currentPulseLine()
 {
-    return Form_Base->ReceivedLines[Form_Base->FirstPulseLine + Form_PulseDesign->SelectedPulse];
+    return Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine()
+                                                      + Form_PulseDesign->SelectedPulse];
 }
 
 } // namespace
@@ -71,7 +72,7 @@ void UploadsTest::updateStoresTheEditedPulse()
 {
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
 
     // A triangle becomes the worked example: a 3 ms square of red 255, green 128, blue 0.
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("PEAK")));
@@ -93,7 +94,7 @@ void UploadsTest::updateStoresTheEditedPulse()
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     const QByteArray expected =
         "<impulse>\r\nPEAK.imp\r\n<duration>\r\n3\r\n</duration>\r\n"
@@ -108,11 +109,11 @@ void UploadsTest::newPulseIsStoredUnderItsName()
 {
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QStringList before = run.storedPulseNames();
     const QString current = Form_PulseDesign->ComboBox_FichiersImp->currentText();
     const QByteArray design = run.storedFile(pulseFile(current));
-    const int lines = Form_Base->LineCount;
+    const int lines = Form_Base->link()->store().LineCount();
 
     AnswerNameDialog(QStringLiteral("NOVA"));
     Click(Form_PulseDesign->SpeedButton_New);
@@ -123,8 +124,9 @@ void UploadsTest::newPulseIsStoredUnderItsName()
     const QByteArray expected = renamed(design, current, QStringLiteral("NOVA"));
     QVERIFY(expected != design);
     QCOMPARE(run.storedFile(pulseFile(QStringLiteral("NOVA"))), expected);
-    QCOMPARE(Form_Base->LineCount, lines + 1);
-    QCOMPARE(Form_Base->ReceivedLines[Form_Base->LineCount], expected);
+    QCOMPARE(Form_Base->link()->store().LineCount(), lines + 1);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().LineCount()],
+             expected);
     const QStringList after = before + QStringList {QStringLiteral("NOVA")};
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), after);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), after);
@@ -137,7 +139,7 @@ void UploadsTest::renameReplacesThePulseFile()
 {
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
     QVERIFY(entry >= 0);
     const QByteArray old = run.storedFile(pulseFile(QStringLiteral("RED")));
@@ -161,7 +163,7 @@ void UploadsTest::deleteErasesThePulseFile()
 {
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
     QVERIFY(entry >= 0);
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
@@ -176,12 +178,14 @@ void UploadsTest::deleteErasesThePulseFile()
     const QStringList pulses = run.storedPulseNames();
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
-    QCOMPARE(Form_Base->LineCount, 1 + int(pulses.size()));
+    QCOMPARE(Form_Base->link()->store().LineCount(), 1 + int(pulses.size()));
     for (int k = 0; k < pulses.size(); ++k)
-        QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + k],
+        QCOMPARE(Form_Base->link()
+                     ->store()
+                     .ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + k],
                  run.storedFile(pulseFile(pulses[k])));
     QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -189,7 +193,7 @@ void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
 {
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QString fired = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
     QVERIFY(!fired.isEmpty());
     Pick(Form_PulseDesign->ComboBox_FichiersImp,
@@ -211,7 +215,7 @@ void UploadsTest::sendStoresTheEvent()
 {
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     QTest::mouseClick(Form_Base->TabControl, Qt::LeftButton, {},
                       Form_Base->TabControl->tabRect(1).center());
     QTRY_VERIFY(Form_BuildSequence->isVisible());
@@ -235,7 +239,7 @@ void UploadsTest::sendStoresTheEvent()
         "<impulse>\r\nWAVE.imp\r\n</impulse>\r\n<period>\r\n25\r\n</period>\r\n"
         "<repeat>\r\n12\r\n</repeat>\r\n</event>";
     QCOMPARE(run.storedFile(QStringLiteral("event.eve")), expected);
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -244,7 +248,7 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver
                       + QStringList {QStringLiteral("--late-upload"), QStringLiteral("1500")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
     const QByteArray before = run.storedFile(pulseFile(name));
 
@@ -255,14 +259,14 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
     QTRY_COMPARE_WITH_TIMEOUT(run.storedFile(pulseFile(name)), currentPulseLine(), kLinkTimeoutMs);
     QVERIFY(run.storedFile(pulseFile(name)) != before);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    QCOMPARE(Form_Base->LinkState, 2);
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(run.handled.size(), sent);
 
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     QCOMPARE(run.handled.size(), sent + 1);
     QCOMPARE(run.handled.last().body, QByteArray("OK"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     // Two seconds later both notices are gone.
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(), QString(), kLinkTimeoutMs);
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
@@ -274,7 +278,7 @@ void UploadsTest::missingAnswerIsTakenFromTheNextReply()
     DeviceRun run;
     QVERIFY(run.start({QStringLiteral("--no-upload-answer"), QStringLiteral("--gps-interval"),
                        QStringLiteral("500")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->LinkState, 3, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
     Click(Form_PulseDesign->SpeedButton_RampUp);
 
@@ -291,7 +295,7 @@ void UploadsTest::missingAnswerIsTakenFromTheNextReply()
     QTRY_VERIFY_WITH_TIMEOUT(run.handled.size() > sent + 1, kLinkTimeoutMs);
     const HandledPacket answer = run.handled[sent];
     QCOMPARE(answer.body, QByteArray("+"));
-    QCOMPARE(answer.linkState, 3);
+    QCOMPARE(answer.linkState, LinkState::ShowingGps);
     QCOMPARE(answer.pulseComment, QStringLiteral("Upload completed"));
     QCOMPARE(answer.gpsStatus, QStringLiteral("Awaiting"));
     QVERIFY(answer.dataShown);

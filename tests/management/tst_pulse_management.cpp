@@ -49,7 +49,7 @@ ModalAnswer press(QMessageBox::StandardButton button, Box *seen = nullptr)
 // The upload frame of the pulse text now in the store line.
 QByteArray uploadOf(int line)
 {
-    return "$" + Form_Base->ReceivedLines[line] + "%";
+    return "$" + Form_Base->link()->store().ReceivedLines()[line] + "%";
 }
 } // namespace
 
@@ -110,7 +110,7 @@ void PulseManagementTest::newWithATakenNameIsRefusedAndSendsNothing()
     QCOMPARE(warning.text, QStringLiteral("This file already exists"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(m_run->takeWritten(), QByteArray());
-    QCOMPARE(Form_Base->LineCount, 3);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
     QVERIFY(!Form_PulseDesign->NewPulsePending);
 }
@@ -121,7 +121,7 @@ void PulseManagementTest::newComparesNamesCaseSensitively()
     AnswerModals({typeName("top")});
     Form_PulseDesign->SpeedButton_New->click();
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "top"}));
-    QCOMPARE(Form_Base->LineCount, 4);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 4);
 }
 
 void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
@@ -132,8 +132,8 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     AnswerModals({typeName("WAVE")});
     Form_PulseDesign->SpeedButton_New->click();
 
-    QCOMPARE(Form_Base->LineCount, 4);
-    const QByteArray stored = Form_Base->ReceivedLines[4];
+    QCOMPARE(Form_Base->link()->store().LineCount(), 4);
+    const QByteArray stored = Form_Base->link()->store().ReceivedLines()[4];
     QCOMPARE(PulseNameFromText(stored), QByteArray("WAVE"));
     QVERIFY(stored.contains("\r\nWAVE.imp\r\n<duration>\r\n3\r\n"));
     QVERIFY(stored.contains("<type>\r\nsinus\r\n</type>"));
@@ -145,7 +145,7 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), sequenceChoice);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
-    QCOMPARE(Form_Base->LinkState, 2);
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
 }
 
@@ -155,13 +155,13 @@ void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
     for (int i = 1; i <= 19; ++i)
         texts << PulseText("P" + QByteArray::number(i));
     listDevice(texts);
-    QCOMPARE(Form_Base->LineCount, 20);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 20);
     Box warning;
     AnswerModals({typeName("NEW"), press(QMessageBox::Ok, &warning)});
     Form_PulseDesign->SpeedButton_New->click();
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY(warning.text.contains(QStringLiteral("20")));
-    QCOMPARE(Form_Base->LineCount, 20);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 20);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 19);
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
@@ -169,14 +169,14 @@ void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
 void PulseManagementTest::newWithoutListedPulsesMakesTheFirstPulseLine()
 {
     listDevice({EventText("X")});
-    QCOMPARE(Form_Base->FirstPulseLine, 0);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 0);
     Form_PulseDesign->SpeedButton_Square->click();
     AnswerModals({typeName("FIRST")});
     Form_PulseDesign->SpeedButton_New->click();
-    QCOMPARE(Form_Base->LineCount, 2);
-    QCOMPARE(Form_Base->FirstPulseLine, 2);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 2);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
-    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("FIRST"));
+    QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("FIRST"));
     QCOMPARE(m_run->takeWritten(), uploadOf(2));
 }
 
@@ -188,8 +188,8 @@ void PulseManagementTest::newThatUpdateRefusesLeavesNothingBehind()
     AnswerModals({typeName("EMPTY"), press(QMessageBox::Ok, &refusal)});
     Form_PulseDesign->SpeedButton_New->click();
     QCOMPARE(refusal.icon, QMessageBox::Warning);
-    QCOMPARE(Form_Base->LineCount, 1);
-    QCOMPARE(Form_Base->FirstPulseLine, 0);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 1);
+    QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->count(), 0);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
@@ -261,10 +261,10 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     Form_PulseDesign->SpeedButton_Rename->click();
 
     QCOMPARE(prefilled, QStringLiteral("TOP"));
-    QCOMPARE(Form_Base->LineCount, 3);
-    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[2]), QByteArray("TIP"));
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
+    QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("TIP"));
     QCOMPARE(m_run->takeWritten(), "$E<impuls/TOP.imp>%" + uploadOf(2));
-    QVERIFY(Form_Base->ReceivedLines[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
+    QVERIFY(Form_Base->link()->store().ReceivedLines()[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
     // The sequence had TOP chosen; its choice follows the new name.
@@ -286,15 +286,15 @@ void PulseManagementTest::renameToItsOwnNameIsRefused()
 void PulseManagementTest::deleteAsksAndCanBeDeclined()
 {
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
-    const StoreLines before = Form_Base->ReceivedLines;
+    const StoreLines before = Form_Base->link()->store().ReceivedLines();
     Box question;
     AnswerModals({press(QMessageBox::No, &question)});
     Form_PulseDesign->SpeedButton_Delete->click();
     QCOMPARE(question.caption, QStringLiteral("Delete file"));
     QCOMPARE(question.text, QStringLiteral("This pulse file will be deleted. Continue ?"));
     QCOMPARE(question.icon, QMessageBox::Question);
-    QCOMPARE(Form_Base->LineCount, 3);
-    QCOMPARE(Form_Base->ReceivedLines[3], before[3]);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], before[3]);
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
 
@@ -323,25 +323,25 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     QCOMPARE(second.icon, QMessageBox::Question);
 
     if (!confirmed) {
-        QCOMPARE(Form_Base->LineCount, 4);
+        QCOMPARE(Form_Base->link()->store().LineCount(), 4);
         for (int line = 1; line <= 4; ++line)
-            QCOMPARE(Form_Base->ReceivedLines[line], texts[line - 1]);
+            QCOMPARE(Form_Base->link()->store().ReceivedLines()[line], texts[line - 1]);
         QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp),
                  (QStringList {"TOP", "TIP", "TAP"}));
         QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
         QCOMPARE(m_run->takeWritten(), QByteArray());
         return;
     }
-    QCOMPARE(Form_Base->LineCount, 3);
-    QCOMPARE(Form_Base->ReceivedLines[3], texts[3]);
-    QCOMPARE(Form_Base->ReceivedLines[4], QByteArray());
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], texts[3]);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[4], QByteArray());
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
     QCOMPARE(Form_PulseDesign->PulseRed, 255);
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TIP.imp>%$G%"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }
 
 void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
@@ -352,8 +352,8 @@ void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
     m_run->takeWritten();
     AnswerModals({press(QMessageBox::Yes)});
     Form_PulseDesign->SpeedButton_Delete->click();
-    QCOMPARE(Form_Base->LineCount, 1);
-    QCOMPARE(Form_Base->ReceivedLines[2], QByteArray());
+    QCOMPARE(Form_Base->link()->store().LineCount(), 1);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], QByteArray());
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->count(), 0);
     QCOMPARE(PulseSeries->count(), 0);
@@ -373,7 +373,7 @@ void PulseManagementTest::renameAndDeleteWithoutSelectionSayWhy()
         QCOMPARE(warning.icon, QMessageBox::Warning);
         QVERIFY(warning.text.contains(QStringLiteral("first")));
     }
-    QCOMPARE(Form_Base->LineCount, 2);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 2);
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
 
@@ -388,7 +388,7 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     Form_PulseDesign->SpeedButton_New->click();
     QCOMPARE(m_run->takeWritten(), uploadOf(4));
     m_run->backend->inject("#OK%");
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     // Rename it.
     AnswerModals({typeName("TRI2")});
@@ -403,10 +403,10 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     AnswerModals({press(QMessageBox::Yes), press(QMessageBox::Yes)});
     Form_PulseDesign->SpeedButton_Delete->click();
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TOP.imp>%$G%"));
-    QCOMPARE(Form_Base->LineCount, 3);
-    QCOMPARE(Form_Base->ReceivedLines[1], texts[0]);
-    QCOMPARE(Form_Base->ReceivedLines[2], texts[2]);
-    QCOMPARE(PulseNameFromText(Form_Base->ReceivedLines[3]), QByteArray("TRI2"));
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], texts[0]);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], texts[2]);
+    QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[3]), QByteArray("TRI2"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TAP", "TRI2"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TAP", "TRI2"}));
 
@@ -414,7 +414,7 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
     Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
     QCOMPARE(m_run->takeWritten(), "$" + EventText("TRI2") + "%");
-    QCOMPARE(Form_Base->LinkState, 2);
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     m_run->backend->inject("#OK%");
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
 }

@@ -258,7 +258,7 @@ void PulseWindowTest::listingSelectsTheSecondPulseAndDrawsItsSamples()
     QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 050"));
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("118"));
     QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("10"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(listed.run.takeWritten(), QByteArray("$G%"));
     QVERIFY(listed.run.reports.isEmpty());
 
@@ -288,7 +288,8 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     QCOMPARE(PulseSeries->points()[0].y, double(level));
 
     click("SpeedButton_Send");
-    const QByteArray text = Form_Base->ReceivedLines[Form_Base->FirstPulseLine + 1];
+    const QByteArray text =
+        Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];
     QCOMPARE(text,
              ComposePulseText("P2", "10", QByteArray::number(level), kSquare,
                               RGBToColor(10, 200, 30), {}));
@@ -297,11 +298,12 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     for (const QByteArray &sample : samples)
         QCOMPARE(sample, QByteArray("010;200;030"));
     QCOMPARE(listed.run.takeWritten(), "$" + text + "%");
-    QCOMPARE(Form_Base->LinkState, 2);
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
     // The other store lines are untouched.
-    QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine],
-             pulseText("P1", kSquare, 5, QColor(255, 0, 0)));
+    QCOMPARE(
+        Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine()],
+        pulseText("P1", kSquare, 5, QColor(255, 0, 0)));
     // The pulse colour is the dialog's again.
     QCOMPARE(Form_PulseDesign->PulseRed, 10);
     QCOMPARE(Form_PulseDesign->PulseGreen, 200);
@@ -327,7 +329,8 @@ void PulseWindowTest::updateOfASinusTakesTheSamplesFromTheBars()
     click("SpeedButton_Sinus");
     listed.run.takeWritten();
     click("SpeedButton_Send");
-    const QByteArray text = Form_Base->ReceivedLines[Form_Base->FirstPulseLine + 1];
+    const QByteArray text =
+        Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];
     QCOMPARE(listed.run.takeWritten(), "$" + text + "%");
     const QList<QByteArray> samples = sampleLines(text);
     QCOMPARE(samples.size(), 10);
@@ -348,7 +351,7 @@ void PulseWindowTest::uploadAnswerCompletesAndTheTimerClearsTheNotice()
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
     listed.run.backend->inject("#-%");
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Upload completed"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     Form_Base->Timer_MessagesTimer();
     QCOMPARE(caption("Label_Comment"), QString());
 }
@@ -360,7 +363,7 @@ void PulseWindowTest::testWritesTheFileNameOnly()
     listed.run.takeWritten();
     click("SpeedButton_Test");
     QCOMPARE(listed.run.takeWritten(), QByteArray("$T<TOP.imp>%"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }
 
 void PulseWindowTest::enterLimitsTheDurationAndRedraws()
@@ -575,10 +578,10 @@ void PulseWindowTest::noSelectionShowsAnEmptyDesignAndRefusesUpdateAndTest()
     QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 000"));
     QCOMPARE(caption("Label_GreenLevel"), QStringLiteral("G: 000"));
     QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 000"));
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(listed.run.takeWritten(), QByteArray("$G%"));
 
-    const StoreLines before = Form_Base->ReceivedLines;
+    const StoreLines before = Form_Base->link()->store().ReceivedLines();
     chooseColor(kExampleColor);
     click("SpeedButton_Square");
     Told told;
@@ -587,9 +590,9 @@ void PulseWindowTest::noSelectionShowsAnEmptyDesignAndRefusesUpdateAndTest()
     QCOMPARE(told.icon, QMessageBox::Warning);
     QVERIFY(told.text.contains(QStringLiteral("No pulse is selected")));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
-    QCOMPARE(Form_Base->LinkState, 3);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     for (int line = 1; line <= StoreLines::kCount; ++line)
-        QCOMPARE(Form_Base->ReceivedLines[line], before[line]);
+        QCOMPARE(Form_Base->link()->store().ReceivedLines()[line], before[line]);
 
     told = Told();
     answerNextMessage(&told);
@@ -606,7 +609,8 @@ void PulseWindowTest::updateRedrawsACurveShorterThanTheDuration()
     control<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("20"));
     click("SpeedButton_Send");
     QCOMPARE(PulseSeries->count(), 21);
-    const QByteArray text = Form_Base->ReceivedLines[Form_Base->FirstPulseLine + 1];
+    const QByteArray text =
+        Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];
     const QList<QByteArray> samples = sampleLines(text);
     QCOMPARE(samples.size(), 20);
     QCOMPARE(samples[10], QByteArray("200;100;050"));
@@ -628,14 +632,18 @@ void PulseWindowTest::updateWithoutAnyCurveIsRefused()
     click("SpeedButton_Send");
     QCOMPARE(told.icon, QMessageBox::Warning);
     QCOMPARE(listed.run.takeWritten(), QByteArray());
-    QCOMPARE(Form_Base->LinkState, 3);
-    QCOMPARE(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + 1], custom);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(
+        Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1],
+        custom);
 
     // At its own duration it is sent as drawn.
     control<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("10"));
     click("SpeedButton_Send");
-    QCOMPARE(Form_Base->LinkState, 2);
-    QCOMPARE(sampleLines(Form_Base->ReceivedLines[Form_Base->FirstPulseLine + 1]),
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
+    QCOMPARE(sampleLines(Form_Base->link()
+                             ->store()
+                             .ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1]),
              sampleLines(custom));
 }
 

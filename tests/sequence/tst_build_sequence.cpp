@@ -1,3 +1,4 @@
+#include "listing_texts.h"
 #include "luxora_run.h"
 #include "sequence/build_sequence.h"
 #include "sequence/event_text.h"
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
@@ -33,18 +35,6 @@ QByteArray eventText(const QByteArray &pulse, const QByteArray &period, const QB
     return ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), pulse, period, repeat);
 }
 
-// Puts one event line in the store and selects it, as the listing handler does.
-void loadEvent(const QByteArray &text)
-{
-    Form_Base->ReceivedLines[1] = text;
-    Form_Base->LineCount = 1;
-    auto *events = child<QComboBox>("ComboBox_FichiersEve");
-    events->clear();
-    events->addItem(QString::fromUtf8(EventNameFromText(text)));
-    events->setCurrentIndex(0);
-    Form_BuildSequence->ComboBox_FichiersEveChange();
-}
-
 QByteArray startStateUpload()
 {
     return QByteArrayLiteral("$<event>\r\n.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
@@ -65,6 +55,7 @@ private slots:
     void controlsSitAtTheirPlaces_data();
     void controlsSitAtTheirPlaces();
     void memoFollowsTheRightEdge();
+    void sendBeforeTheListingIsRefused();
     void sendInTheStartStateUploadsTheDefaults();
     void sendTwiceUploadsTheSameTextTwice();
     void pickersAndUploadFollowTheLocale();
@@ -84,6 +75,14 @@ private slots:
     void pasteCannotBypassTheFilter();
 
 private:
+    // The device lists this event and these pulses; the listing's end loads the event.
+    void loadEvent(const QByteArray &text, const QList<QByteArray> &pulses = {PulseText("FLASH")})
+    {
+        if (m_run->link().state() != LinkState::ReceivingListing)
+            m_run->replug();
+        m_run->list(QList<QByteArray> {text} + pulses);
+    }
+
     std::unique_ptr<LuxoraRun> m_run;
 };
 
@@ -91,7 +90,7 @@ void BuildSequenceTest::init()
 {
     m_run = std::make_unique<LuxoraRun>();
     m_run->connectDevice();
-    QCOMPARE(Form_Base->LinkState, int(TForm_Base::kReceivingListing));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     m_run->takeWritten();
 }
 
@@ -206,23 +205,49 @@ void BuildSequenceTest::memoFollowsTheRightEdge()
     QCOMPARE(child<QTextEdit>("RichMemo_Events")->geometry(), QRect(454, 0, 546, 500));
 }
 
+void BuildSequenceTest::sendBeforeTheListingIsRefused()
+{
+    QString warning;
+    AnswerNextModal([&warning](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        warning = box->text();
+        box->accept();
+    });
+    child<QToolButton>("SpeedButton_Send")->click();
+    QVERIFY2(warning.contains(QStringLiteral("still sending")), qPrintable(warning));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
+    // The device's answer to the probe, its listing, is still read as such.
+    m_run->list({PulseText("A"), PulseText("B")});
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(m_run->store().LineCount(), 2);
+}
+
 void BuildSequenceTest::sendInTheStartStateUploadsTheDefaults()
 {
+    // A device that holds nothing leaves the fields as they start.
+    m_run->list({});
+    m_run->takeWritten();
     child<QToolButton>("SpeedButton_Send")->click();
     QCOMPARE(m_run->takeWritten(), startStateUpload());
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
-    QCOMPARE(Form_Base->LinkState, int(TForm_Base::kWaitingForUpload));
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QVERIFY(m_run->reports.isEmpty());
 }
 
 void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
 {
+    loadEvent(eventText("FLASH", "10", "12"));
+    m_run->takeWritten();
     auto *send = child<QToolButton>("SpeedButton_Send");
     send->click();
-    Form_Base->LinkState = TForm_Base::kShowingGps;
+    const QByteArray once = m_run->takeWritten();
+    QVERIFY(once.startsWith("$<event>\r\nSEQ1.eve\r\n"));
     send->click();
-    QCOMPARE(Form_Base->LinkState, int(TForm_Base::kWaitingForUpload));
-    QCOMPARE(m_run->takeWritten(), startStateUpload() + startStateUpload());
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
+    QCOMPARE(m_run->takeWritten(), once);
 }
 
 void BuildSequenceTest::pickersAndUploadFollowTheLocale()
@@ -232,6 +257,7 @@ void BuildSequenceTest::pickersAndUploadFollowTheLocale()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     m_run = std::make_unique<LuxoraRun>();
     m_run->connectDevice();
+    m_run->list({});
     m_run->takeWritten();
     const QString date = child<QDateEdit>("ZVDatePicker_Sequence")->text();
     const QString time = child<QTimeEdit>("ZVTimePicker_Sequence")->text();
@@ -247,7 +273,7 @@ void BuildSequenceTest::listingLoadsTheFirstEvent()
 {
     const QByteArray text =
         ComposeEventText("SHOW", QDate(2024, 6, 30), QTime(5, 6, 7), "FLASH5.IMP", "30", "12");
-    m_run->list({text});
+    m_run->list({text, PulseText("FLASH5.IMP")});
     QVERIFY(m_run->reports.isEmpty());
     QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->currentText(), QStringLiteral("SHOW"));
     QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
@@ -327,12 +353,11 @@ void BuildSequenceTest::zeroTypedWithRepeatCheckedUploadsEndless()
 void BuildSequenceTest::pulseNotInTheListLeavesNoSelection()
 {
     auto *pulses = child<QComboBox>("ComboBox_ImpulseFiles");
-    pulses->addItem(QStringLiteral("A.B"));
-    loadEvent(eventText("A.B", "10", "0"));
+    loadEvent(eventText("A.B", "10", "0"), {PulseText("A.B")});
     QCOMPARE(pulses->currentText(), QStringLiteral("A.B"));
 
     // The list holds "FLASH.IMP", not "FLASH": names match exactly.
-    loadEvent(eventText("FLASH", "10", "0"));
+    loadEvent(eventText("FLASH", "10", "0"), {PulseText("FLASH.IMP")});
     QCOMPARE(pulses->currentIndex(), -1);
     m_run->takeWritten();
     child<QToolButton>("SpeedButton_Send")->click();
@@ -376,14 +401,14 @@ void BuildSequenceTest::loadWithNoEventListedReadsNothing()
 {
     auto *period = child<QLineEdit>("Edit_Period");
     period->setText(QStringLiteral("7"));
-    Form_Base->ReceivedLines[1] = eventText("FLASH", "10", "12");
-    Form_Base->LineCount = 1;
-    Form_BuildSequence->ComboBox_FichiersEveChange();
+    m_run->list({PulseText("FLASH")});
     QCOMPARE(Form_BuildSequence->SelectedEvent, 0);
     QCOMPARE(period->text(), QStringLiteral("7"));
+    QVERIFY(m_run->reports.isEmpty());
 
     // An entry without its store line: nothing is read either.
-    Form_Base->LineCount = 0;
+    m_run->replug();
+    m_run->list({});
     child<QComboBox>("ComboBox_FichiersEve")->addItem(QStringLiteral("SEQ1"));
     child<QComboBox>("ComboBox_FichiersEve")->setCurrentIndex(0);
     Form_BuildSequence->ComboBox_FichiersEveChange();
@@ -396,12 +421,12 @@ void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
 {
     QByteArray text = eventText("FLASH5.IMP", "10", "12");
     text.replace("05:06:07", "5:06:07");
-    Form_Base->ReceivedLines[1] = text;
-    Form_Base->LineCount = 1;
-    child<QComboBox>("ComboBox_FichiersEve")->addItem(QStringLiteral("SEQ1"));
-    child<QComboBox>("ComboBox_FichiersEve")->setCurrentIndex(0);
-    QVERIFY_THROWS_EXCEPTION(DateTimeConversionError,
-                             Form_BuildSequence->ComboBox_FichiersEveChange());
+    // The error is reported and the device's messages still arrive.
+    loadEvent(text, {PulseText("FLASH5.IMP")});
+    QCOMPARE(m_run->reports.size(), 1);
+    QVERIFY2(m_run->reports.first().contains(QStringLiteral("5:06:07")),
+             qPrintable(m_run->reports.first()));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
     QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), kTime);
     QCOMPARE(child<QComboBox>("ComboBox_ImpulseFiles")->currentIndex(), -1);
@@ -409,19 +434,16 @@ void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
     QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QStringLiteral("0"));
     QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
     QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
-
-    // Through the listing the error is reported and the device's messages still arrive.
-    m_run->list({text});
-    QCOMPARE(m_run->reports.size(), 1);
-    QVERIFY2(m_run->reports.first().contains(QStringLiteral("5:06:07")),
-             qPrintable(m_run->reports.first()));
 }
 
 void BuildSequenceTest::startBeforeTheYear100IsRefusedNotMoved()
 {
     loadEvent(ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), "", "", "0"));
     const QByteArray text = ComposeEventText("SEQ1", QDate(99, 12, 31), kTime, "", "7", "7");
-    QVERIFY_THROWS_EXCEPTION(LuxoraError, loadEvent(text));
+    loadEvent(text);
+    QCOMPARE(m_run->reports.size(), 1);
+    QVERIFY2(m_run->reports.first().contains(QStringLiteral("year 100")),
+             qPrintable(m_run->reports.first()));
     QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
     QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), QTime(5, 6, 7));
     QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());

@@ -4,7 +4,8 @@
 #include "app/application_windows.h"
 #include "app/error_report.h"
 #include "device/SdpoSerial.h"
-#include "device/memory_serial_backend.h"
+#include "device/device_link.h"
+#include "memory_serial_backend.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -31,10 +32,13 @@ public:
         SetErrorReportHook({});
     }
 
+    DeviceLink &link() { return windows->link(); }
+    const ListingStore &store() { return link().store(); }
+
     // Tries the first port and answers the probe.
     void connectDevice()
     {
-        Form_Base->Timer_ConnexionTimer();
+        link().Timer_ConnexionTimer();
         backend->inject("##%");
     }
     // Sends each text as one listing reply, then "END".
@@ -44,9 +48,21 @@ public:
             backend->inject("#" + text + "%");
         backend->inject("#END%");
     }
+    // The device is unplugged, plugged in again and found: the probe's answer is sent, so the
+    // link waits for the listing.
+    void replug()
+    {
+        const QString port = backend->openPort();
+        backend->unplug();
+        backend->plugIn(port);
+        // The search sees the port again when it rebuilds its table, at the end of a pass.
+        for (int tick = 0; tick < 3 && backend->openPort() != port; ++tick)
+            link().Timer_ConnexionTimer();
+        backend->inject("##%");
+    }
     QByteArray takeWritten() { return backend->takeWritten(backend->openPort()); }
 
-    MemorySerialBackend *backend; // owned by the serial component
+    MemorySerialBackend *backend; // owned by the link's serial component
     std::unique_ptr<ApplicationWindows> windows;
     QStringList reports;
 };

@@ -1,5 +1,6 @@
 #include "devsim/device_simulator.h"
 
+#include "device/device_commands.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
 
@@ -10,13 +11,8 @@
 
 namespace {
 
-const QByteArray kProbe = "#";
-const QByteArray kListingRequest = "D";
-const QByteArray kGpsRequest = "G";
 const QByteArray kPulseUpload = "<impulse>";
 const QByteArray kEventUpload = "<event>";
-const QByteArray kErase = "E<";
-const QByteArray kTest = "T<";
 
 // Noise that the program's reader must drop: never its start marker.
 QByteArray Garbage()
@@ -63,8 +59,8 @@ DeviceSimulator::DeviceSimulator(DeviceStore *store, const FaultModes &faults, i
     , m_faults(faults)
     , m_gpsTimer(new QTimer(this))
 {
-    m_framer.setStartString("$");
-    m_framer.setStopString("%");
+    m_framer.setStartString(kCommandStart);
+    m_framer.setStopString(kFrameStop);
     m_gpsTimer->setInterval(gpsIntervalMs);
     connect(m_gpsTimer, &QTimer::timeout, this, &DeviceSimulator::sendGpsStatus);
 }
@@ -87,21 +83,21 @@ void DeviceSimulator::receive(const QByteArray &bytes)
 void DeviceSimulator::handle(const QByteArray &body)
 {
     LogEvent(QStringLiteral("command $%1%").arg(Printable(body, 40)));
-    if (body == kProbe) {
+    if (body == kProbeBody) {
         reply("#");
     } else if (m_faults.silent) {
         LogEvent(QStringLiteral("silent: not answering"));
-    } else if (body == kListingRequest) {
+    } else if (body == kListingRequestBody) {
         sendListing();
-    } else if (body == kGpsRequest) {
+    } else if (body == kGpsRequestBody) {
         startGps();
     } else if (body.startsWith(kPulseUpload)) {
         upload(body, true);
     } else if (body.startsWith(kEventUpload)) {
         upload(body, false);
-    } else if (body.startsWith(kErase)) {
+    } else if (body.startsWith(kEraseBodyStart)) {
         erase(body);
-    } else if (body.startsWith(kTest)) {
+    } else if (body.startsWith(kTestBodyStart)) {
         LogEvent(QStringLiteral("test-fired %1").arg(Printable(Bracketed(body))));
     } else {
         LogEvent(QStringLiteral("unknown command, not answered"));
@@ -114,7 +110,7 @@ void DeviceSimulator::sendListing()
     if (m_faults.badLine)
         replies << "THIS LINE HAS NO TAGS";
     if (!m_faults.noEnd)
-        replies << "END";
+        replies << kListingEnd;
     int sent = 0;
     for (const QByteArray &body : std::as_const(replies)) {
         if (sent == m_faults.unplugAfter)
@@ -175,5 +171,5 @@ void DeviceSimulator::reply(const QByteArray &body)
     if (m_faults.garbage)
         emit send(Garbage());
     LogDetail(QStringLiteral(">> #%1%").arg(Printable(body, 4096)));
-    emit send('#' + body + '%');
+    emit send(kReplyStart + body + kFrameStop);
 }

@@ -14,7 +14,10 @@ public:
     using SerialBackend::SerialBackend;
 
     void setPorts(const QStringList &names);
+    // The listed ports that are plugged in.
     QStringList availablePorts() const override;
+    // Every name is present unless it was unplugged.
+    bool isPresent(const QString &name) const override;
     // Opening a port succeeds unless it is set to fail, listed or not (a name the system
     // does not enumerate may still exist).
     void setOpenFails(const QString &name, bool fails = true);
@@ -40,13 +43,16 @@ public:
     // Bytes arrive on the open port; readyRead is emitted before this returns. Ignored when
     // closed.
     void inject(const QByteArray &bytes);
-    // The open port goes away: portLost is emitted; the port stays open until closed.
+    // The open port goes away, as an unplugged adapter: portLost is emitted, the port stays
+    // open until closed, and it can be neither listed nor opened until plugged in again.
     void unplug();
+    void plugIn(const QString &name);
 
 private:
     QStringList m_ports;
     QSet<QString> m_failing;
     QSet<QString> m_ctsOff;
+    QSet<QString> m_unplugged;
     QHash<QString, QByteArray> m_written;
     QStringList m_events;
     QString m_openPort;

@@ -1,4 +1,4 @@
-#include "device/memory_serial_backend.h"
+#include "memory_serial_backend.h"
 
 #include <utility>
 
@@ -9,7 +9,17 @@ void MemorySerialBackend::setPorts(const QStringList &names)
 
 QStringList MemorySerialBackend::availablePorts() const
 {
-    return m_ports;
+    QStringList present;
+    for (const QString &name : m_ports) {
+        if (isPresent(name))
+            present << name;
+    }
+    return present;
+}
+
+bool MemorySerialBackend::isPresent(const QString &name) const
+{
+    return !m_unplugged.contains(name);
 }
 
 void MemorySerialBackend::setOpenFails(const QString &name, bool fails)
@@ -30,7 +40,7 @@ void MemorySerialBackend::setClearToSend(const QString &name, bool on)
 
 bool MemorySerialBackend::open(const QString &name)
 {
-    if (m_open || m_failing.contains(name)) {
+    if (m_open || m_failing.contains(name) || !isPresent(name)) {
         m_events.append(QStringLiteral("open-failed ") + name);
         return false;
     }
@@ -110,6 +120,13 @@ void MemorySerialBackend::inject(const QByteArray &bytes)
 
 void MemorySerialBackend::unplug()
 {
-    if (m_open)
-        emit portLost();
+    if (!m_open)
+        return;
+    m_unplugged.insert(m_openPort);
+    emit portLost();
+}
+
+void MemorySerialBackend::plugIn(const QString &name)
+{
+    m_unplugged.remove(name);
 }
