@@ -56,7 +56,7 @@ DeviceLink::DeviceLink(SerialBackend *backend, const QStringList &extraPorts, QO
     connect(SdpoSerial, &TSdpoSerial::OnPacket, this, &DeviceLink::SdpoSerialPacket);
     connect(SdpoSerial, &TSdpoSerial::PortLost, this, &DeviceLink::portLost);
     connect(Timer_Connexion, &QTimer::timeout, this, &DeviceLink::Timer_ConnexionTimer);
-    connect(Timer_PortWatch, &QTimer::timeout, this, &DeviceLink::watchPorts);
+    connect(Timer_PortWatch, &QTimer::timeout, this, &DeviceLink::Timer_PortWatchTimer);
 }
 
 void DeviceLink::start()
@@ -272,7 +272,7 @@ void DeviceLink::giveUpSearch()
 }
 
 // A port that appears, or comes back, may be the device plugged in.
-void DeviceLink::watchPorts()
+void DeviceLink::Timer_PortWatchTimer()
 {
     const QSet<QString> present = presentPorts();
     const bool arrived = !(present - m_seenPorts).isEmpty();

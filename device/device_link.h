@@ -87,6 +87,8 @@ public:
     QStringList FillPortList() const;
     void ScanPorts();
     void Timer_ConnexionTimer();
+    // Once the search has given up: a port that appears, or comes back, restarts it.
+    void Timer_PortWatchTimer();
     // The packet handler.
     void SdpoSerialPacket();
 
@@ -116,7 +118,6 @@ private:
     void write(const QByteArray &command);
     void restartSearch();
     void giveUpSearch();
-    void watchPorts();
     QSet<QString> presentPorts() const;
     void handshake();
     void listingEnd();

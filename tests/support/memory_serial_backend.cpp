@@ -72,6 +72,7 @@ qint64 MemorySerialBackend::write(const QByteArray &bytes)
         return -1;
     m_written[m_openPort].append(bytes);
     m_events.append(QStringLiteral("write ") + m_openPort + u' ' + QString::fromLatin1(bytes));
+    emit wrote(m_openPort, bytes);
     return bytes.size();
 }
 
@@ -118,12 +119,11 @@ void MemorySerialBackend::inject(const QByteArray &bytes)
     emit readyRead();
 }
 
-void MemorySerialBackend::unplug()
+void MemorySerialBackend::unplug(const QString &name)
 {
-    if (!m_open)
-        return;
-    m_unplugged.insert(m_openPort);
-    emit portLost();
+    m_unplugged.insert(name);
+    if (m_open && name == m_openPort)
+        emit portLost();
 }
 
 void MemorySerialBackend::plugIn(const QString &name)

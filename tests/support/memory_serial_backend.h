@@ -37,16 +37,22 @@ public:
     QByteArray written(const QString &name) const;
     QByteArray takeWritten(const QString &name);
     // "open NAME", "open-failed NAME", "close NAME", "write NAME <bytes as latin1>", in order.
+    // Each write is also announced by wrote.
     QStringList events() const;
     void clearEvents();
 
     // Bytes arrive on the open port; readyRead is emitted before this returns. Ignored when
     // closed.
     void inject(const QByteArray &bytes);
-    // The open port goes away, as an unplugged adapter: portLost is emitted, the port stays
-    // open until closed, and it can be neither listed nor opened until plugged in again.
-    void unplug();
+    // A port goes away, as an unplugged adapter: it can be neither listed nor opened until
+    // plugged in again; when it is the open one, portLost is emitted and it stays open until
+    // closed.
+    void unplug() { unplug(m_openPort); }
+    void unplug(const QString &name);
     void plugIn(const QString &name);
+
+signals:
+    void wrote(const QString &port, const QByteArray &bytes);
 
 private:
     QStringList m_ports;

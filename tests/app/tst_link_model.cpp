@@ -1,0 +1,459 @@
+// A seeded random walk through the real windows and a device: operator actions mixed with what
+// a device does (answers, listings, replies, noise, unplugging, plugging in again). After every
+// step the link must tell the truth. A failure names its seed and the shortest list of steps
+// found that still fails.
+#include "device/device_commands.h"
+#include "device/packet_framer.h"
+#include "listing_texts.h"
+#include "luxora_run.h"
+#include "pulse/new_pulse.h"
+#include "pulse/pulse_design.h"
+#include "sequence/build_sequence.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QStringListModel>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+namespace {
+
+const QString kDevicePort = QStringLiteral("COM2");
+const QStringList kPorts = {QStringLiteral("COM1"), kDevicePort};
+const QStringList kNames = {"P1", "P2", "N1", "N2", "TOP"};
+
+enum class Action {
+    SelectPulse,
+    Update,
+    New,
+    Rename,
+    Delete,
+    Test,
+    Send,
+    ChooseSequencePulse,
+    Deliver,
+    NoiseReply,
+    Garbage,
+    Unplug,
+    Replug,
+    Tick,
+};
+
+struct Step
+{
+    Action action;
+    int value;
+};
+
+QString describe(const Step &step)
+{
+    static const char *const names[] = {
+        "select pulse",          "Update",  "New",         "Rename",  "Delete", "Test",   "Send",
+        "choose sequence pulse", "deliver", "noise reply", "garbage", "unplug", "replug", "tick"};
+    return QStringLiteral("%1(%2)").arg(QLatin1String(names[int(step.action)])).arg(step.value);
+}
+
+QList<Step> randomSteps(quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    // Device events come as often as operator actions; replies most of all.
+    const Action weighted[] = {
+        Action::SelectPulse, Action::Update,  Action::New,        Action::Rename,
+        Action::Delete,      Action::Test,    Action::Send,       Action::ChooseSequencePulse,
+        Action::Deliver,     Action::Deliver, Action::Deliver,    Action::Deliver,
+        Action::Deliver,     Action::Deliver, Action::NoiseReply, Action::Garbage,
+        Action::Unplug,      Action::Replug,  Action::Tick,       Action::Tick,
+    };
+    QList<Step> steps;
+    for (int i = 0; i < count; ++i)
+        steps << Step {weighted[random.bounded(int(std::size(weighted)))], random.bounded(8)};
+    return steps;
+}
+
+// The flash device on one port: it keeps its texts and queues its replies, which reach the
+// program only when a step delivers them while the port is open.
+class DeviceModel : public QObject
+{
+public:
+    explicit DeviceModel(MemorySerialBackend *backend)
+        : m_backend(backend)
+    {
+        m_commands.setStartString(kCommandStart);
+        m_commands.setStopString(kFrameStop);
+        m_event = EventText("P2");
+        m_pulses = {PulseText("P1", 255, 0, 0), PulseText("P2", 0, 255, 0, kSinus, 10),
+                    PulseText("P3", 255, 255, 255, kTriangle, 4)};
+        connect(backend, &MemorySerialBackend::wrote, this,
+                [this](const QString &port, const QByteArray &bytes) {
+                    if (port == kDevicePort && m_plugged)
+                        take(bytes);
+                });
+    }
+
+    // The replies of the device, injected one after the other; those meant for a port that is
+    // no longer open are lost.
+    void deliver(int count)
+    {
+        if (m_backend->openPort() != kDevicePort) {
+            m_replies.clear();
+            return;
+        }
+        if (m_replies.isEmpty() && m_gpsOn)
+            m_replies << "+";
+        for (int i = 0; i < count && !m_replies.isEmpty(); ++i) {
+            const QByteArray body = m_replies.takeFirst();
+            if (replyComing)
+                replyComing(body);
+            m_backend->inject(kReplyStart + body + kFrameStop);
+        }
+    }
+    bool hasReplies() const { return !m_replies.isEmpty(); }
+    void unplug()
+    {
+        m_plugged = false;
+        m_replies.clear();
+        m_gpsOn = false;
+        m_backend->unplug(kDevicePort);
+    }
+    void plugIn()
+    {
+        m_plugged = true;
+        m_backend->plugIn(kDevicePort);
+    }
+    bool plugged() const { return m_plugged; }
+
+    // What the device lists: its event, then its pulses.
+    QList<QByteArray> listing() const
+    {
+        return m_event.isEmpty() ? m_pulses : QList<QByteArray> {m_event} + m_pulses;
+    }
+
+    // Called with each reply before it reaches the program.
+    std::function<void(const QByteArray &)> replyComing;
+
+private:
+    void take(const QByteArray &bytes)
+    {
+        for (const QByteArray &body : m_commands.feed(bytes)) {
+            if (body == kProbeBody) {
+                m_replies << "#";
+            } else if (body == kListingRequestBody) {
+                m_replies << listing() << kListingEnd;
+            } else if (body == kGpsRequestBody) {
+                m_gpsOn = true;
+            } else if (body.startsWith("<impulse>")) {
+                const QByteArray name = PulseNameFromText(body);
+                const auto same = std::find_if(m_pulses.begin(), m_pulses.end(), [&](auto &text) {
+                    return PulseNameFromText(text) == name;
+                });
+                if (same == m_pulses.end())
+                    m_pulses << body;
+                else
+                    *same = body;
+                m_replies << "OK";
+            } else if (body.startsWith("<event>")) {
+                m_event = body;
+                m_replies << "OK";
+            } else if (body.startsWith(kEraseBodyStart)) {
+                const QByteArray name = body.mid(2 + kPulseFolder.size()).chopped(5);
+                m_pulses.removeIf(
+                    [&](const QByteArray &text) { return PulseNameFromText(text) == name; });
+            }
+        }
+    }
+
+    MemorySerialBackend *m_backend;
+    PacketFramer m_commands;
+    QByteArray m_event;
+    QList<QByteArray> m_pulses;
+    QList<QByteArray> m_replies;
+    bool m_gpsOn = false;
+    bool m_plugged = true;
+};
+
+struct Failure
+{
+    int step;
+    QString what;
+};
+
+// One walk: a fresh program and device, the steps in order, the invariants after each.
+class Walk : public QObject
+{
+public:
+    explicit Walk(const QList<Step> &steps)
+        : m_run(kPorts)
+        , m_device(m_run.backend)
+        , m_steps(steps)
+    {
+        DeviceLink &link = m_run.link();
+        // The walk ticks the timers itself, so that a modal dialog never lets one fire.
+        for (QTimer *timer :
+             {link.Timer_Connexion, link.Timer_PortWatch, Form_Base->Timer_Messages})
+            timer->setInterval(24 * 3600 * 1000);
+        connect(m_run.backend, &MemorySerialBackend::wrote, this,
+                [this](const QString &, const QByteArray &bytes) { checkWrite(bytes); });
+        m_device.replyComing = [this](const QByteArray &body) {
+            m_known.insert(body);
+            m_replyAfterUpload = m_uploadWritten;
+        };
+        connect(&link, &DeviceLink::connected, this, [this] { m_uploadWritten = false; });
+        connect(&link, &DeviceLink::listingEnded, this, [this] { m_listed = true; });
+        connect(&link, &DeviceLink::uploadAnswered, this, [this] {
+            if (!m_uploadWritten || !m_replyAfterUpload)
+                fail(QStringLiteral("\"Upload completed\" without an upload answered"));
+            m_uploadWritten = false;
+        });
+        m_answerer.setInterval(0);
+        connect(&m_answerer, &QTimer::timeout, this, [this] { answerModal(); });
+        m_answerer.start();
+    }
+
+    std::optional<Failure> play()
+    {
+        for (m_index = 0; m_index < m_steps.size() && !m_failure; ++m_index) {
+            run(m_steps[m_index]);
+            if (!m_failure)
+                checkState();
+        }
+        return m_failure;
+    }
+
+private:
+    void fail(const QString &what)
+    {
+        if (!m_failure)
+            m_failure = Failure {int(m_index), what};
+    }
+
+    void run(const Step &step)
+    {
+        m_answer = step.value;
+        QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+        switch (step.action) {
+        case Action::SelectPulse:
+            if (pulses->count() > 0) {
+                pulses->setCurrentIndex(step.value % pulses->count());
+                emit pulses->activated(pulses->currentIndex());
+            }
+            break;
+        case Action::Update:
+            Form_PulseDesign->SpeedButton_Send->click();
+            break;
+        case Action::New:
+            Form_PulseDesign->SpeedButton_New->click();
+            break;
+        case Action::Rename:
+            Form_PulseDesign->SpeedButton_Rename->click();
+            break;
+        case Action::Delete:
+            Form_PulseDesign->SpeedButton_Delete->click();
+            break;
+        case Action::Test:
+            Form_PulseDesign->SpeedButton_Test->click();
+            break;
+        case Action::Send:
+            Form_BuildSequence->SpeedButton_Send->click();
+            break;
+        case Action::ChooseSequencePulse: {
+            QComboBox *const choice = Form_BuildSequence->ComboBox_ImpulseFiles;
+            if (choice->count() > 0)
+                choice->setCurrentIndex(step.value % choice->count());
+            break;
+        }
+        case Action::Deliver:
+            m_device.deliver(1 + step.value % 3);
+            break;
+        case Action::NoiseReply:
+            if (m_run.backend->openPort() == kDevicePort) {
+                m_replyAfterUpload = m_uploadWritten;
+                m_run.backend->inject("#x" + QByteArray::number(step.value) + "%");
+            }
+            break;
+        case Action::Garbage:
+            m_run.backend->inject("xx%%" + QByteArray(step.value, 'z'));
+            break;
+        case Action::Unplug:
+            m_device.unplug();
+            break;
+        case Action::Replug:
+            replug();
+            break;
+        case Action::Tick:
+            tick();
+            m_device.deliver(step.value);
+            break;
+        }
+    }
+
+    void tick()
+    {
+        DeviceLink &link = m_run.link();
+        if (link.Timer_Connexion->isActive())
+            link.Timer_ConnexionTimer();
+        else if (link.Timer_PortWatch->isActive())
+            link.Timer_PortWatchTimer();
+    }
+
+    // Plugged in again, the device is found and listed within the search's time.
+    void replug()
+    {
+        if (m_device.plugged())
+            return;
+        m_device.plugIn();
+        DeviceLink &link = m_run.link();
+        const int searchTicks = DeviceLink::kSearchPasses * (int(kPorts.size()) + 1) + 2;
+        for (int i = 0; i < searchTicks && link.state() != LinkState::ShowingGps; ++i) {
+            if (!m_device.hasReplies())
+                tick();
+            m_device.deliver(100);
+        }
+        if (link.state() != LinkState::ShowingGps)
+            fail(QStringLiteral("the device plugged in again is not listed within the search"));
+        else if (storeTexts() != m_device.listing())
+            fail(QStringLiteral("the store is not the device's listing after plugging in"));
+    }
+
+    void answerModal()
+    {
+        QWidget *const modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        if (modal == Form_NewPulse) {
+            QLineEdit *const field = Form_NewPulse->Edit_Name;
+            field->setText(kNames[m_answer % kNames.size()]);
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                (m_answer % 3 == 0 ? box->button(QMessageBox::No) : yes)->click();
+            else
+                box->accept();
+        } else {
+            modal->close();
+        }
+    }
+
+    void checkWrite(const QByteArray &bytes)
+    {
+        const LinkState state = m_run.link().state();
+        const bool beforeHandshake =
+            state == LinkState::Searching || state == LinkState::WaitingForDevice;
+        if (beforeHandshake && bytes != CommandFrame(kProbeBody))
+            fail(QStringLiteral("%1 written before the handshake").arg(QString::fromUtf8(bytes)));
+        if (state == LinkState::ReceivingListing && bytes != CommandFrame(kListingRequestBody))
+            fail(QStringLiteral("%1 written during the listing").arg(QString::fromUtf8(bytes)));
+        const QByteArray body = bytes.mid(1).chopped(1);
+        if (body.startsWith("<impulse>") || body.startsWith("<event>")) {
+            m_known.insert(body);
+            m_uploadWritten = true;
+            m_replyAfterUpload = false;
+        }
+    }
+
+    QList<QByteArray> storeTexts()
+    {
+        QList<QByteArray> texts;
+        const ListingStore &store = m_run.store();
+        for (int line = 1; line <= store.LineCount(); ++line)
+            texts << store.ReceivedLines()[line];
+        return texts;
+    }
+
+    void checkState()
+    {
+        for (const QByteArray &text : storeTexts()) {
+            if (!m_known.contains(text))
+                return fail(QStringLiteral("the store holds a text neither listed nor uploaded: ")
+                            + QString::fromUtf8(text.left(40)));
+        }
+        if (m_listed
+            && Items(Form_PulseDesign->ComboBox_FichiersImp)
+                != Items(Form_BuildSequence->ComboBox_ImpulseFiles))
+            return fail(QStringLiteral("the two pulse lists differ"));
+        if (m_run.link().isConnected() && m_run.backend->openPort() != kDevicePort)
+            return fail(QStringLiteral("connected without the device's port open"));
+        if (!m_run.reports.isEmpty())
+            return fail(QStringLiteral("error report: ") + m_run.reports.join(u'\n'));
+    }
+
+    LuxoraRun m_run;
+    DeviceModel m_device;
+    QList<Step> m_steps;
+    qsizetype m_index = 0;
+    int m_answer = 0;
+    QTimer m_answerer;
+    QSet<QByteArray> m_known;
+    bool m_listed = false;
+    bool m_uploadWritten = false;
+    bool m_replyAfterUpload = false;
+    std::optional<Failure> m_failure;
+};
+
+std::optional<Failure> play(const QList<Step> &steps)
+{
+    Walk walk(steps);
+    return walk.play();
+}
+
+// Removes steps, in runs as long as possible, while the walk still fails.
+QList<Step> shortest(QList<Step> steps)
+{
+    for (qsizetype run = steps.size() / 2; run >= 1; run /= 2) {
+        for (qsizetype from = 0; from + run <= steps.size();) {
+            QList<Step> shorter = steps;
+            shorter.remove(from, run);
+            if (play(shorter))
+                steps = shorter;
+            else
+                from += run;
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+class LinkModelTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linkTellsTheTruthInEveryOrderOfEvents_data();
+    void linkTellsTheTruthInEveryOrderOfEvents();
+};
+
+void LinkModelTest::linkTellsTheTruthInEveryOrderOfEvents_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void LinkModelTest::linkTellsTheTruthInEveryOrderOfEvents()
+{
+    QFETCH(quint32, seed);
+    // Plugged in and listed first, then anything.
+    QList<Step> steps = {{Action::Tick, 0}, {Action::Tick, 100}};
+    steps << randomSteps(seed, 1000);
+    const std::optional<Failure> failure = play(steps);
+    if (!failure)
+        return;
+    const QList<Step> found = shortest(steps.first(failure->step + 1));
+    QStringList listed;
+    for (const Step &step : found)
+        listed << describe(step);
+    const std::optional<Failure> shown = play(found);
+    QFAIL(qPrintable(QStringLiteral("seed %1: %2 after %3 steps: %4")
+                         .arg(seed)
+                         .arg(shown ? shown->what : failure->what)
+                         .arg(found.size())
+                         .arg(listed.join(QStringLiteral(", ")))));
+}
+
+QTEST_MAIN(LinkModelTest)
+#include "tst_link_model.moc"
