@@ -19,5 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # The Qt libraries the programs link come from dpkg-shlibdeps. The SVG icon engine is a
 # plugin, loaded at run time where dpkg-shlibdeps cannot see it: without it no icon shows.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/require_shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 include(CPack)
