@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # check_demo_starts.sh PREFIX: the installed `luxora --demo` starts the simulator installed
-# beside it and keeps running; it exits with status 1 when it cannot find one.
+# beside it and keeps running. Without one it would show an error and end with status 1.
 set -uo pipefail
 prefix=$1
 simulator=$prefix/bin/luxora-devsim
@@ -29,7 +29,7 @@ installed_simulator_of() {
     done
 }
 
-# No other simulator on the PATH: the installed one must be found beside the program.
+# The build folder off the PATH; the simulator run must be the one beside the program.
 PATH=/usr/bin:/bin "$prefix/bin/luxora" --demo &
 program=$!
 trap 'kill $program 2> /dev/null; wait $program 2> /dev/null' EXIT
