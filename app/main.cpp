@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMessageBox>
 #include <memory>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LUXORA"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -1,0 +1,24 @@
+# `cpack -G DEB` in the build folder: a Debian package of the installed tree.
+set(CPACK_PACKAGE_NAME luxora)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "design light pulses and flash sequences for the LUXORA GPS flash device")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "LUXORA designs light pulses and edits the flash sequence of the LUXORA\n"
+    "GPS-synchronised colour flash device, uploads both over its serial port\n"
+    "and shows the device's GPS state.\n"
+    "luxora-devsim simulates the device on a pseudo-terminal.")
+# A packager names themselves with -DCPACK_PACKAGE_CONTACT="Name <address>".
+if(NOT CPACK_PACKAGE_CONTACT)
+    set(CPACK_PACKAGE_CONTACT "LUXORA developers")
+endif()
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+# The Qt libraries the programs link come from dpkg-shlibdeps. The SVG icon engine is a
+# plugin, loaded at run time where dpkg-shlibdeps cannot see it: without it no icon shows.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/require_shlibdeps.cmake)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+include(CPack)
