@@ -102,6 +102,7 @@ void DeviceLink::setState(LinkState state)
 void DeviceLink::write(const QByteArray &command)
 {
     SdpoSerial->SendText(command);
+    emit commandWritten(command);
 }
 
 // --- Commands ---

@@ -112,6 +112,8 @@ signals:
     void gpsStatusReceived(GpsState state);
     // The device's port went away; the search starts again.
     void lost();
+    // Bytes written to the port: the probe, the requests and the operator's commands.
+    void commandWritten(const QByteArray &bytes);
 
 private:
     void setState(LinkState state);

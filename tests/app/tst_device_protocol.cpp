@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 QColor fontColor(const QLabel *label)
@@ -47,6 +48,9 @@ private slots:
     void listingWithoutEventOrSecondPulseReadsNothingOutside();
     void linesThatAreNeitherPulseNorEventAreLeftOut();
     void unreadablePulseAtListingEndIsReportedAndGpsStillStarts();
+    void commandsWaitForTheListedDevice_data();
+    void commandsWaitForTheListedDevice();
+    void uploadLostWithTheDeviceIsNotCompleted();
 };
 
 void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
@@ -251,6 +255,110 @@ void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts(
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     run.backend->inject("#+%");
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
+}
+
+void DeviceProtocolTest::commandsWaitForTheListedDevice_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("reason");
+    const QList<std::pair<QString, QString>> moments = {
+        {QStringLiteral("searching"), QStringLiteral("still looking for the device")},
+        {QStringLiteral("listing"), QStringLiteral("still sending its pulses")},
+        {QStringLiteral("lost"), QStringLiteral("still looking for the device")},
+        {QStringLiteral("given up"), QStringLiteral("No device was found")},
+    };
+    const QStringList buttons = {"SpeedButton_Send",   "SpeedButton_New",  "SpeedButton_Rename",
+                                 "SpeedButton_Delete", "SpeedButton_Test", "Sequence Send"};
+    for (const auto &[moment, reason] : moments) {
+        for (const QString &button : buttons)
+            QTest::addRow("%s, %s", qPrintable(moment), qPrintable(button))
+                << moment << button << reason;
+    }
+}
+
+void DeviceProtocolTest::commandsWaitForTheListedDevice()
+{
+    QFETCH(QString, moment);
+    QFETCH(QString, button);
+    QFETCH(QString, reason);
+    LuxoraRun run;
+    DeviceLink &link = run.link();
+    if (moment == QLatin1String("searching")) {
+        reach(run, LinkState::Searching);
+    } else if (moment == QLatin1String("listing")) {
+        reach(run, LinkState::ReceivingListing);
+        run.backend->inject("#" + PulseText("P1") + "%");
+    } else if (moment == QLatin1String("lost")) {
+        reach(run, LinkState::ShowingGps);
+        run.backend->unplug();
+    } else {
+        run.backend->unplug(QStringLiteral("COM1"));
+        while (link.Timer_Connexion->isActive())
+            link.Timer_ConnexionTimer();
+    }
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(
+        Form_PulseDesign->ComboBox_FichiersImp->count() > 0 ? 0 : -1);
+    const LinkState state = link.state();
+    const StoreLines lines = run.store().ReceivedLines();
+    const int lineCount = run.store().LineCount();
+    const QStringList pulses = Items(Form_PulseDesign->ComboBox_FichiersImp);
+    const QStringList sequencePulses = Items(Form_BuildSequence->ComboBox_ImpulseFiles);
+    run.backend->clearEvents();
+
+    QStringList warnings;
+    AnswerNextModal([&warnings](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        warnings << box->text();
+        box->accept();
+    });
+    QToolButton *const clicked = button == QLatin1String("Sequence Send")
+        ? Form_BuildSequence->SpeedButton_Send
+        : Form_PulseDesign->findChild<QToolButton *>(button);
+    QVERIFY(clicked);
+    clicked->click();
+
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
+    QVERIFY(warnings.first().contains(QStringLiteral("Nothing was sent")));
+    QCOMPARE(run.backend->events(), QStringList());
+    QCOMPARE(link.state(), state);
+    QCOMPARE(run.store().LineCount(), lineCount);
+    for (int line = 1; line <= ListingStore::kCount; ++line)
+        QCOMPARE(run.store().ReceivedLines()[line], lines[line]);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), sequencePulses);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("       "));
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QVERIFY(run.reports.isEmpty());
+}
+
+void DeviceProtocolTest::uploadLostWithTheDeviceIsNotCompleted()
+{
+    LuxoraRun run;
+    reach(run, LinkState::ShowingGps);
+    Form_PulseDesign->SpeedButton_Send->click();
+    QCOMPARE(run.link().state(), LinkState::WaitingForUpload);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+
+    run.backend->unplug();
+    QCOMPARE(run.link().state(), LinkState::Searching);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+
+    // Plugged in again, the probe's answer is the handshake, not the upload's answer.
+    run.backend->plugIn(QStringLiteral("COM1"));
+    run.link().Timer_ConnexionTimer();
+    run.link().Timer_ConnexionTimer();
+    run.takeWritten();
+    run.backend->inject("##%");
+    QCOMPARE(run.link().state(), LinkState::ReceivingListing);
+    QCOMPARE(run.takeWritten(), QByteArray("$D%"));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    QVERIFY(!Form_Base->Timer_Messages->isActive());
+    QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
 }
 
 QTEST_MAIN(DeviceProtocolTest)

@@ -1,5 +1,7 @@
 #include "device/SdpoSerial.h"
+#include "device/device_link.h"
 #include "device/qt_serial_backend.h"
+#include "line_settings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +33,7 @@ public:
     PseudoTerminal &operator=(const PseudoTerminal &) = delete;
 
     QString slaveName() const { return m_slaveName; }
+    int master() const { return m_master; }
 
     bool send(const QByteArray &bytes)
     {
@@ -65,6 +68,7 @@ class SerialPtyTest : public QObject
     Q_OBJECT
 private slots:
     void exchangesPacketsWithADeviceOnAPseudoTerminal();
+    void portIsOpenedWithTheDeviceLineSettings();
     void hungUpDeviceClosesThePortOnce();
     void portThatDoesNotExistFailsToOpen();
 };
@@ -99,6 +103,30 @@ void SerialPtyTest::exchangesPacketsWithADeviceOnAPseudoTerminal()
     serial.setActive(false);
     QVERIFY(!serial.Active());
     QVERIFY(!serial.ClearToSend());
+}
+
+void SerialPtyTest::portIsOpenedWithTheDeviceLineSettings()
+{
+    PseudoTerminal device;
+    QVERIFY(!device.slaveName().isEmpty());
+    // Opened as the search opens it, to probe it.
+    auto *backend = new QtSerialBackend;
+    backend->setSystemPortsListed(false);
+    DeviceLink link(backend, {device.slaveName()});
+    link.start();
+    link.Timer_ConnexionTimer();
+    QVERIFY(link.SdpoSerial->Active());
+    QTRY_COMPARE(device.received(), QByteArray("$#%"));
+
+    const std::optional<LineSettings> line = ReadLineSettings(device.master());
+    QVERIFY(line);
+    QCOMPARE(line->outputSpeed, 56000u);
+    QCOMPARE(line->inputSpeed, 56000u);
+    QCOMPARE(line->dataBits, 8);
+    QVERIFY(!line->parity);
+    QCOMPARE(line->stopBits, 1);
+    QVERIFY(!line->hardwareFlowControl);
+    QVERIFY(!line->softwareFlowControl);
 }
 
 void SerialPtyTest::hungUpDeviceClosesThePortOnce()

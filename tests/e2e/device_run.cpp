@@ -22,20 +22,46 @@ DeviceRun::~DeviceRun()
     SetErrorReportHook({});
 }
 
+QString DeviceRun::port() const
+{
+    return m_folder.filePath(QStringLiteral("port"));
+}
+
+QString DeviceRun::storePath() const
+{
+    return m_folder.filePath(QStringLiteral("store"));
+}
+
+bool DeviceRun::launchSimulator(const QStringList &simulatorOptions)
+{
+    if (!m_folder.isValid())
+        return false;
+    m_simulator = std::make_unique<DevsimProcess>();
+    return m_simulator->launch(QStringList {QStringLiteral("--store"), storePath(),
+                                            QStringLiteral("--link"), port(),
+                                            QStringLiteral("--quiet")}
+                               + simulatorOptions);
+}
+
+bool DeviceRun::plugInAgain(const QStringList &simulatorOptions)
+{
+    if (m_simulator->process().state() != QProcess::NotRunning
+        && !m_simulator->process().waitForFinished(10000))
+        return false;
+    return launchSimulator(simulatorOptions);
+}
+
 bool DeviceRun::start(const QStringList &simulatorOptions)
 {
-    if (!m_store.isValid())
-        return false;
-    const QStringList options =
-        QStringList {QStringLiteral("--store"), m_store.path(), QStringLiteral("--quiet")}
-        + simulatorOptions;
-    if (!m_simulator.launch(options))
+    if (!launchSimulator(simulatorOptions))
         return false;
 
     // The machine's own serial ports are not the device and must not be probed.
     auto *backend = new QtSerialBackend;
     backend->setSystemPortsListed(false);
     m_windows = std::make_unique<ApplicationWindows>(backend, QStringList {port()});
+    QObject::connect(&m_windows->link(), &DeviceLink::commandWritten, Form_Base,
+                     [this](const QByteArray &bytes) { written << bytes; });
     // Connected after the main window's own handler, so it sees what that handler made.
     QObject::connect(Form_Base->link()->SdpoSerial, &TSdpoSerial::OnPacket, Form_Base, [this] {
         HandledPacket packet;
@@ -54,18 +80,18 @@ bool DeviceRun::start(const QStringList &simulatorOptions)
 
 QByteArray DeviceRun::storedFile(const QString &path) const
 {
-    QFile file(QDir(m_store.path()).filePath(path));
+    QFile file(QDir(storePath()).filePath(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool DeviceRun::isStored(const QString &path) const
 {
-    return QFile::exists(QDir(m_store.path()).filePath(path));
+    return QFile::exists(QDir(storePath()).filePath(path));
 }
 
 QStringList DeviceRun::storedPulseNames() const
 {
-    const QDir pulses(QDir(m_store.path()).filePath(QStringLiteral("impuls")));
+    const QDir pulses(QDir(storePath()).filePath(QStringLiteral("impuls")));
     QStringList names;
     for (const QString &file : pulses.entryList({QStringLiteral("*.imp")}, QDir::Files, QDir::Name))
         names << file.chopped(4);

@@ -26,7 +26,9 @@ struct HandledPacket
 
 // One run of the program with its five windows on the real serial backend, searching only the
 // port of a device simulator started for it on a fresh store. Error reports are collected
-// instead of shown. The program is closed before the simulator is stopped.
+// instead of shown. The program is closed before the simulator is stopped. The simulator's
+// port is reached under a fixed name, a symbolic link that a later simulator on the same store
+// takes over: that is the device plugged in again.
 class DeviceRun
 {
 public:
@@ -38,21 +40,29 @@ public:
     // Starts the simulator with these options added to its store, then the program, and shows
     // the main window.
     bool start(const QStringList &simulatorOptions = {});
+    // A new simulator on the same store and port name, once the last one has gone.
+    bool plugInAgain(const QStringList &simulatorOptions = {});
 
-    QString port() const { return m_simulator.portName(); }
+    // The name the program searches.
+    QString port() const;
     // A file of the device's store by its path there, such as "impuls/FLASH.imp"; empty when
     // there is none.
     QByteArray storedFile(const QString &path) const;
     bool isStored(const QString &path) const;
     // The pulses the device holds, in the order of its listing.
     QStringList storedPulseNames() const;
-    QProcess &simulator() { return m_simulator.process(); }
+    QProcess &simulator() { return m_simulator->process(); }
 
     QList<HandledPacket> handled;
+    // Everything the program wrote, one write each.
+    QList<QByteArray> written;
     QStringList reports;
 
 private:
-    QTemporaryDir m_store;
-    DevsimProcess m_simulator;
+    bool launchSimulator(const QStringList &simulatorOptions);
+    QString storePath() const;
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<DevsimProcess> m_simulator;
     std::unique_ptr<ApplicationWindows> m_windows;
 };

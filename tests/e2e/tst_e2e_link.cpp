@@ -54,6 +54,9 @@ private slots:
     void silentDeviceStaysConnectedWithoutListing();
     void unpluggedDeviceRestartsTheSearch_data();
     void unpluggedDeviceRestartsTheSearch();
+    void sendDuringTheSearchIsRefusedAndTheDeviceStillFound();
+    void deviceBackAfterActionsWhileAwayIsListedAgain_data();
+    void deviceBackAfterActionsWhileAwayIsListedAgain();
 };
 
 void LinkTest::initTestCase()
@@ -235,6 +238,82 @@ void LinkTest::unpluggedDeviceRestartsTheSearch()
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
     QVERIFY(!Form_Base->link()->SdpoSerial->Active());
     QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::sendDuringTheSearchIsRefusedAndTheDeviceStillFound()
+{
+    DeviceRun run;
+    QVERIFY(run.start());
+    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+    QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
+    QStringList warnings;
+    AnswerOk(&warnings);
+    Click(Form_BuildSequence->SpeedButton_Send);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("looking for the device")),
+             qPrintable(warnings.first()));
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+
+    // The probe's answer is the handshake: the listing is asked for and comes.
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    QCOMPARE(run.written.mid(0, 3), (QList<QByteArray> {"$#%", "$D%", "$G%"}));
+    VerifyListingShown(run);
+    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), event);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void LinkTest::deviceBackAfterActionsWhileAwayIsListedAgain_data()
+{
+    QTest::addColumn<bool>("afterTheSearchGaveUp");
+    QTest::newRow("while the search goes on") << false;
+    QTest::newRow("after the search gave up") << true;
+}
+
+void LinkTest::deviceBackAfterActionsWhileAwayIsListedAgain()
+{
+    QFETCH(bool, afterTheSearchGaveUp);
+    DeviceRun run;
+    // The seeded store lists one event and seven pulses, then "END": nine replies.
+    QVERIFY(run.start({QStringLiteral("--unplug-after"), QStringLiteral("9")}));
+    QTRY_COMPARE_WITH_TIMEOUT(run.simulator().state(), QProcess::NotRunning, kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(),
+                              QStringLiteral("Awaiting \r\nconnexion"), kLinkTimeoutMs);
+    const QStringList pulses = Items(Form_PulseDesign->ComboBox_FichiersImp);
+    const qsizetype writtenBefore = run.written.size();
+
+    // While the device is away: a pulse chosen, Update, Test and Send refused.
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, 3);
+    QStringList warnings;
+    for (QToolButton *button :
+         {Form_PulseDesign->SpeedButton_Send, Form_PulseDesign->SpeedButton_Test,
+          Form_BuildSequence->SpeedButton_Send}) {
+        AnswerOk(&warnings);
+        Click(button);
+    }
+    QCOMPARE(warnings.size(), 3);
+    QCOMPARE(run.written.size(), writtenBefore);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("       "));
+    if (afterTheSearchGaveUp) {
+        QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::WaitingForDevice,
+                                  kLinkTimeoutMs);
+        QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 0);
+    }
+    const qsizetype handledBefore = run.handled.size();
+
+    QVERIFY(run.plugInAgain({QStringLiteral("--gps-interval"), QStringLiteral("60000")}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
+    // Probes until the answer, then the listing request and the GPS request, nothing else.
+    QList<QByteArray> after = run.written.mid(writtenBefore);
+    while (after.size() > 3 && after.first() == "$#%" && after.at(1) == "$#%")
+        after.removeFirst();
+    QCOMPARE(after, (QList<QByteArray> {"$#%", "$D%", "$G%"}));
+    QCOMPARE(run.handled.at(handledBefore).body, QByteArray("#"));
+    QCOMPARE(run.handled.size(), handledBefore + 10);
+    QCOMPARE(run.handled.last().body, QByteArray("END"));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    VerifyListingShown(run);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
