@@ -1,7 +1,9 @@
-// The end-to-end figures: listing against the simulator, packet latency, start-up and memory.
+// The end-to-end figures: listing against the simulator, packet latency, start-up, memory and
+// the device plugged in again.
 
 #include "listing_runs.h"
 #include "packet_latency.h"
+#include "replug_runs.h"
 #include "startup_runs.h"
 
 #include <QCommandLineParser>
@@ -23,20 +25,24 @@ int main(int argc, char *argv[])
     const QCommandLineOption startup(QStringLiteral("startup-probe"),
                                      QStringLiteral("luxora-bench-startup."),
                                      QStringLiteral("path"));
+    const QCommandLineOption replug(QStringLiteral("replug-probe"),
+                                    QStringLiteral("luxora-bench-replug."), QStringLiteral("path"));
     const QCommandLineOption runs(QStringLiteral("runs"),
                                   QStringLiteral("Runs of each process measurement."),
                                   QStringLiteral("n"), QStringLiteral("9"));
     const QCommandLineOption packets(QStringLiteral("packets"),
                                      QStringLiteral("Packets per latency measurement."),
                                      QStringLiteral("n"), QStringLiteral("200"));
-    parser.addOptions({devsim, listing, startup, runs, packets});
+    parser.addOptions({devsim, listing, startup, replug, runs, packets});
     parser.process(app);
-    if (!parser.isSet(devsim) || !parser.isSet(listing) || !parser.isSet(startup))
+    if (!parser.isSet(devsim) || !parser.isSet(listing) || !parser.isSet(startup)
+        || !parser.isSet(replug))
         parser.showHelp(2);
 
     const int runCount = std::max(1, parser.value(runs).toInt());
     MeasureListing(parser.value(devsim), parser.value(listing), runCount);
     MeasurePacketLatency(std::max(1, parser.value(packets).toInt()));
     MeasureStartup(parser.value(startup), runCount);
+    MeasureReplug(parser.value(devsim), parser.value(replug), runCount);
     return 0;
 }

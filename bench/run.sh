@@ -25,7 +25,8 @@ python3 "$root/bench/summarize_core.py" "$json" >"$rows"
 "$build/bench/luxora-bench-link" --runs "$runs" \
     --devsim "$build/tools/luxora-devsim" \
     --listing-probe "$build/bench/luxora-bench-listing" \
-    --startup-probe "$build/bench/luxora-bench-startup" >>"$rows"
+    --startup-probe "$build/bench/luxora-bench-startup" \
+    --replug-probe "$build/bench/luxora-bench-replug" >>"$rows"
 
 echo
 {
