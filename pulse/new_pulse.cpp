@@ -1,6 +1,7 @@
 #include "pulse/new_pulse.h"
 
 #include "app/error_report.h"
+#include "app/field_rule.h"
 #include "app/window_style.h"
 
 #include <QKeyEvent>
@@ -24,7 +25,9 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     Edit_Name = new QLineEdit(this);
     Edit_Name->setObjectName(QStringLiteral("Edit_Name"));
     Edit_Name->setGeometry(60, 8, 108, 21);
-    Edit_Name->setMaxLength(8);
+    // Any character may be typed; its callers check the name.
+    m_nameRule = new FieldRule(
+        8, [](QChar) { return true; }, Edit_Name);
     Edit_Name->installEventFilter(this);
 }
 
@@ -56,6 +59,11 @@ void TForm_NewPulse::Edit_NameKeyPress(int key)
     NameAccepted = true;
     EnteredName = Edit_Name->text();
     accept();
+}
+
+void TForm_NewPulse::setName(const QString &name)
+{
+    m_nameRule->setLoadedText(name);
 }
 
 void TForm_NewPulse::FormClose()

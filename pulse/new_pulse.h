@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class FieldRule;
 class QLabel;
 class QLineEdit;
 
@@ -23,11 +24,17 @@ public:
     void Edit_NameKeyPress(int key);
     void FormClose();
 
+    // Puts a name into the field whole, even one longer than a typed name may be.
+    void setName(const QString &name);
+
     void done(int result) override;
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FieldRule *m_nameRule;
 };
 
 extern TForm_NewPulse *Form_NewPulse;

@@ -10,6 +10,11 @@ constexpr int kTickLength = 2;
 constexpr int kLabelGap = 3;
 constexpr int kPadding = 8;
 const QString kBottomTitle = QStringLiteral("Time (ms)");
+// A neutral mid grey behind the bars, far from white, yellow and black alike, and a dark
+// outline along the curve, so that a bar of any colour stands out, one of this grey too.
+const QColor kPlotColor(0x8C, 0x8C, 0x8C);
+const QColor kGridColor(0x9C, 0x9C, 0x9C);
+const QColor kOutlineColor(0x20, 0x20, 0x20);
 
 // The step of 1, 2 or 5 times a power of ten that cuts range into at most maxSteps steps, and
 // never below minimum: the usual steps of a scientific axis.
@@ -120,13 +125,12 @@ void PulseChart::paintEvent(QPaintEvent *)
     const QRect plot(left, top, std::max(width() - left - right, 1),
                      std::max(height() - top - bottom, 1));
     const Scale scale {plot, upperX};
-    painter.fillRect(plot, colors.base());
+    painter.fillRect(plot, kPlotColor);
 
     const double stepX = niceStep(
         upperX, plot.width() / (metrics.horizontalAdvance(QStringLiteral("0000")) + 16), 1);
     const double stepY = niceStep(kMaxLevel, plot.height() / (2 * lineHeight), 1);
-    const QColor gridColor = colors.color(QPalette::Base).darker(112);
-    painter.setPen(gridColor);
+    painter.setPen(kGridColor);
     for (double v = stepY; v <= kMaxLevel; v += stepY)
         painter.drawLine(plot.left(), scale.y(v), plot.right(), scale.y(v));
     for (double v = stepX; v <= upperX; v += stepX)
@@ -135,15 +139,28 @@ void PulseChart::paintEvent(QPaintEvent *)
     painter.save();
     painter.setClipRect(plot);
     for (const BarSeries *bars : series()) {
+        // The curve's contour: up the side of each bar that follows a gap, along every top,
+        // down again before a gap and at the end.
+        QPolygon outline;
+        const auto downToBase = [&] {
+            if (!outline.isEmpty())
+                outline << QPoint(outline.last().x(), plot.bottom());
+        };
         for (const ChartPoint &point : bars->points()) {
             if (point.y <= 0 || point.x < 0 || point.x >= m_upperX)
                 continue;
-            const int barLeft = scale.x(point.x);
-            const int barTop = scale.y(std::min(point.y, kMaxLevel));
-            painter.fillRect(
-                QRect(QPoint(barLeft, barTop), QPoint(scale.x(point.x + 1) - 1, plot.bottom())),
-                QColor(Red(point.color), Green(point.color), Blue(point.color)));
+            const QRect bar(QPoint(scale.x(point.x), scale.y(std::min(point.y, kMaxLevel))),
+                            QPoint(scale.x(point.x + 1) - 1, plot.bottom()));
+            painter.fillRect(bar, QColor(Red(point.color), Green(point.color), Blue(point.color)));
+            if (outline.isEmpty() || outline.last().x() != bar.left()) {
+                downToBase();
+                outline << QPoint(bar.left(), plot.bottom());
+            }
+            outline << bar.topLeft() << QPoint(bar.right() + 1, bar.top());
         }
+        downToBase();
+        painter.setPen(kOutlineColor);
+        painter.drawPolyline(outline);
     }
     painter.restore();
 

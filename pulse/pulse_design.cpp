@@ -3,6 +3,7 @@
 #include "app/connected_check.h"
 #include "app/error_report.h"
 #include "app/errors.h"
+#include "app/field_rule.h"
 #include "app/message_boxes.h"
 #include "app/text_helpers.h"
 #include "app/upload_notice.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QToolButton>
 
@@ -133,10 +133,10 @@ void TForm_PulseDesign::createControls()
     Edit_ImpulseDuration = new QLineEdit(QStringLiteral("10"), box);
     Edit_ImpulseDuration->setObjectName(QStringLiteral("Edit_ImpulseDuration"));
     Edit_ImpulseDuration->setGeometry(inClient(516, 6, 36, 21));
-    Edit_ImpulseDuration->setMaxLength(4);
     // Pasted or dropped text must hold digits only, like typed text.
-    Edit_ImpulseDuration->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), Edit_ImpulseDuration));
+    m_durationRule = new FieldRule(
+        4, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); },
+        Edit_ImpulseDuration);
     Edit_ImpulseDuration->installEventFilter(this);
 
     Label4 = makeLabel(box, "Label4", QStringLiteral("Max Level :"), 446, 36);
@@ -298,7 +298,8 @@ void TForm_PulseDesign::loadPulse(const QByteArray &text)
 
 void TForm_PulseDesign::applyReading(const PulseReading &reading)
 {
-    Edit_ImpulseDuration->setText(QString::fromUtf8(reading.durationText));
+    // Shown whole, so that Update sends what was loaded.
+    m_durationRule->setLoadedText(QString::fromUtf8(reading.durationText));
     PulseDuration = reading.duration;
     Label_ImpulseMaxLevel->setText(QString::fromUtf8(reading.maxLevelText));
     PulseMaxLevel = reading.maxLevel;
@@ -350,6 +351,14 @@ void TForm_PulseDesign::SpeedButton_SendClick()
                                    "a new one with New Pulse."));
         return;
     }
+    if (const std::optional<QByteArray> text =
+            composeUpload(ComboBox_FichiersImp->currentText(), caption))
+        sendUpload(*text);
+}
+
+std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
+                                                           const QString &caption)
+{
     PulseDuration = durationFromField();
     if (PulseSeries == nullptr || PulseSeries->count() < PulseDuration) {
         if (WaveformKind == kNoWave) {
@@ -357,29 +366,25 @@ void TForm_PulseDesign::SpeedButton_SendClick()
                         QStringLiteral("The pulse has no curve for %1 ms: choose a waveform "
                                        "first.")
                             .arg(PulseDuration));
-            return;
+            return std::nullopt;
         }
         runGenerator(WaveformKind);
     }
-
     std::vector<ColorValue> barColors;
     for (const ChartPoint &point : PulseSeries->points())
         barColors.push_back(point.color);
-    // Composed before anything changes, so that a failure leaves no upload waiting.
-    const QByteArray text = ComposePulseText(ComboBox_FichiersImp->currentText().toUtf8(),
-                                             Edit_ImpulseDuration->text().toUtf8(),
-                                             Label_ImpulseMaxLevel->text().toUtf8(), WaveformKind,
-                                             uELED_FlashColor->colorValue(), barColors);
+    return ComposePulseText(name.toUtf8(), Edit_ImpulseDuration->text().toUtf8(),
+                            Label_ImpulseMaxLevel->text().toUtf8(), WaveformKind,
+                            uELED_FlashColor->colorValue(), barColors);
+}
 
+// The pulse colour stays the lamp's: the next curve is drawn in the colour shown.
+void TForm_PulseDesign::sendUpload(const QByteArray &text)
+{
     m_notice->showSending();
     if (NewPulsePending)
         SelectedPulse = m_link->store().LineCount() - m_link->store().FirstPulseLine();
     m_link->uploadPulse(SelectedPulse, text);
-
-    const QColor chosen = ColorDialog->currentColor().toRgb();
-    PulseRed = chosen.red();
-    PulseGreen = chosen.green();
-    PulseBlue = chosen.blue();
     NewPulsePending = false;
 }
 

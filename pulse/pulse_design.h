@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QWidget>
+#include <optional>
 
 class BarSeries;
 class DeviceLink;
+class FieldRule;
 class FlashLamp;
 class PulseChart;
 class QColorDialog;
@@ -115,11 +117,18 @@ private:
     void loadPulse(const QByteArray &text);
     void applyReading(const PulseReading &reading);
     void showEmptyDesign();
+    // The pulse text that Update sends under this name, its curve completed for the duration
+    // typed; nothing when the design has no curve to send, which the operator is told.
+    std::optional<QByteArray> composeUpload(const QString &name, const QString &caption);
+    void sendUpload(const QByteArray &text);
     QString askPulseName(const QString &caption);
+    // Whether the device's sequence fires this pulse.
+    bool firedBySequence(const QString &name) const;
 
     DeviceLink *m_link;
     TForm_NewPulse *m_nameDialog = nullptr;
     UploadNotice *m_notice;
+    FieldRule *m_durationRule;
 };
 
 extern TForm_PulseDesign *Form_PulseDesign;

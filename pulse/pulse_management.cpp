@@ -24,6 +24,11 @@ bool AcceptableName(QWidget *parent, const QString &caption, const QString &name
 }
 } // namespace
 
+bool TForm_PulseDesign::firedBySequence(const QString &name) const
+{
+    return QString::fromUtf8(EventPulseName(m_link->store().eventText())) == name;
+}
+
 // Shows the name dialog; gives the name entered with Enter, or an empty text.
 QString TForm_PulseDesign::askPulseName(const QString &caption)
 {
@@ -87,7 +92,7 @@ void TForm_PulseDesign::SpeedButton_RenameClick()
         return;
     }
     const QString oldName = ComboBox_FichiersImp->currentText();
-    m_nameDialog->Edit_Name->setText(oldName);
+    m_nameDialog->setName(oldName);
     const QString name = askPulseName(QStringLiteral("Rename Pulse"));
     if (name.isEmpty() || !AcceptableName(this, caption, name))
         return;
@@ -95,12 +100,19 @@ void TForm_PulseDesign::SpeedButton_RenameClick()
         ShowWarning(this, caption, QStringLiteral("This pulse already exists"));
         return;
     }
-    if (!CheckConnected(this, *m_link, caption))
+    // The device's sequence would fire a pulse it no longer holds.
+    if (firedBySequence(oldName)
+        && !AskYesNo(this, QStringLiteral("Warning"),
+                     QStringLiteral("This file is used by sequence. Continue renaming ?")))
+        return;
+    // Composed before the erase: a pulse that cannot be uploaded is not erased either.
+    const std::optional<QByteArray> text = composeUpload(name, caption);
+    if (!text || !CheckConnected(this, *m_link, caption))
         return;
     m_link->renamePulse(SelectedPulse, name);
     ComboBox_FichiersImp->setCurrentIndex(SelectedPulse);
     m_link->erasePulse(oldName.toUtf8());
-    SpeedButton_SendClick();
+    sendUpload(*text);
 }
 
 void TForm_PulseDesign::SpeedButton_DeleteClick()
@@ -115,15 +127,14 @@ void TForm_PulseDesign::SpeedButton_DeleteClick()
     if (!AskYesNo(this, caption, QStringLiteral("This pulse file will be deleted. Continue ?")))
         return;
     const QString name = ComboBox_FichiersImp->currentText();
-    const bool firedBySequence =
-        QString::fromUtf8(EventPulseName(m_link->store().eventText())) == name;
-    if (firedBySequence
+    const bool fired = firedBySequence(name);
+    if (fired
         && !AskYesNo(this, QStringLiteral("Warning"),
                      QStringLiteral("This file is used by sequence. Continue erasing ?")))
         return;
     if (!CheckConnected(this, *m_link, caption))
         return;
-    if (firedBySequence)
+    if (fired)
         emit sequencePulseDeleted();
     m_link->removePulse(SelectedPulse);
     m_link->erasePulse(name.toUtf8());

@@ -2,6 +2,8 @@
 
 #include "app/connected_check.h"
 #include "app/error_report.h"
+#include "app/field_rule.h"
+#include "app/message_boxes.h"
 #include "app/upload_notice.h"
 #include "app/window_style.h"
 #include "device/device_link.h"
@@ -138,7 +140,7 @@ void TForm_BuildSequence::createControls()
               QStringLiteral(" Period :") + QString(22, QLatin1Char(' ')) + QStringLiteral("s"),
               QPoint(60, 7));
     Edit_Period = place(new QLineEdit(repeat), "Edit_Period", QRect(108, 4, 45, 21));
-    m_periodRule = new SequenceFieldValidator(kPeriodLength, Edit_Period);
+    m_periodRule = new FieldRule(kPeriodLength, IsSequenceFieldCharacter, Edit_Period);
     RadioButton_Endless = place(new QRadioButton(QStringLiteral("Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
@@ -157,7 +159,7 @@ void TForm_BuildSequence::createControls()
     }
     Edit_Repeat =
         place(new QLineEdit(QStringLiteral("0"), repeat), "Edit_Repeat", QRect(376, 6, 31, 21));
-    m_repeatRule = new SequenceFieldValidator(kRepeatLength, Edit_Repeat);
+    m_repeatRule = new FieldRule(kRepeatLength, IsSequenceFieldCharacter, Edit_Repeat);
 
     ComboBox_FichiersEve =
         place(new QComboBox(this), "ComboBox_FichiersEve", QRect(88, 5, 100, 21));
@@ -331,8 +333,15 @@ void TForm_BuildSequence::RadioButton_RepeatClick()
 
 void TForm_BuildSequence::SpeedButton_SendClick()
 {
-    if (!CheckConnected(this, *m_link, QStringLiteral("Send")))
+    const QString caption = QStringLiteral("Send");
+    if (!CheckConnected(this, *m_link, caption))
         return;
+    const QString missing =
+        MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
+    if (!missing.isEmpty()) {
+        ShowWarning(this, caption, missing + QStringLiteral(" Nothing was sent."));
+        return;
+    }
     m_notice->showSending();
     const QByteArray text = ComposeEventText(
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),

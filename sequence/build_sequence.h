@@ -14,7 +14,7 @@ class QRadioButton;
 class QTextEdit;
 class QTimeEdit;
 class QToolButton;
-class SequenceFieldValidator;
+class FieldRule;
 class UploadNotice;
 struct EventReading;
 
@@ -81,8 +81,8 @@ private:
     UploadNotice *m_notice;
     // The pulse chosen before rows of the shared pulse list were inserted or removed.
     int m_choiceBeforeChange = -1;
-    SequenceFieldValidator *m_periodRule;
-    SequenceFieldValidator *m_repeatRule;
+    FieldRule *m_periodRule;
+    FieldRule *m_repeatRule;
 };
 
 extern TForm_BuildSequence *Form_BuildSequence;

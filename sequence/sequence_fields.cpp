@@ -1,61 +1,25 @@
 #include "sequence/sequence_fields.h"
 
-#include <QLineEdit>
-#include <algorithm>
+#include <QStringList>
 
-namespace {
-
-bool isFieldCharacter(QChar c)
+bool IsSequenceFieldCharacter(QChar c)
 {
     return c.unicode() >= '0' && c.unicode() <= ':';
 }
 
-} // namespace
-
 QChar FilterSequenceKey(QChar key)
 {
-    if (isFieldCharacter(key) || key.unicode() == 8 || key.unicode() == 13)
+    if (IsSequenceFieldCharacter(key) || key.unicode() == 8 || key.unicode() == 13)
         return key;
     return QChar();
 }
 
-SequenceFieldValidator::SequenceFieldValidator(int maxLength, QLineEdit *edit)
-    : QValidator(edit)
-    , m_edit(edit)
-    , m_maxLength(maxLength)
-    , m_before(edit->text())
+QString MissingEventValues(const QString &pulseName, const QString &period)
 {
-    edit->setMaxLength(maxLength);
-    edit->setValidator(this);
-    // The text before an edit: while validating, the line edit already holds the new one.
-    connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_before = text; });
-}
-
-QValidator::State SequenceFieldValidator::validate(QString &input, int &position) const
-{
-    Q_UNUSED(position);
-    const qsizetype shorter = std::min(input.size(), m_before.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && input.at(prefix) == m_before.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix
-           && input.at(input.size() - 1 - suffix) == m_before.at(m_before.size() - 1 - suffix))
-        ++suffix;
-    const QStringView inserted = QStringView(input).mid(prefix, input.size() - prefix - suffix);
-    if (inserted.isEmpty())
-        return Acceptable;
-    if (input.size() > m_maxLength)
-        return Invalid;
-    return std::all_of(inserted.begin(), inserted.end(), isFieldCharacter) ? Acceptable : Invalid;
-}
-
-void SequenceFieldValidator::setLoadedText(const QString &text)
-{
-    // Without the validator the line edit neither checks the text nor marks it invalid, which
-    // would stop it from undoing a refused edit later.
-    m_edit->setValidator(nullptr);
-    m_edit->setMaxLength(std::max<int>(m_maxLength, int(text.size())));
-    m_edit->setText(text);
-    m_edit->setValidator(this);
+    QStringList missing;
+    if (pulseName.isEmpty())
+        missing << QStringLiteral("No pulse is chosen: choose the pulse the sequence fires.");
+    if (period.isEmpty())
+        missing << QStringLiteral("The period is empty: type the seconds between firings.");
+    return missing.join(u' ');
 }

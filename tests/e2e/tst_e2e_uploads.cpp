@@ -3,15 +3,18 @@
 #include "app/Unit_Base.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
+#include "luxora_run.h"
 #include "pulse/pulse_design.h"
 #include "sequence/build_sequence.h"
 #include "user_actions.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -61,6 +64,8 @@ private slots:
     void sendStoresTheEvent();
     void lateAnswerKeepsSendingUntilItArrives();
     void missingAnswerIsTakenFromTheNextReply();
+    void actionsThatCannotCompleteWriteNothing();
+    void curvesAfterAnUpdateUploadThePulsesOwnColours();
 };
 
 void UploadsTest::initTestCase()
@@ -302,6 +307,117 @@ void UploadsTest::missingAnswerIsTakenFromTheNextReply()
     QCOMPARE(run.handled[sent + 1].body, QByteArray("+"));
     QCOMPARE(run.handled[sent + 1].gpsStatus, QStringLiteral("Received"));
     QVERIFY(!run.handled[sent + 1].dataShown);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void UploadsTest::actionsThatCannotCompleteWriteNothing()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    const QStringList pulses = run.storedPulseNames();
+    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+
+    // Rename with an empty duration: the upload cannot be composed, so nothing is erased.
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, int(pulses.indexOf(QStringLiteral("RED"))));
+    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QString());
+    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Backspace);
+    qsizetype written = run.written.size();
+    AnswerNameDialog(QStringLiteral("CRIMSON"));
+    Click(Form_PulseDesign->SpeedButton_Rename);
+    QCOMPARE(run.written.size(), written);
+    QCOMPARE(run.reports.size(), 1);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+
+    // Rename of the pulse the sequence fires, declined.
+    const QString fired = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, int(pulses.indexOf(fired)));
+    written = run.written.size();
+    AnswerNameDialog(QStringLiteral("OTHER"));
+    QStringList asked;
+    AnswerNextModal([&asked](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        asked << box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    Click(Form_PulseDesign->SpeedButton_Rename);
+    QCOMPARE(asked,
+             QStringList {QStringLiteral("This file is used by sequence. Continue renaming ?")});
+    QCOMPARE(run.written.size(), written);
+
+    // Deleted with consent, the fired pulse leaves the sequence without one: Send says so.
+    AnswerYes(&asked, 2);
+    Click(Form_PulseDesign->SpeedButton_Delete);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(fired)), kLinkTimeoutMs);
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
+    written = run.written.size();
+    QStringList told;
+    AnswerOk(&told);
+    Click(Form_BuildSequence->SpeedButton_Send);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(QStringLiteral("No pulse is chosen")), qPrintable(told.first()));
+    QCOMPARE(run.written.size(), written);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), event);
+    QVERIFY(run.isStored(pulseFile(QStringLiteral("RED"))));
+}
+
+void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("PEAK")));
+    QVERIFY(entry >= 0);
+
+    // The device gets a sinus in the worked example's colour, which is then loaded again.
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+    ChooseColor(QColor(200, 100, 50));
+    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QStringLiteral("10"));
+    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Return);
+    Click(Form_PulseDesign->SpeedButton_Sinus);
+    Click(Form_PulseDesign->SpeedButton_Send);
+    QTRY_VERIFY_WITH_TIMEOUT(run.storedFile(pulseFile(QStringLiteral("PEAK"))).contains("sinus"),
+                             kLinkTimeoutMs);
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry == 0 ? 1 : 0);
+    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+    QCOMPARE(Form_PulseDesign->Label_RedLevel->text(), QStringLiteral("R: 200"));
+    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text(), QStringLiteral("118"));
+    Click(Form_PulseDesign->SpeedButton_Send);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
+
+    // The worked example's columns, samples 0 to 9.
+    const struct
+    {
+        QToolButton *button;
+        QByteArray type;
+        QList<QByteArray> samples;
+    } curves[] = {
+        {Form_PulseDesign->SpeedButton_Triangle,
+         "triangle",
+         {"000;000;000", "041;020;010", "080;040;020", "120;060;030", "159;080;040", "200;100;050",
+          "159;080;040", "120;060;030", "080;040;020", "041;020;010"}},
+        {Form_PulseDesign->SpeedButton_RampUp,
+         "rampup",
+         {"002;001;000", "022;011;006", "042;021;011", "061;031;015", "081;041;020", "102;051;025",
+          "122;061;031", "142;071;036", "161;081;040", "181;091;045"}},
+        {Form_PulseDesign->SpeedButton_RampDown,
+         "rampdown",
+         {"202;101;050", "181;091;045", "161;081;040", "142;071;036", "122;061;031", "102;051;025",
+          "081;041;020", "061;031;015", "042;021;011", "022;011;006"}},
+    };
+    for (const auto &curve : curves) {
+        Click(curve.button);
+        Click(Form_PulseDesign->SpeedButton_Send);
+        QTRY_VERIFY_WITH_TIMEOUT(run.storedFile(pulseFile(QStringLiteral("PEAK")))
+                                     .contains("\r\n" + curve.type + "\r\n"),
+                                 kLinkTimeoutMs);
+        const QByteArray stored = run.storedFile(pulseFile(QStringLiteral("PEAK")));
+        QVERIFY2(stored.contains("<wave>\r\n" + curve.samples.join("\r\n") + "\r\n</wave>"),
+                 stored.constData());
+    }
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

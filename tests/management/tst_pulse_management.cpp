@@ -39,7 +39,9 @@ ModalAnswer press(QMessageBox::StandardButton button, Box *seen = nullptr)
 {
     return [button, seen](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY2(box, "a message box was expected");
+        QVERIFY2(box,
+                 qPrintable(QStringLiteral("a message box was expected, not ")
+                            + modal->metaObject()->className()));
         if (seen)
             *seen = {box->windowTitle(), box->text(), box->icon()};
         box->button(button)->click();
@@ -70,6 +72,11 @@ private slots:
     void newAndRenameRefuseNamesThatBreakCommands();
     void renameErasesTheOldFileAndUploadsUnderTheNewName();
     void renameToItsOwnNameIsRefused();
+    void renameOfTheSequencesPulseCanBeDeclined();
+    void renameThatCannotBeUploadedWritesNothing_data();
+    void renameThatCannotBeUploadedWritesNothing();
+    void renameShowsALongDeviceNameWhole();
+    void deleteChecksTheSequenceTheDeviceHolds();
     void deleteAsksAndCanBeDeclined();
     void deleteOfTheSequencesPulseAsksAgain_data();
     void deleteOfTheSequencesPulseAsksAgain();
@@ -226,7 +233,7 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     QFETCH(bool, rename);
     QFETCH(QString, name);
     QFETCH(QString, reason);
-    listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TIP")});
     Box warning;
     QList<ModalAnswer> answers = {typeName(name)};
     if (!reason.isEmpty())
@@ -253,14 +260,20 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     m_run->takeWritten();
 
     QString prefilled;
+    Box question;
     AnswerModals({[&prefilled](QWidget *dialog) {
-        prefilled = Form_NewPulse->Edit_Name->text();
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Pulse"));
-        typeName("TIP")(dialog);
-    }});
+                      prefilled = Form_NewPulse->Edit_Name->text();
+                      QCOMPARE(dialog->windowTitle(), QStringLiteral("Rename Pulse"));
+                      typeName("TIP")(dialog);
+                  },
+                  press(QMessageBox::Yes, &question)});
     Form_PulseDesign->SpeedButton_Rename->click();
 
     QCOMPARE(prefilled, QStringLiteral("TOP"));
+    // The device's sequence fires TOP: renaming it asks first, as deleting it does.
+    QCOMPARE(question.caption, QStringLiteral("Warning"));
+    QCOMPARE(question.text, QStringLiteral("This file is used by sequence. Continue renaming ?"));
+    QCOMPARE(question.icon, QMessageBox::Question);
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("TIP"));
     QCOMPARE(m_run->takeWritten(), "$E<impuls/TOP.imp>%" + uploadOf(2));
@@ -281,6 +294,108 @@ void PulseManagementTest::renameToItsOwnNameIsRefused()
     QCOMPARE(warning.text, QStringLiteral("This pulse already exists"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::renameOfTheSequencesPulseCanBeDeclined()
+{
+    const QList<QByteArray> texts = {EventText("TOP"), PulseText("TOP"), PulseText("TAP")};
+    listDevice(texts);
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
+    m_run->takeWritten();
+    Box question;
+    AnswerModals({typeName("TIP"), press(QMessageBox::No, &question)});
+    Form_PulseDesign->SpeedButton_Rename->click();
+    QCOMPARE(question.text, QStringLiteral("This file is used by sequence. Continue renaming ?"));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    for (int line = 1; line <= 3; ++line)
+        QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
+    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TOP"));
+}
+
+void PulseManagementTest::renameThatCannotBeUploadedWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("pulse");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("told");
+    // A pulse of the device without a waveform kind, with a new duration typed: no curve.
+    QByteArray custom = PulseText("TAP");
+    custom.replace("<type>\r\nsquare\r\n", "<type>\r\ncustom\r\n");
+    QTest::newRow("empty duration") << PulseText("TAP") << QString() << QStringLiteral("\"\"");
+    QTest::newRow("custom pulse, new duration")
+        << custom << QStringLiteral("5") << QStringLiteral("no curve for 5 ms");
+}
+
+void PulseManagementTest::renameThatCannotBeUploadedWritesNothing()
+{
+    QFETCH(QByteArray, pulse);
+    QFETCH(QString, duration);
+    QFETCH(QString, told);
+    const QList<QByteArray> texts = {EventText("TOP"), PulseText("TOP"), pulse};
+    listDevice(texts);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TAP"));
+    Form_PulseDesign->Edit_ImpulseDuration->setText(duration);
+    // A duration that is no number reaches the error report, a missing curve a warning.
+    const bool reported = duration.isEmpty();
+    Box warning;
+    AnswerModals(reported ? QList<ModalAnswer> {typeName("TIP")}
+                          : QList<ModalAnswer> {typeName("TIP"), press(QMessageBox::Ok, &warning)});
+    Form_PulseDesign->SpeedButton_Rename->click();
+    const QString shown = reported ? m_run->reports.join(u'\n') : warning.text;
+    QVERIFY2(shown.contains(told), qPrintable(shown));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    for (int line = 1; line <= 3; ++line)
+        QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
+    QCOMPARE(m_run->link().state(), LinkState::ShowingGps);
+}
+
+void PulseManagementTest::renameShowsALongDeviceNameWhole()
+{
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("NINECHARS")});
+    QString prefilled;
+    AnswerModals({[&prefilled](QWidget *dialog) {
+        prefilled = Form_NewPulse->Edit_Name->text();
+        // Typing keeps its limit: the name can shrink, not grow.
+        QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_End);
+        QTest::keyClicks(Form_NewPulse->Edit_Name, "X");
+        QCOMPARE(Form_NewPulse->Edit_Name->text(), QStringLiteral("NINECHARS"));
+        dialog->close();
+    }});
+    Form_PulseDesign->SpeedButton_Rename->click();
+    QCOMPARE(prefilled, QStringLiteral("NINECHARS"));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::deleteChecksTheSequenceTheDeviceHolds()
+{
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
+    // The device now fires TAP, not the listed TOP.
+    Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
+    Form_BuildSequence->SpeedButton_Send->click();
+    m_run->backend->inject("#OK%");
+    QCOMPARE(m_run->store().eventText(), EventText("TAP"));
+    m_run->takeWritten();
+
+    // TAP asks a second time; declined, nothing is erased.
+    Box second;
+    AnswerModals({press(QMessageBox::Yes), press(QMessageBox::No, &second)});
+    Form_PulseDesign->SpeedButton_Delete->click();
+    QCOMPARE(second.text, QStringLiteral("This file is used by sequence. Continue erasing ?"));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+
+    // TOP is no longer fired: one question only.
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
+    m_run->takeWritten();
+    AnswerModals({press(QMessageBox::Yes)});
+    Form_PulseDesign->SpeedButton_Delete->click();
+    QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TOP.imp>%$G%"));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), QStringList {"TAP"});
 }
 
 void PulseManagementTest::deleteAsksAndCanBeDeclined()

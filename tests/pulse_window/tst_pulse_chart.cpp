@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr ColorValue kRedBar = 0x0000FF;
@@ -36,6 +38,12 @@ Found find(const QImage &image, const QColor &color)
     }
     return found;
 }
+// The largest difference of one component.
+int distance(const QColor &a, const QColor &b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
 } // namespace
 
 class PulseChartTest : public QObject
@@ -48,6 +56,8 @@ private slots:
     void barsTouchAndFillTheTimeAxis();
     void barsBeyondTheUpperBoundAreNotDrawn();
     void levelsAboveTheTopAreCutAtTheTop();
+    void barsOfEveryColourStandOutFromThePlot_data();
+    void barsOfEveryColourStandOutFromThePlot();
     void lampShowsItsColourAndReportsEveryRelease_data();
     void lampShowsItsColourAndReportsEveryRelease();
 };
@@ -157,6 +167,50 @@ void PulseChartTest::levelsAboveTheTopAreCutAtTheTop()
     QCOMPARE(blue.topRow, red.topRow);
     QVERIFY(blue.topRow > 0);
     QCOMPARE(find(image, Qt::green).columns, 0);
+}
+
+void PulseChartTest::barsOfEveryColourStandOutFromThePlot_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<bool>("fillStandsOut");
+    QTest::newRow("white") << QColor(Qt::white) << true;
+    QTest::newRow("yellow") << QColor(Qt::yellow) << true;
+    QTest::newRow("light yellow") << QColor(255, 255, 160) << true;
+    QTest::newRow("black") << QColor(Qt::black) << true;
+    // A bar of the plot's own grey is told apart by its outline alone.
+    QTest::newRow("the plot's grey") << QColor(0x8C, 0x8C, 0x8C) << false;
+}
+
+void PulseChartTest::barsOfEveryColourStandOutFromThePlot()
+{
+    QFETCH(QColor, color);
+    QFETCH(bool, fillStandsOut);
+    PulseChart chart;
+    chart.resize(841, 387);
+    auto *series = new BarSeries(&chart);
+    chart.addSeries(series);
+    const QImage plot = render(chart);
+    for (int i = 0; i < 10; ++i)
+        series->append(i, 64 + 16 * i, RGBToColor(color.red(), color.green(), color.blue()));
+    const QImage bars = render(chart);
+
+    // In every column the bars cover, what they changed must be plain to see: their fill, or
+    // at least their outline.
+    int columns = 0;
+    for (int x = 0; x < bars.width(); ++x) {
+        int strongest = 0;
+        for (int y = 0; y < bars.height(); ++y) {
+            const int change = distance(bars.pixelColor(x, y), plot.pixelColor(x, y));
+            strongest = std::max(strongest, change);
+            if (fillStandsOut && change > 0 && bars.pixelColor(x, y) == color)
+                QVERIFY2(change >= 80, qPrintable(QStringLiteral("fill at %1,%2").arg(x).arg(y)));
+        }
+        if (strongest == 0)
+            continue;
+        ++columns;
+        QVERIFY2(strongest >= 80, qPrintable(QStringLiteral("column %1").arg(x)));
+    }
+    QVERIFY(columns > 700);
 }
 
 void PulseChartTest::lampShowsItsColourAndReportsEveryRelease_data()

@@ -190,6 +190,9 @@ private slots:
     void generatorErrorLeavesTheKindAndAnEmptyChart();
     void workedExampleColourGivesEachWaveformsLevels_data();
     void workedExampleColourGivesEachWaveformsLevels();
+    void curvesAfterAnUpdateKeepTheLoadedPulsesColour_data();
+    void curvesAfterAnUpdateKeepTheLoadedPulsesColour();
+    void durationFromTheDeviceIsShownAndSentWhole();
     void noSelectionShowsAnEmptyDesignAndRefusesUpdateAndTest();
     void updateRedrawsACurveShorterThanTheDuration();
     void updateWithoutAnyCurveIsRefused();
@@ -564,6 +567,50 @@ void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels()
     QCOMPARE(barColors(PulseSeries), colors);
     QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 10.0);
     QVERIFY(design.run.reports.isEmpty());
+}
+
+void PulseWindowTest::curvesAfterAnUpdateKeepTheLoadedPulsesColour_data()
+{
+    workedExampleColourGivesEachWaveformsLevels_data();
+}
+
+void PulseWindowTest::curvesAfterAnUpdateKeepTheLoadedPulsesColour()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QList<QColor>, colors);
+    // P2, a sinus in the worked example's colour, is loaded from the device and updated.
+    ListedRun listed;
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    click("SpeedButton_Send");
+    listed.run.backend->inject("#OK%");
+    listed.run.takeWritten();
+
+    click(button.constData());
+    QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 200"));
+    click("SpeedButton_Send");
+    QList<QByteArray> expected;
+    for (int i = 0; i < 10; ++i)
+        expected << sampleLine(RGBToColor(colors[i].red(), colors[i].green(), colors[i].blue()));
+    QCOMPARE(sampleLines(listed.run.takeWritten()), expected);
+    QVERIFY(listed.run.reports.isEmpty());
+}
+
+void PulseWindowTest::durationFromTheDeviceIsShownAndSentWhole()
+{
+    QByteArray padded = pulseText("P2", kSquare, 3, kExampleColor);
+    padded.replace("<duration>\r\n3\r\n", "<duration>\r\n00003\r\n");
+    ListedRun listed({pulseText("P1", kSquare, 5, QColor(255, 0, 0)), padded});
+    auto *duration = control<QLineEdit>("Edit_ImpulseDuration");
+    QCOMPARE(duration->text(), QStringLiteral("00003"));
+    // Typing keeps its limit of four characters: the text can shrink, not grow.
+    duration->end(false);
+    QTest::keyClicks(duration, "7");
+    QCOMPARE(duration->text(), QStringLiteral("00003"));
+
+    listed.run.takeWritten();
+    click("SpeedButton_Send");
+    QCOMPARE(listed.run.takeWritten(), "$" + padded + "%");
+    QVERIFY(listed.run.reports.isEmpty());
 }
 
 void PulseWindowTest::noSelectionShowsAnEmptyDesignAndRefusesUpdateAndTest()

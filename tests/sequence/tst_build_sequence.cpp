@@ -35,11 +35,16 @@ QByteArray eventText(const QByteArray &pulse, const QByteArray &period, const QB
     return ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), pulse, period, repeat);
 }
 
-QByteArray startStateUpload()
+// Answers the next message box with OK and gives back its text.
+void answerWarning(QString *text)
 {
-    return QByteArrayLiteral("$<event>\r\n.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
-                             "<impulse>\r\n.imp\r\n</impulse>\r\n<period>\r\n\r\n</period>\r\n"
-                             "<repeat>\r\n0\r\n</repeat>\r\n</event>%");
+    AnswerNextModal([text](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        *text = box->text();
+        box->accept();
+    });
 }
 
 } // namespace
@@ -56,7 +61,8 @@ private slots:
     void controlsSitAtTheirPlaces();
     void memoFollowsTheRightEdge();
     void sendBeforeTheListingIsRefused();
-    void sendInTheStartStateUploadsTheDefaults();
+    void sendWithoutPulseOrPeriodIsRefused_data();
+    void sendWithoutPulseOrPeriodIsRefused();
     void sendTwiceUploadsTheSameTextTwice();
     void pickersAndUploadFollowTheLocale();
     void listingLoadsTheFirstEvent();
@@ -208,12 +214,7 @@ void BuildSequenceTest::memoFollowsTheRightEdge()
 void BuildSequenceTest::sendBeforeTheListingIsRefused()
 {
     QString warning;
-    AnswerNextModal([&warning](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        warning = box->text();
-        box->accept();
-    });
+    answerWarning(&warning);
     child<QToolButton>("SpeedButton_Send")->click();
     QVERIFY2(warning.contains(QStringLiteral("still sending")), qPrintable(warning));
     QCOMPARE(m_run->takeWritten(), QByteArray());
@@ -225,16 +226,39 @@ void BuildSequenceTest::sendBeforeTheListingIsRefused()
     QCOMPARE(m_run->store().LineCount(), 2);
 }
 
-void BuildSequenceTest::sendInTheStartStateUploadsTheDefaults()
+void BuildSequenceTest::sendWithoutPulseOrPeriodIsRefused_data()
 {
-    // A device that holds nothing leaves the fields as they start.
-    m_run->list({});
+    QTest::addColumn<bool>("pulseChosen");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QStringList>("named");
+    const QString pulse = QStringLiteral("No pulse is chosen");
+    const QString period = QStringLiteral("The period is empty");
+    QTest::newRow("neither") << false << QString() << QStringList {pulse, period};
+    QTest::newRow("no pulse") << false << QStringLiteral("10") << QStringList {pulse};
+    QTest::newRow("no period") << true << QString() << QStringList {period};
+}
+
+void BuildSequenceTest::sendWithoutPulseOrPeriodIsRefused()
+{
+    QFETCH(bool, pulseChosen);
+    QFETCH(QString, period);
+    QFETCH(QStringList, named);
+    // A device that holds no sequence leaves the fields as they start: no pulse, no period.
+    m_run->list({PulseText("FLASH")});
+    if (pulseChosen)
+        child<QComboBox>("ComboBox_ImpulseFiles")->setCurrentIndex(0);
+    QTest::keyClicks(child<QLineEdit>("Edit_Period"), period);
     m_run->takeWritten();
+    QString warning;
+    answerWarning(&warning);
     child<QToolButton>("SpeedButton_Send")->click();
-    QCOMPARE(m_run->takeWritten(), startStateUpload());
-    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
-    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    QVERIFY(m_run->reports.isEmpty());
+    for (const QString &missing :
+         {QStringLiteral("No pulse is chosen"), QStringLiteral("The period is empty")})
+        QCOMPARE(warning.contains(missing), named.contains(missing));
+    QVERIFY(warning.contains(QStringLiteral("Nothing was sent")));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }
 
 void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
@@ -257,7 +281,9 @@ void BuildSequenceTest::pickersAndUploadFollowTheLocale()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     m_run = std::make_unique<LuxoraRun>();
     m_run->connectDevice();
-    m_run->list({});
+    m_run->list({PulseText("FLASH")});
+    child<QComboBox>("ComboBox_ImpulseFiles")->setCurrentIndex(0);
+    QTest::keyClicks(child<QLineEdit>("Edit_Period"), "10");
     m_run->takeWritten();
     const QString date = child<QDateEdit>("ZVDatePicker_Sequence")->text();
     const QString time = child<QTimeEdit>("ZVTimePicker_Sequence")->text();
@@ -359,9 +385,13 @@ void BuildSequenceTest::pulseNotInTheListLeavesNoSelection()
     // The list holds "FLASH.IMP", not "FLASH": names match exactly.
     loadEvent(eventText("FLASH", "10", "0"), {PulseText("FLASH.IMP")});
     QCOMPARE(pulses->currentIndex(), -1);
+    // Send then says so rather than uploading a sequence that fires ".imp".
     m_run->takeWritten();
+    QString warning;
+    answerWarning(&warning);
     child<QToolButton>("SpeedButton_Send")->click();
-    QVERIFY(m_run->takeWritten().contains("<impulse>\r\n.imp\r\n</impulse>"));
+    QVERIFY2(warning.contains(QStringLiteral("No pulse is chosen")), qPrintable(warning));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
 }
 
 void BuildSequenceTest::loadedTextsAreNeitherFilteredNorCut()

@@ -8,7 +8,10 @@
 #include "memory_serial_backend.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -25,6 +28,7 @@ public:
         backend->setPorts(ports);
         SetErrorReportHook([this](const QString &message) { reports << message; });
         windows = std::make_unique<ApplicationWindows>(backend);
+        watchForUnansweredDialogs();
     }
     ~LuxoraRun()
     {
@@ -65,6 +69,31 @@ public:
     MemorySerialBackend *backend; // owned by the link's serial component
     std::unique_ptr<ApplicationWindows> windows;
     QStringList reports;
+
+private:
+    // A dialog that no test step answers would block the suite until its time-out: it is
+    // closed after a while and the test fails, naming it.
+    void watchForUnansweredDialogs()
+    {
+        auto *watchdog = new QTimer(windows->link().SdpoSerial);
+        watchdog->setInterval(kUnansweredDialogMs);
+        QObject::connect(watchdog, &QTimer::timeout, watchdog, [this] {
+            QWidget *const modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal != m_lastModal) {
+                m_lastModal = modal;
+                return;
+            }
+            const auto *box = qobject_cast<QMessageBox *>(modal);
+            const QString what = box ? box->text() : modal->windowTitle();
+            QTest::qFail(qPrintable(QStringLiteral("unanswered dialog: ") + what), __FILE__,
+                         __LINE__);
+            modal->close();
+        });
+        watchdog->start();
+    }
+
+    static constexpr int kUnansweredDialogMs = 5000;
+    QPointer<QWidget> m_lastModal;
 };
 
 using ModalAnswer = std::function<void(QWidget *)>;
