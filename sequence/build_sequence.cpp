@@ -7,6 +7,7 @@
 #include "device/device_link.h"
 #include "sequence/event_date_format.h"
 #include "sequence/event_text.h"
+#include "sequence/readout_view.h"
 #include "sequence/sequence_fields.h"
 
 #include <QComboBox>
@@ -97,6 +98,7 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
             Guarded([this] { SpeedButton_SendClick(); }));
     Edit_Period->installEventFilter(this);
     Edit_Repeat->installEventFilter(this);
+    m_readout = new ReadoutView(this, m_link);
 }
 
 void TForm_BuildSequence::createControls()
@@ -274,6 +276,11 @@ void TForm_BuildSequence::clearUploadNotice()
     m_notice->clear();
 }
 
+void TForm_BuildSequence::setClock(const Clock &clock)
+{
+    m_readout->setClock(clock);
+}
+
 void TForm_BuildSequence::ComboBox_FichiersEveChange()
 {
     SelectedEvent = ComboBox_FichiersEve->currentIndex() + 1;
@@ -332,6 +339,8 @@ void TForm_BuildSequence::RadioButton_RepeatClick()
 void TForm_BuildSequence::SpeedButton_SendClick()
 {
     if (!CheckConnected(this, *m_link, QStringLiteral("Send")))
+        return;
+    if (!m_readout->confirmSend())
         return;
     m_notice->showSending();
     const QByteArray text = ComposeEventText(

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class Clock;
 class DeviceLink;
 class QAbstractItemModel;
 class QComboBox;
@@ -14,6 +15,7 @@ class QRadioButton;
 class QTextEdit;
 class QTimeEdit;
 class QToolButton;
+class ReadoutView;
 class SequenceFieldValidator;
 class UploadNotice;
 struct EventReading;
@@ -35,6 +37,8 @@ public:
     // No pulse is chosen for the sequence.
     void clearPulseChoice();
     void clearUploadNotice();
+    // Where the read-out takes the time from; the computer's clock until set.
+    void setClock(const Clock &clock);
 
     QGroupBox *GroupBox_Start;
     QLabel *Label_TitreDate;
@@ -83,6 +87,7 @@ private:
     int m_choiceBeforeChange = -1;
     SequenceFieldValidator *m_periodRule;
     SequenceFieldValidator *m_repeatRule;
+    ReadoutView *m_readout;
 };
 
 extern TForm_BuildSequence *Form_BuildSequence;
