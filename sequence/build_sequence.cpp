@@ -9,6 +9,7 @@
 #include "device/device_link.h"
 #include "sequence/event_date_format.h"
 #include "sequence/event_text.h"
+#include "sequence/readout_view.h"
 #include "sequence/sequence_fields.h"
 
 #include <QComboBox>
@@ -99,6 +100,7 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
             Guarded([this] { SpeedButton_SendClick(); }));
     Edit_Period->installEventFilter(this);
     Edit_Repeat->installEventFilter(this);
+    m_readout = new ReadoutView(this, m_link);
 }
 
 void TForm_BuildSequence::createControls()
@@ -276,6 +278,11 @@ void TForm_BuildSequence::clearUploadNotice()
     m_notice->clear();
 }
 
+void TForm_BuildSequence::setClock(const Clock &clock)
+{
+    m_readout->setClock(clock);
+}
+
 void TForm_BuildSequence::ComboBox_FichiersEveChange()
 {
     SelectedEvent = ComboBox_FichiersEve->currentIndex() + 1;
@@ -342,6 +349,8 @@ void TForm_BuildSequence::SpeedButton_SendClick()
         ShowWarning(this, caption, missing + QStringLiteral(" Nothing was sent."));
         return;
     }
+    if (!m_readout->confirmSend())
+        return;
     m_notice->showSending();
     const QByteArray text = ComposeEventText(
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),

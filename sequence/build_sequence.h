@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class Clock;
 class DeviceLink;
 class QAbstractItemModel;
 class QComboBox;
@@ -15,6 +16,7 @@ class QTextEdit;
 class QTimeEdit;
 class QToolButton;
 class FieldRule;
+class ReadoutView;
 class UploadNotice;
 struct EventReading;
 
@@ -35,6 +37,8 @@ public:
     // No pulse is chosen for the sequence.
     void clearPulseChoice();
     void clearUploadNotice();
+    // Where the read-out takes the time from; the computer's clock until set.
+    void setClock(const Clock &clock);
 
     QGroupBox *GroupBox_Start;
     QLabel *Label_TitreDate;
@@ -83,6 +87,7 @@ private:
     int m_choiceBeforeChange = -1;
     FieldRule *m_periodRule;
     FieldRule *m_repeatRule;
+    ReadoutView *m_readout;
 };
 
 extern TForm_BuildSequence *Form_BuildSequence;

@@ -233,7 +233,11 @@ void UploadsTest::sendStoresTheEvent()
     Click(Form_BuildSequence->RadioButton_Repeat);
     typeOver(Form_BuildSequence->Edit_Repeat, QStringLiteral("12"));
 
+    // Twelve firings in 2013 are all over: Send asks first.
+    QStringList asked;
+    AnswerYes(&asked);
     Click(Form_BuildSequence->SpeedButton_Send);
+    QCOMPARE(asked.size(), 1);
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
     QTRY_COMPARE_WITH_TIMEOUT(Form_BuildSequence->Label_Comment->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);

@@ -2,6 +2,7 @@
 #include "luxora_run.h"
 #include "sequence/build_sequence.h"
 #include "sequence/event_text.h"
+#include "sequence/sequence_clock.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -95,6 +96,9 @@ private:
 void BuildSequenceTest::init()
 {
     m_run = std::make_unique<LuxoraRun>();
+    // Before every sequence sent here, so that Send never asks about firings all over.
+    Form_BuildSequence->setClock(
+        Clock([] { return QDateTime(kDate, QTime(0, 0), Qt::UTC); }, QTimeZone(0)));
     m_run->connectDevice();
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     m_run->takeWritten();
@@ -162,7 +166,7 @@ void BuildSequenceTest::windowStartsAsDesigned()
     auto *send = child<QToolButton>("SpeedButton_Send");
     QCOMPARE(send->toolTip(), QStringLiteral("Sending data to device"));
     QVERIFY(send->text().isEmpty());
-    QVERIFY(child<QTextEdit>("RichMemo_Events")->toPlainText().isEmpty());
+    QVERIFY(child<QTextEdit>("RichMemo_Events")->isReadOnly());
     QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
 }
 

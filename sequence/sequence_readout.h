@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+#include <QTimeZone>
+#include <optional>
+
+// The sequence as set in the window's fields.
+struct SequenceSettings
+{
+    QDateTime startUtc;
+    // Empty when no pulse is chosen.
+    QString pulseName;
+    // Known when the device lists the pulse.
+    std::optional<int> pulseLengthMs;
+    QString period;
+    QString repeat;
+};
+
+// What the device holds, as its listing told.
+struct DeviceHolding
+{
+    // False while no listed device answers: nothing is compared with it then.
+    bool listed = false;
+    // Empty when the device holds no sequence.
+    QByteArray eventText;
+    QStringList pulseNames;
+};
+
+// The read-out's lines, by section.
+struct SequenceReadout
+{
+    QStringList clock;
+    QStringList sequence;
+    QStringList firings;
+    // One line each; empty when nothing is amiss.
+    QStringList warnings;
+    // A count of firings, every one of them before now.
+    bool allFiringsOver = false;
+};
+
+// The sequence at the time now: its next firings and what is amiss. A repeat of "0" is the
+// endless cycle, any other number N is N firings in all, the first at the start; the period is
+// read as whole seconds only. Dates follow the default locale's order and separators.
+SequenceReadout ReadOutSequence(const SequenceSettings &settings, const DeviceHolding &device,
+                                const QDateTime &nowUtc, const QTimeZone &localZone);
