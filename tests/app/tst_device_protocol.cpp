@@ -195,13 +195,7 @@ void DeviceProtocolTest::linesPastTheStoreAreDroppedAndToldOnce()
     for (int i = 1; i <= 22; ++i)
         texts << PulseText("P" + QByteArray::number(i).rightJustified(2, '0'));
     QStringList warnings;
-    AnswerNextModal([&warnings](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->icon(), QMessageBox::Warning);
-        warnings << box->text();
-        box->accept();
-    });
+    AnswerOk(&warnings);
     run.list(texts);
     QCOMPARE(Form_Base->link()->store().LineCount(), 20);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[20], texts[19]);
@@ -307,13 +301,7 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
     run.backend->clearEvents();
 
     QStringList warnings;
-    AnswerNextModal([&warnings](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->icon(), QMessageBox::Warning);
-        warnings << box->text();
-        box->accept();
-    });
+    AnswerOk(&warnings);
     QToolButton *const clicked = button == QLatin1String("Sequence Send")
         ? Form_BuildSequence->SpeedButton_Send
         : Form_PulseDesign->findChild<QToolButton *>(button);

@@ -4,6 +4,7 @@
 #include "device/SdpoSerial.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
+#include "luxora_run.h"
 #include "pulse/pulse_design.h"
 #include "sequence/build_sequence.h"
 #include "user_actions.h"

@@ -60,13 +60,3 @@ void AnswerYes(QStringList *asked, int questions)
         box->button(QMessageBox::Yes)->click();
     });
 }
-
-void AnswerOk(QStringList *told)
-{
-    AnswerNextModal([told](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY2(box != nullptr, "a message box should open");
-        *told << box->text();
-        box->accept();
-    });
-}

@@ -23,5 +23,3 @@ void ChooseColor(const QColor &color);
 void AnswerNameDialog(const QString &name);
 // The next question boxes get Yes; their texts are added to asked.
 void AnswerYes(QStringList *asked, int questions = 1);
-// The next message box is closed with OK; its text is added to told.
-void AnswerOk(QStringList *told);

@@ -25,27 +25,12 @@ const QTime kTime(16, 38, 42);
 template<typename Control>
 Control *child(const char *name)
 {
-    auto *control = Form_BuildSequence->findChild<Control *>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
+    return ChildOf<Control>(Form_BuildSequence, name);
 }
 
 QByteArray eventText(const QByteArray &pulse, const QByteArray &period, const QByteArray &repeat)
 {
     return ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), pulse, period, repeat);
-}
-
-// Answers the next message box with OK and gives back its text.
-void answerWarning(QString *text)
-{
-    AnswerNextModal([text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->icon(), QMessageBox::Warning);
-        *text = box->text();
-        box->accept();
-    });
 }
 
 } // namespace
@@ -217,10 +202,10 @@ void BuildSequenceTest::memoFollowsTheRightEdge()
 
 void BuildSequenceTest::sendBeforeTheListingIsRefused()
 {
-    QString warning;
-    answerWarning(&warning);
+    QStringList told;
+    AnswerOk(&told);
     child<QToolButton>("SpeedButton_Send")->click();
-    QVERIFY2(warning.contains(QStringLiteral("still sending")), qPrintable(warning));
+    QVERIFY2(told.value(0).contains(QStringLiteral("still sending")), qPrintable(told.value(0)));
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
@@ -253,13 +238,13 @@ void BuildSequenceTest::sendWithoutPulseOrPeriodIsRefused()
         child<QComboBox>("ComboBox_ImpulseFiles")->setCurrentIndex(0);
     QTest::keyClicks(child<QLineEdit>("Edit_Period"), period);
     m_run->takeWritten();
-    QString warning;
-    answerWarning(&warning);
+    QStringList told;
+    AnswerOk(&told);
     child<QToolButton>("SpeedButton_Send")->click();
     for (const QString &missing :
          {QStringLiteral("No pulse is chosen"), QStringLiteral("The period is empty")})
-        QCOMPARE(warning.contains(missing), named.contains(missing));
-    QVERIFY(warning.contains(QStringLiteral("Nothing was sent")));
+        QCOMPARE(told.value(0).contains(missing), named.contains(missing));
+    QVERIFY(told.value(0).contains(QStringLiteral("Nothing was sent")));
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
@@ -391,10 +376,11 @@ void BuildSequenceTest::pulseNotInTheListLeavesNoSelection()
     QCOMPARE(pulses->currentIndex(), -1);
     // Send then says so rather than uploading a sequence that fires ".imp".
     m_run->takeWritten();
-    QString warning;
-    answerWarning(&warning);
+    QStringList told;
+    AnswerOk(&told);
     child<QToolButton>("SpeedButton_Send")->click();
-    QVERIFY2(warning.contains(QStringLiteral("No pulse is chosen")), qPrintable(warning));
+    QVERIFY2(told.value(0).contains(QStringLiteral("No pulse is chosen")),
+             qPrintable(told.value(0)));
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
 

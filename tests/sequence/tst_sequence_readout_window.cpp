@@ -29,10 +29,7 @@ const QDateTime kNow(QDate(2024, 6, 30), QTime(12, 0, 0), Qt::UTC);
 template<typename Control>
 Control *child(const char *name)
 {
-    auto *control = Form_BuildSequence->findChild<Control *>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
+    return ChildOf<Control>(Form_BuildSequence, name);
 }
 
 QStringList readout()

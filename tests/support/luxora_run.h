@@ -113,6 +113,28 @@ inline void AnswerNextModal(ModalAnswer answer)
     timer->start();
 }
 
+// The next dialog is a warning box, closed with OK; its text is added to told.
+inline void AnswerOk(QStringList *told)
+{
+    AnswerNextModal([told](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY2(box != nullptr, "a message box should open");
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        *told << box->text();
+        box->accept();
+    });
+}
+
+// A control of a window by its name; the test ends when there is none.
+template<typename Control>
+Control *ChildOf(const QWidget *window, const char *name)
+{
+    auto *control = window->findChild<Control *>(QString::fromLatin1(name));
+    if (control == nullptr)
+        qFatal("no control %s", name);
+    return control;
+}
+
 // Answers the next modal dialogs in turn, one answer each.
 inline void AnswerModals(QList<ModalAnswer> answers)
 {
