@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QList>
+#include <QObject>
+
+// A line of the log and the UTC day it belongs to.
+struct TrafficRecord
+{
+    QDate day;
+    QByteArray line;
+};
+
+// Appends log lines to the day's file of the daily folder and, when one is named, to an extra
+// file; meant to run on a thread of its own. A file that cannot be written is tried again with
+// the next lines.
+class TrafficLogWriter : public QObject
+{
+    Q_OBJECT
+public:
+    TrafficLogWriter(const QString &dailyFolder, const QString &extraFile);
+
+    void write(const QList<TrafficRecord> &records);
+
+signals:
+    // The file's path and what went wrong.
+    void failed(const QString &message);
+
+private:
+    bool openDaily(const QDate &day);
+    void append(QFile &file, const QByteArray &bytes);
+
+    QString m_dailyFolder;
+    QFile m_daily;
+    QDate m_dailyDay;
+    QFile m_extra;
+};
