@@ -45,13 +45,21 @@ QString PulseFilePath(const QString &folder, const QByteArray &pulseName)
                                  + kPulseExtension);
 }
 
-BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
+void CheckBackupFolder(const QString &folder)
 {
-    const QDir target(folder);
-    if (target.exists() && !target.isEmpty()) {
+    const QFileInfo target(folder);
+    if (target.exists() && !target.isDir())
+        throw FileError(folder, QStringLiteral("is not a folder"));
+    if (target.exists() && !QDir(folder).isEmpty()) {
         throw FileError(folder,
                         QStringLiteral("is not empty: a backup goes into a new or empty folder"));
     }
+}
+
+BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
+{
+    CheckBackupFolder(folder);
+    const QDir target(folder);
     const auto pulses = namedPulses(store, folder);
     const QString pulseFolder = target.filePath(kPulseFolderName);
     if (!QDir().mkpath(pulses.isEmpty() ? folder : pulseFolder))
@@ -117,8 +125,8 @@ void CheckDeviceRoom(const ListingStore &store, const QList<DeviceText> &texts)
         }
     }
     if (store.LineCount() + added > ListingStore::kCount) {
-        throw LuxoraError(QStringLiteral("The device holds %1 texts and these would add %2: it "
-                                         "holds %3 at most. Nothing was sent.")
+        throw LuxoraError(QStringLiteral("the device holds %1 texts and these would add %2, %3 at "
+                                         "most")
                               .arg(store.LineCount())
                               .arg(added)
                               .arg(ListingStore::kCount));

@@ -18,6 +18,9 @@ struct BackupSummary
     int pulses = 0;
 };
 
+// A backup goes into a new or empty folder; throws FileError for any other.
+void CheckBackupFolder(const QString &folder);
+
 // Writes the device's texts as the store holds them into a new or empty folder, each file
 // exactly its text. A pulse name that is not a safe file name is refused before anything is
 // written. Throws FileError.
