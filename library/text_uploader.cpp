@@ -61,7 +61,6 @@ void TextUploader::uploadNext()
         return;
     }
     const DeviceText &text = m_texts.at(m_result.uploaded);
-    emit uploading(m_result.uploaded + 1, m_result.total, text.path);
     // Only a device that waits for nothing takes an upload: an answer still due to another
     // upload would be taken for this one's.
     if (m_link->state() != LinkState::ShowingGps) {
@@ -77,6 +76,7 @@ void TextUploader::uploadNext()
         m_link->uploadEvent(text.text);
     m_waiting = true;
     m_answerTimer->start(m_answerTimeout);
+    emit uploading(m_result.uploaded + 1, m_result.total, text.path);
 }
 
 void TextUploader::answered()

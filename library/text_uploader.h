@@ -43,7 +43,7 @@ public:
     bool isRunning() const { return m_running; }
 
 signals:
-    // Before each upload: position is 1 for the first text.
+    // An upload is written and waits for its answer; position is 1 for the first text.
     void uploading(int position, int total, const QString &path);
     void finished(const UploadResult &result);
 

@@ -96,6 +96,14 @@ public:
     // SelectedPulse names an entry of the list whose store line holds a pulse text.
     bool CurrentPulseLineValid() const;
 
+    // Pulse files, in pulse_design_files.cpp.
+    // The design as a pulse text under this name, composed as Update composes it; throws
+    // LuxoraError when there is no curve to take the samples from.
+    QByteArray designPulseText(const QByteArray &name);
+    // A checked pulse text into the design, as a chosen pulse is shown; the list's choice, the
+    // store and the device are left as they are.
+    void loadDesign(const QByteArray &text);
+
 signals:
     // The pulse that the device's sequence fires was deleted with the operator's consent.
     void sequencePulseDeleted();
