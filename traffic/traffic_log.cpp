@@ -3,12 +3,18 @@
 #include "device/device_commands.h"
 #include "device/device_link.h"
 
+#include <QTimer>
+
 TrafficLog::TrafficLog(const QString &dailyFolder, const QString &extraFile, Clock clock,
                        QObject *parent)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : Clock(&QDateTime::currentDateTimeUtc))
     , m_writer(new TrafficLogWriter(dailyFolder, extraFile))
+    , m_handOver(new QTimer(this))
 {
+    m_handOver->setSingleShot(true);
+    m_handOver->setInterval(kHandOverMs);
+    connect(m_handOver, &QTimer::timeout, this, &TrafficLog::handOver);
     m_thread.setObjectName(QStringLiteral("TrafficLog"));
     m_writer->moveToThread(&m_thread);
     connect(m_writer, &TrafficLogWriter::failed, this, [this](const QString &message) {
@@ -37,16 +43,14 @@ void TrafficLog::attach(DeviceLink *link)
 
 void TrafficLog::record(TrafficDirection direction, const QByteArray &bytes)
 {
-    const QDateTime now = m_clock().toUTC();
-    m_queue.append({now.date(), TrafficLine(now, direction, bytes)});
-    // Everything recorded in one turn of the event loop goes to the writer together.
-    if (!std::exchange(m_handOverDue, true))
-        QMetaObject::invokeMethod(this, &TrafficLog::handOver, Qt::QueuedConnection);
+    m_queue.append({m_clock(), direction, bytes});
+    if (!m_handOver->isActive())
+        m_handOver->start();
 }
 
 void TrafficLog::handOver()
 {
-    m_handOverDue = false;
+    m_handOver->stop();
     if (m_queue.isEmpty())
         return;
     QMetaObject::invokeMethod(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "traffic/traffic_line.h"
 #include "traffic/traffic_log_writer.h"
 
 #include <QDateTime>
@@ -10,16 +9,20 @@
 #include <functional>
 
 class DeviceLink;
+class QTimer;
 
 // The traffic log: every command written to the device and every packet received from it, one
 // line each, appended to the day's file of a folder (files older than 30 days removed) and to
-// an extra file when one is named. Recording only formats the line and queues it; the files
-// are written on a thread of their own, so the caller never waits for the disk.
+// an extra file when one is named. Recording only stamps the bytes with the time and queues
+// them; what is queued goes to a thread of its own a moment later, which makes the lines and
+// writes them, so the caller never waits for the disk.
 class TrafficLog : public QObject
 {
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
+    // How long records wait to go to the writer together.
+    static constexpr int kHandOverMs = 50;
 
     // The clock gives the time of each record; the system's UTC time when none is given.
     explicit TrafficLog(const QString &dailyFolder, const QString &extraFile = QString(),
@@ -42,7 +45,7 @@ private:
     Clock m_clock;
     QThread m_thread;
     TrafficLogWriter *m_writer;
+    QTimer *m_handOver;
     QList<TrafficRecord> m_queue;
-    bool m_handOverDue = false;
     bool m_failureTold = false;
 };

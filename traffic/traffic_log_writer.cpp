@@ -15,13 +15,14 @@ void TrafficLogWriter::write(const QList<TrafficRecord> &records)
     QByteArray all;
     for (qsizetype first = 0; first < records.size();) {
         // The lines of one day go to that day's file together.
+        const QDate day = records[first].when.toUTC().date();
+        QByteArray lines;
         qsizetype end = first;
-        QByteArray day;
-        while (end < records.size() && records[end].day == records[first].day)
-            day += records[end++].line;
-        if (openDaily(records[first].day))
-            append(m_daily, day);
-        all += day;
+        for (; end < records.size() && records[end].when.toUTC().date() == day; ++end)
+            lines += TrafficLine(records[end].when, records[end].direction, records[end].bytes);
+        if (openDaily(day))
+            append(m_daily, lines);
+        all += lines;
         first = end;
     }
     if (!m_extra.fileName().isEmpty()) {

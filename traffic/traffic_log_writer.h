@@ -1,21 +1,25 @@
 #pragma once
 
+#include "traffic/traffic_line.h"
+
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QList>
 #include <QObject>
 
-// A line of the log and the UTC day it belongs to.
+// What went over the line, and when.
 struct TrafficRecord
 {
-    QDate day;
-    QByteArray line;
+    QDateTime when;
+    TrafficDirection direction;
+    QByteArray bytes;
 };
 
-// Appends log lines to the day's file of the daily folder and, when one is named, to an extra
-// file; meant to run on a thread of its own. A file that cannot be written is tried again with
-// the next lines.
+// Writes records as log lines to the file of their UTC day in the daily folder and, when one is
+// named, to an extra file; meant to run on a thread of its own. A file that cannot be written is
+// tried again with the next records.
 class TrafficLogWriter : public QObject
 {
     Q_OBJECT
