@@ -145,6 +145,9 @@ void CliTest::backupThenRestoreReproduceTheStoreByteForByte()
     QCOMPARE(saved.status, 0);
     QCOMPARE(saved.out, QByteArray());
     const QMap<QString, QByteArray> store = files(seeded.storeFolder());
+    // Progress, one line a text received, then the summary.
+    QCOMPARE(saved.errLines().size(), store.size() + 1);
+    QVERIFY(saved.errLines().constFirst().startsWith("received text 1 ("));
     QVERIFY(store.contains(QStringLiteral("event.eve")));
     QVERIFY(store.size() >= 6);
     QCOMPARE(files(backup), store);

@@ -2,6 +2,7 @@
 
 #include "cli_output.h"
 #include "device/SdpoSerial.h"
+#include "device/device_commands.h"
 #include "device/device_link.h"
 #include "library/device_backup.h"
 #include "library/text_uploader.h"
@@ -31,6 +32,14 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
                     QStringLiteral("uploading %1 of %2: %3").arg(position).arg(total).arg(path));
             });
     connect(m_uploader, &TextUploader::finished, this, &CliRun::uploadFinished);
+    // A backup's long transfer is the listing.
+    if (m_options.command == CliCommand::Backup) {
+        connect(m_link, &DeviceLink::packetReceived, this, [this](const QByteArray &body) {
+            if (m_link->state() == LinkState::ReceivingListing && body != kListingEnd)
+                PrintProgress(
+                    QStringLiteral("received text %1 (%2 bytes)").arg(++m_listed).arg(body.size()));
+        });
+    }
 }
 
 std::optional<int> CliRun::prepare()

@@ -49,5 +49,7 @@ private:
     QList<DeviceText> m_texts;
     TextUploader *m_uploader;
     QTimer *m_gpsTimeout;
+    // Listing texts received so far.
+    int m_listed = 0;
     bool m_finished = false;
 };
