@@ -2,9 +2,15 @@
 
 #include "app/Unit_Base.h"
 #include "app/about.h"
+#include "app/device_backup_actions.h"
+#include "app/message_boxes.h"
 #include "pulse/new_pulse.h"
 #include "pulse/pulse_design.h"
+#include "pulse/pulse_file_actions.h"
 #include "sequence/build_sequence.h"
+#include "traffic/traffic_log.h"
+
+#include <QFrame>
 
 ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList &extraPorts)
     : m_link(backend, extraPorts)
@@ -24,6 +30,24 @@ ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList
                      &TForm_PulseDesign::clearUploadNotice);
     QObject::connect(Form_Base, &TForm_Base::uploadNoticesExpired, Form_BuildSequence,
                      &TForm_BuildSequence::clearUploadNotice);
+
+    // Files, reached without moving a control: context menus and the usual shortcuts.
+    new PulseFileActions(Form_PulseDesign);
+    auto *deviceFiles = new DeviceBackupActions(&m_link, Form_Base);
+    deviceFiles->addTo(Form_Base->Panel_Comm);
+    deviceFiles->addTo(Form_PulseDesign);
+}
+
+void ApplicationWindows::attachTrafficLog(TrafficLog *log)
+{
+    log->attach(&m_link);
+    QObject::connect(
+        log, &TrafficLog::failed, m_base.get(), [base = m_base.get()](const QString &message) {
+            ShowWarning(base, QStringLiteral("Traffic Log"),
+                        QStringLiteral(
+                            "The traffic log cannot be written: %1\n\nLUXORA goes on without it.")
+                            .arg(message));
+        });
 }
 
 ApplicationWindows::~ApplicationWindows()

@@ -7,6 +7,7 @@
 
 class SerialBackend;
 class TForm_Base;
+class TrafficLog;
 
 // One run of the program: the device link and the five windows, created in order and kept
 // until it ends. The main window owns the other four; the link outlives them all.
@@ -19,6 +20,9 @@ public:
     ApplicationWindows &operator=(const ApplicationWindows &) = delete;
 
     DeviceLink &link() { return m_link; }
+    // The link's traffic goes to the log; a log that cannot be written is told once, in a
+    // message box.
+    void attachTrafficLog(TrafficLog *log);
 
 private:
     DeviceLink m_link;

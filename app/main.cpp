@@ -3,6 +3,8 @@
 #include "app/demo_device.h"
 #include "app/errors.h"
 #include "device/qt_serial_backend.h"
+#include "traffic/traffic_log.h"
+#include "traffic/traffic_log_files.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,7 +34,12 @@ int main(int argc, char *argv[])
         QStringLiteral("demo"),
         QStringLiteral("Start a simulated device and work with it instead of the serial "
                        "ports of this computer."));
-    parser.addOptions({portOption, demoOption});
+    const QCommandLineOption logOption(
+        QStringLiteral("log"),
+        QStringLiteral("Also append every command written and every packet received, with its "
+                       "UTC time, to FILE."),
+        QStringLiteral("FILE"));
+    parser.addOptions({portOption, demoOption, logOption});
     parser.process(app);
 
     auto backend = std::make_unique<QtSerialBackend>();
@@ -49,6 +56,8 @@ int main(int argc, char *argv[])
     }
 
     ApplicationWindows windows(backend.release(), ports);
+    TrafficLog log(DefaultTrafficLogFolder(), parser.value(logOption));
+    windows.attachTrafficLog(&log);
     Form_Base->show();
     return QApplication::exec();
 }

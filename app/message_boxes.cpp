@@ -8,6 +8,12 @@ void ShowWarning(QWidget *parent, const QString &caption, const QString &text)
     box.exec();
 }
 
+void ShowInformation(QWidget *parent, const QString &caption, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 bool AskYesNo(QWidget *parent, const QString &caption, const QString &text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,

@@ -5,6 +5,8 @@
 #include "sequence/event_text.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QTime>
 
 namespace {
@@ -41,4 +43,23 @@ QByteArray BenchListingStream(int pulseCount)
     for (int i = 1; i <= pulseCount; ++i)
         stream += '#' + BenchPulseText(BenchPulseName(i), kSinus, kMaxPulseDuration) + '%';
     return stream + "#END%";
+}
+
+bool FillBenchStore(const QString &folder, int pulseCount)
+{
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (!QDir(folder).mkpath(QStringLiteral("impuls"))
+        || !write(folder + QStringLiteral("/event.eve"), BenchEventText("SEQ1", "P01")))
+        return false;
+    for (int i = 1; i <= pulseCount; ++i) {
+        const QByteArray name = BenchPulseName(i);
+        const int kind = kSquare + (i - 1) % (kRampDown - kSquare + 1);
+        const QString path = folder + QStringLiteral("/impuls/%1.imp").arg(QLatin1String(name));
+        if (!write(path, BenchPulseText(name, kind, kMaxPulseDuration)))
+            return false;
+    }
+    return true;
 }

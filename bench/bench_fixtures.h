@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 // Texts as the device lists them, shared by the benchmarks and the listing measurement.
 
@@ -17,3 +18,7 @@ QByteArray BenchPulseName(int number);
 // What the device sends for a listing of pulseCount 200 ms pulses: one "#" text "%" frame
 // each, then "#END%".
 QByteArray BenchListingStream(int pulseCount);
+
+// A device's store as the simulator keeps it: the event SEQ1 as event.eve and pulseCount pulses
+// of 200 ms, of every kind in turn, as impuls/Pnn.imp. False when a file cannot be written.
+bool FillBenchStore(const QString &folder, int pulseCount);

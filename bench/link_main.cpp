@@ -1,10 +1,11 @@
-// The end-to-end figures: listing against the simulator, packet latency, start-up, memory and
-// the device plugged in again.
+// The end-to-end figures: listing against the simulator, packet latency, start-up, memory, the
+// device plugged in again, and backup and restore by the command-line companion.
 
 #include "listing_runs.h"
 #include "packet_latency.h"
 #include "replug_runs.h"
 #include "startup_runs.h"
+#include "transfer_runs.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,16 +28,22 @@ int main(int argc, char *argv[])
                                      QStringLiteral("path"));
     const QCommandLineOption replug(QStringLiteral("replug-probe"),
                                     QStringLiteral("luxora-bench-replug."), QStringLiteral("path"));
+    const QCommandLineOption cli(QStringLiteral("cli"), QStringLiteral("luxora-cli."),
+                                 QStringLiteral("path"));
+    const QCommandLineOption transferRuns(
+        QStringLiteral("transfer-runs"),
+        QStringLiteral("Runs of the backup and restore measurement (each some 20 s)."),
+        QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption runs(QStringLiteral("runs"),
                                   QStringLiteral("Runs of each process measurement."),
                                   QStringLiteral("n"), QStringLiteral("9"));
     const QCommandLineOption packets(QStringLiteral("packets"),
                                      QStringLiteral("Packets per latency measurement."),
                                      QStringLiteral("n"), QStringLiteral("200"));
-    parser.addOptions({devsim, listing, startup, replug, runs, packets});
+    parser.addOptions({devsim, listing, startup, replug, cli, transferRuns, runs, packets});
     parser.process(app);
     if (!parser.isSet(devsim) || !parser.isSet(listing) || !parser.isSet(startup)
-        || !parser.isSet(replug))
+        || !parser.isSet(replug) || !parser.isSet(cli))
         parser.showHelp(2);
 
     const int runCount = std::max(1, parser.value(runs).toInt());
@@ -44,5 +51,7 @@ int main(int argc, char *argv[])
     MeasurePacketLatency(std::max(1, parser.value(packets).toInt()));
     MeasureStartup(parser.value(startup), runCount);
     MeasureReplug(parser.value(devsim), parser.value(replug), runCount);
+    MeasureTransfer(parser.value(devsim), parser.value(cli),
+                    std::max(1, parser.value(transferRuns).toInt()));
     return 0;
 }

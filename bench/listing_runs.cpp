@@ -1,12 +1,9 @@
 #include "listing_runs.h"
 
 #include "bench_fixtures.h"
+#include "bench_simulator.h"
 #include "bench_stats.h"
 
-#include "pulse/waveforms.h"
-
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -16,44 +13,6 @@ namespace {
 
 constexpr int kPulses = 19;
 constexpr int kTimeoutMs = 30000;
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// One event and 19 pulses of 200 ms, of every kind in turn, as the device keeps them.
-bool fillStore(const QString &folder)
-{
-    if (!QDir(folder).mkpath(QStringLiteral("impuls"))
-        || !writeFile(folder + QStringLiteral("/event.eve"), BenchEventText("SEQ1", "P01")))
-        return false;
-    for (int i = 1; i <= kPulses; ++i) {
-        const QByteArray name = BenchPulseName(i);
-        const int kind = kSquare + (i - 1) % (kRampDown - kSquare + 1);
-        const QString path = folder + QStringLiteral("/impuls/%1.imp").arg(QLatin1String(name));
-        if (!writeFile(path, BenchPulseText(name, kind, kMaxPulseDuration)))
-            return false;
-    }
-    return true;
-}
-
-QString startSimulator(QProcess &simulator, const QString &devsim, const QString &store)
-{
-    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulator.start(
-        devsim,
-        {QStringLiteral("--store"), store, QStringLiteral("--no-seed"), QStringLiteral("--quiet")});
-    while (simulator.waitForReadyRead(kTimeoutMs)) {
-        while (simulator.canReadLine()) {
-            const QByteArray line = simulator.readLine().trimmed();
-            if (line.startsWith("PORT "))
-                return QString::fromLocal8Bit(line.mid(5));
-        }
-    }
-    return {};
-}
 
 struct ListingRun
 {
@@ -65,12 +24,15 @@ struct ListingRun
 std::optional<ListingRun> runOnce(const QString &devsim, const QString &probe)
 {
     QTemporaryDir store;
-    if (!store.isValid() || !fillStore(store.path())) {
+    if (!store.isValid() || !FillBenchStore(store.path(), kPulses)) {
         std::fprintf(stderr, "listing: cannot fill the store\n");
         return std::nullopt;
     }
     QProcess simulator;
-    const QString port = startSimulator(simulator, devsim, store.path());
+    const QString port =
+        StartBenchSimulator(simulator, devsim,
+                            {QStringLiteral("--store"), store.path(), QStringLiteral("--no-seed"),
+                             QStringLiteral("--quiet")});
     if (port.isEmpty()) {
         std::fprintf(stderr, "listing: the simulator gave no port\n");
         return std::nullopt;

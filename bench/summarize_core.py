@@ -59,5 +59,10 @@ def main():
         row(f"3 {word} 200 ms + repaint (generator alone {generator:.1f} us)", f"{both:.3f} ms",
             "< 2 ms", both < 2)
 
+    for pulse, label in ((0, "the GPS request \"$G%\""), (1, "a 200 ms pulse text")):
+        us = ns(runs[f"BM_TrafficLogRecord/pulse:{pulse}/iterations:20000"]) / 1e3
+        row(f"8 traffic log, a record on the UI thread, {label}", f"{us:.2f} us", "< 20 us",
+            us < 20)
+
 
 main()

@@ -3,6 +3,7 @@
 #include "device/SdpoSerial.h"
 #include "device/device_commands.h"
 #include "device/serial_backend.h"
+#include "pulse/pulse_text.h"
 
 #include <QStringListModel>
 #include <QTimer>
@@ -123,6 +124,7 @@ bool DeviceLink::uploadPulse(int entry, const QByteArray &text)
         return false;
     m_store.replace(line, text);
     m_pendingEvent.clear();
+    m_pendingNamedPulse.clear();
     setState(LinkState::WaitingForUpload);
     write(CommandFrame(text));
     return true;
@@ -133,6 +135,18 @@ bool DeviceLink::uploadEvent(const QByteArray &text)
     if (!isConnected())
         return false;
     m_pendingEvent = text;
+    m_pendingNamedPulse.clear();
+    setState(LinkState::WaitingForUpload);
+    write(CommandFrame(text));
+    return true;
+}
+
+bool DeviceLink::uploadNamedPulse(const QByteArray &text)
+{
+    if (m_state != LinkState::ShowingGps)
+        return false;
+    m_pendingNamedPulse = text;
+    m_pendingEvent.clear();
     setState(LinkState::WaitingForUpload);
     write(CommandFrame(text));
     return true;
@@ -298,6 +312,7 @@ QSet<QString> DeviceLink::presentPorts() const
 void DeviceLink::SdpoSerialPacket()
 {
     const QByteArray body = SdpoSerial->CurrentPacket();
+    emit packetReceived(body);
     if (body.isEmpty())
         return;
     switch (m_state) {
@@ -348,8 +363,21 @@ void DeviceLink::uploadAnswer(const QByteArray &reply)
 {
     if (!m_pendingEvent.isEmpty())
         m_store.setEventText(std::exchange(m_pendingEvent, {}));
+    if (!m_pendingNamedPulse.isEmpty())
+        storeNamedPulse(std::exchange(m_pendingNamedPulse, {}));
     setState(LinkState::ShowingGps);
     emit uploadAnswered(reply);
+}
+
+void DeviceLink::storeNamedPulse(const QByteArray &text)
+{
+    const QString name = QString::fromUtf8(PulseNameFromText(text));
+    int entry = int(m_pulseNames->stringList().indexOf(name));
+    if (entry < 0)
+        entry = addPulse(name);
+    // A store already full keeps what it holds: nothing is written beyond it.
+    if (entry >= 0)
+        m_store.replace(m_store.pulseLine(entry), text);
 }
 
 void DeviceLink::portLost()
@@ -358,6 +386,7 @@ void DeviceLink::portLost()
     if (m_state == LinkState::Searching || m_state == LinkState::WaitingForDevice)
         return;
     m_pendingEvent.clear();
+    m_pendingNamedPulse.clear();
     setState(LinkState::Searching);
     emit lost();
     restartSearch();

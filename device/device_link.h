@@ -71,6 +71,10 @@ public:
     bool uploadPulse(int entry, const QByteArray &text);
     // Uploads the sequence; once the device has answered, the store holds it as its event.
     bool uploadEvent(const QByteArray &text);
+    // Uploads a pulse text as it stands (read from a file); refused while another upload
+    // waits for its answer. Once the device has answered, the store and the names hold it
+    // under its name: in place of the pulse of that name, or added when the name is new.
+    bool uploadNamedPulse(const QByteArray &text);
     bool erasePulse(const QByteArray &name);
     bool testPulse(const QByteArray &name);
 
@@ -114,6 +118,8 @@ signals:
     void lost();
     // Bytes written to the port: the probe, the requests and the operator's commands.
     void commandWritten(const QByteArray &bytes);
+    // The body of every packet received, in every state, before it is handled.
+    void packetReceived(const QByteArray &body);
 
 private:
     void setState(LinkState state);
@@ -124,14 +130,16 @@ private:
     void handshake();
     void listingEnd();
     void uploadAnswer(const QByteArray &reply);
+    void storeNamedPulse(const QByteArray &text);
     void portLost();
 
     QStringList m_extraPorts;
     LinkState m_state = LinkState::WaitingForDevice;
     ListingStore m_store;
     QStringListModel *m_pulseNames;
-    // The sequence written and not yet answered.
+    // The sequence, or the named pulse, written and not yet answered.
     QByteArray m_pendingEvent;
+    QByteArray m_pendingNamedPulse;
     // The ports seen at the last look while watching.
     QSet<QString> m_seenPorts;
 };

@@ -359,21 +359,36 @@ void TForm_PulseDesign::SpeedButton_SendClick()
 std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
                                                            const QString &caption)
 {
-    PulseDuration = durationFromField();
-    if (PulseSeries == nullptr || PulseSeries->count() < PulseDuration) {
-        if (WaveformKind == kNoWave) {
-            ShowWarning(this, caption,
-                        QStringLiteral("The pulse has no curve for %1 ms: choose a waveform "
-                                       "first.")
-                            .arg(PulseDuration));
-            return std::nullopt;
-        }
-        runGenerator(WaveformKind);
+    if (!completeCurve()) {
+        ShowWarning(this, caption, noCurveMessage());
+        return std::nullopt;
     }
+    return composeFromCurve(name.toUtf8());
+}
+
+bool TForm_PulseDesign::completeCurve()
+{
+    PulseDuration = durationFromField();
+    if (PulseSeries != nullptr && PulseSeries->count() >= PulseDuration)
+        return true;
+    if (WaveformKind == kNoWave)
+        return false;
+    runGenerator(WaveformKind);
+    return true;
+}
+
+QString TForm_PulseDesign::noCurveMessage() const
+{
+    return QStringLiteral("The pulse has no curve for %1 ms: choose a waveform first.")
+        .arg(PulseDuration);
+}
+
+QByteArray TForm_PulseDesign::composeFromCurve(const QByteArray &name) const
+{
     std::vector<ColorValue> barColors;
     for (const ChartPoint &point : PulseSeries->points())
         barColors.push_back(point.color);
-    return ComposePulseText(name.toUtf8(), Edit_ImpulseDuration->text().toUtf8(),
+    return ComposePulseText(name, Edit_ImpulseDuration->text().toUtf8(),
                             Label_ImpulseMaxLevel->text().toUtf8(), WaveformKind,
                             uELED_FlashColor->colorValue(), barColors);
 }

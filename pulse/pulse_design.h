@@ -98,6 +98,14 @@ public:
     // SelectedPulse names an entry of the list whose store line holds a pulse text.
     bool CurrentPulseLineValid() const;
 
+    // Pulse files, in pulse_design_files.cpp.
+    // The design as a pulse text under this name, composed as Update composes it; throws
+    // LuxoraError when there is no curve to take the samples from.
+    QByteArray designPulseText(const QByteArray &name);
+    // A checked pulse text into the design, as a chosen pulse is shown; the list's choice, the
+    // store and the device are left as they are.
+    void loadDesign(const QByteArray &text);
+
 signals:
     // The pulse that the device's sequence fires was deleted with the operator's consent.
     void sequencePulseDeleted();
@@ -120,6 +128,11 @@ private:
     // The pulse text that Update sends under this name, its curve completed for the duration
     // typed; nothing when the design has no curve to send, which the operator is told.
     std::optional<QByteArray> composeUpload(const QString &name, const QString &caption);
+    // The chart holds a curve for the duration typed, the current kind's generator run when it
+    // is too short; false when there is no kind to run.
+    bool completeCurve();
+    QString noCurveMessage() const;
+    QByteArray composeFromCurve(const QByteArray &name) const;
     void sendUpload(const QByteArray &text);
     QString askPulseName(const QString &caption);
     // Whether the device's sequence fires this pulse.

@@ -151,17 +151,23 @@ void DevsimTest::uploadIsStoredByteForByteAndAnsweredOnce_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("file");
-    QTest::newRow("pulse") << kTopPulse << QStringLiteral("impuls/TOP.imp");
-    QTest::newRow("pulse named with dots") << PulseNamed("A.B") << QStringLiteral("impuls/A.B.imp");
-    QTest::newRow("event") << kSeq1Event << QStringLiteral("event.eve");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("pulse") << kTopPulse << QStringLiteral("impuls/TOP.imp") << QStringList();
+    QTest::newRow("pulse named with dots")
+        << PulseNamed("A.B") << QStringLiteral("impuls/A.B.imp") << QStringList();
+    QTest::newRow("event") << kSeq1Event << QStringLiteral("event.eve") << QStringList();
+    // Taken in at the line's pace, the command arrives whole all the same.
+    QTest::newRow("pulse, paced") << kTopPulse << QStringLiteral("impuls/TOP.imp")
+                                  << QStringList {QStringLiteral("--paced")};
 }
 
 void DevsimTest::uploadIsStoredByteForByteAndAnsweredOnce()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, file);
+    QFETCH(QStringList, options);
     DevsimProcess device;
-    QVERIFY(device.start({QStringLiteral("--store"), storeArgument()}));
+    QVERIFY(device.start(QStringList {QStringLiteral("--store"), storeArgument()} + options));
     QCOMPARE(device.repliesTo(Framed(text)), QList<QByteArray> {"OK"});
     QCOMPARE(FileContents(device.storeFolder() + QLatin1Char('/') + file), text);
 }

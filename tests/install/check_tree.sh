@@ -39,6 +39,10 @@ answer=$("$prefix/bin/luxora" --version 2>/dev/null)
 [[ $answer == "LUXORA $version" ]] || fail "luxora --version answered \"$answer\""
 answer=$("$prefix/bin/luxora-devsim" --version 2>/dev/null)
 [[ $answer == "luxora-devsim $version" ]] || fail "luxora-devsim --version answered \"$answer\""
+if [[ -e $prefix/bin/luxora-cli ]]; then
+    answer=$("$prefix/bin/luxora-cli" --version 2>/dev/null)
+    [[ $answer == "luxora-cli $version" ]] || fail "luxora-cli --version answered \"$answer\""
+fi
 
 entry=share/applications/luxora.desktop
 expect_file "$entry"

@@ -69,7 +69,9 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
         QStringLiteral("Add one listing line without any tags just before \"END\"."));
     const QCommandLineOption paced(
         QStringLiteral("paced"),
-        QStringLiteral("Send no faster than the real line: 56000 bit/s, 10 bits a byte."));
+        QStringLiteral(
+            "Send, and take in commands, no faster than the real line: 56000 bit/s, 10 bits "
+            "a byte."));
     const QCommandLineOption unplugAfter(
         QStringLiteral("unplug-after"),
         QStringLiteral(

@@ -3,6 +3,7 @@
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
 #include "devsim/devsim_options.h"
+#include "devsim/line_pacer.h"
 #include "devsim/output_pacer.h"
 #include "devsim/port_link.h"
 #include "devsim/pseudo_terminal.h"
@@ -50,8 +51,11 @@ int Run(const DevsimOptions &options)
     LogEvent(QStringLiteral("device on %1, store %2").arg(terminal.slaveName(), store.folder()));
 
     OutputPacer pacer(&terminal, options.paced);
+    // Commands reach the device no faster than the line carries them either.
+    LinePacer input(options.paced);
     DeviceSimulator simulator(&store, options.faults, options.gpsIntervalMs);
-    QObject::connect(&terminal, &PseudoTerminal::received, &simulator, &DeviceSimulator::receive);
+    QObject::connect(&terminal, &PseudoTerminal::received, &input, &LinePacer::push);
+    QObject::connect(&input, &LinePacer::passed, &simulator, &DeviceSimulator::receive);
     QObject::connect(&simulator, &DeviceSimulator::send, &pacer, &OutputPacer::send);
 
     QObject::connect(&terminal, &PseudoTerminal::closedWhenRead, &terminal,

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 
+class LinePacer;
 class PseudoTerminal;
-class QTimer;
 
 // Hands the replies to the terminal, at once or no faster than the device's own line.
 class OutputPacer : public QObject
@@ -22,12 +21,8 @@ signals:
     void drained();
 
 private:
-    void writeDue();
     void reportIfDrained();
 
     PseudoTerminal *m_terminal;
-    QTimer *m_timer = nullptr;
-    QByteArray m_queue;
-    QElapsedTimer m_clock;
-    qint64 m_bytesSinceClock = 0;
+    LinePacer *m_line;
 };

@@ -1,0 +1,163 @@
+#include "transfer_runs.h"
+
+#include "bench_fixtures.h"
+#include "bench_simulator.h"
+#include "bench_stats.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kPulses = 19;
+// 56000 bit/s, 10 bits a byte.
+constexpr double kBytesPerSecond = 56000.0 / 10;
+constexpr int kTimeoutMs = 120000;
+// Each upload's answer, "#OK%", and the end of the listing, "#END%".
+constexpr qint64 kAnswerBytes = 4;
+constexpr qint64 kListingEndBytes = 5;
+constexpr qint64 kListingRequestBytes = 3;
+
+QMap<QString, QByteArray> files(const QString &folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        found.insert(QDir(folder).relativeFilePath(file.fileName()),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return found;
+}
+
+// The time of the first line of the traffic log that wrote a command beginning so.
+std::optional<qint64> firstSent(const QString &log, const QByteArray &commandStart)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (line.mid(space).startsWith(" sent " + commandStart)) {
+            return QDateTime::fromString(QString::fromLatin1(line.left(space)), Qt::ISODateWithMs)
+                .toMSecsSinceEpoch();
+        }
+    }
+    return std::nullopt;
+}
+
+struct Transfer
+{
+    double seconds = 0;
+    double wireSeconds = 0;
+    double ratio() const { return seconds / wireSeconds; }
+};
+
+// luxora-cli against a new paced simulator on the store; the time from its first command of
+// the kind to its exit, read on the same clock as the log's.
+std::optional<Transfer> runCli(const QString &devsim, const QString &cli, const QString &store,
+                               const QStringList &command, const QByteArray &timedCommand,
+                               const QString &scratch, qint64 wireBytes)
+{
+    QProcess simulator;
+    const QString port =
+        StartBenchSimulator(simulator, devsim,
+                            {QStringLiteral("--store"), store, QStringLiteral("--no-seed"),
+                             QStringLiteral("--paced"), QStringLiteral("--quiet")});
+    if (port.isEmpty())
+        return std::nullopt;
+    const QString log = scratch + QStringLiteral("/traffic.log");
+    QFile::remove(log);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch + QStringLiteral("/data"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(
+        cli, QStringList {QStringLiteral("--port"), port, QStringLiteral("--log"), log} + command);
+    const bool finished = program.waitForFinished(kTimeoutMs);
+    const qint64 end = QDateTime::currentMSecsSinceEpoch();
+    simulator.terminate();
+    simulator.waitForFinished();
+    const std::optional<qint64> start = firstSent(log, timedCommand);
+    if (!finished || program.exitCode() != 0 || !start)
+        return std::nullopt;
+    return Transfer {double(end - *start) / 1000, double(wireBytes) / kBytesPerSecond};
+}
+
+struct Round
+{
+    Transfer backup;
+    Transfer restore;
+};
+
+std::optional<Round> runOnce(const QString &devsim, const QString &cli)
+{
+    QTemporaryDir scratch;
+    const QString full = scratch.filePath(QStringLiteral("full"));
+    const QString empty = scratch.filePath(QStringLiteral("empty"));
+    const QString backup = scratch.filePath(QStringLiteral("backup"));
+    if (!scratch.isValid() || !FillBenchStore(full, kPulses) || !QDir().mkpath(empty)) {
+        std::fprintf(stderr, "transfer: cannot fill the store\n");
+        return std::nullopt;
+    }
+    const QMap<QString, QByteArray> texts = files(full);
+    qint64 textBytes = 0;
+    for (const QByteArray &text : texts)
+        textBytes += text.size() + 2; // within "#" .. "%" or "$" .. "%"
+    const qsizetype count = texts.size();
+
+    const auto backedUp =
+        runCli(devsim, cli, full, {QStringLiteral("backup"), backup}, "$D%", scratch.path(),
+               kListingRequestBytes + textBytes + kListingEndBytes);
+    if (!backedUp || files(backup) != texts) {
+        std::fprintf(stderr, "transfer: the backup failed or differs from the store\n");
+        return std::nullopt;
+    }
+    const auto restored = runCli(devsim, cli, empty, {QStringLiteral("restore"), backup}, "$<",
+                                 scratch.path(), textBytes + count * kAnswerBytes);
+    if (!restored || files(empty) != texts) {
+        std::fprintf(stderr, "transfer: the restore failed or differs from the store\n");
+        return std::nullopt;
+    }
+    return Round {*backedUp, *restored};
+}
+
+} // namespace
+
+void MeasureTransfer(const QString &devsim, const QString &cli, int runs)
+{
+    std::vector<double> backup;
+    std::vector<double> restore;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<Round> round = runOnce(devsim, cli);
+        if (!round) {
+            std::fprintf(stderr, "transfer: run %d failed\n", i + 1);
+            continue;
+        }
+        std::fprintf(stderr,
+                     "transfer: backup %.3f s for %.3f s on the line, restore %.3f s for %.3f s\n",
+                     round->backup.seconds, round->backup.wireSeconds, round->restore.seconds,
+                     round->restore.wireSeconds);
+        backup.push_back(round->backup.ratio());
+        restore.push_back(round->restore.ratio());
+    }
+    const bool complete = int(backup.size()) == runs;
+    PrintRow(QStringLiteral("9 backup of 20 texts, paced, time / wire time"),
+             QStringLiteral("x%1 (worst x%2)")
+                 .arg(Median(backup), 0, 'f', 3)
+                 .arg(Worst(backup), 0, 'f', 3),
+             QStringLiteral("< x1.05"), complete && Median(backup) < 1.05);
+    PrintRow(QStringLiteral("9 restore of 20 texts, paced, time / wire time"),
+             QStringLiteral("x%1 (worst x%2)")
+                 .arg(Median(restore), 0, 'f', 3)
+                 .arg(Worst(restore), 0, 'f', 3),
+             QStringLiteral("< x1.05"), complete && Median(restore) < 1.05);
+}

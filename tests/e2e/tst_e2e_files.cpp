@@ -1,0 +1,107 @@
+// Back Up Device and Restore Device through the windows, against the simulated device: its
+// store saved byte for byte, and put back into an empty device.
+#include "app/Unit_Base.h"
+#include "device_run.h"
+#include "dialog_answers.h"
+#include "e2e_expectations.h"
+#include "listing_texts.h"
+#include "pulse/pulse_design.h"
+#include "sequence/build_sequence.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+namespace {
+
+// No GPS report comes between an upload and its answer.
+const QStringList kQuietReceiver {QStringLiteral("--gps-interval"), QStringLiteral("600000")};
+
+QMap<QString, QByteArray> files(const QString &folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        found.insert(QDir(folder).relativeFilePath(file.fileName()),
+                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)"));
+    }
+    return found;
+}
+
+// The device's store as the run sees it, by path there.
+QMap<QString, QByteArray> stored(const DeviceRun &run)
+{
+    QMap<QString, QByteArray> found;
+    if (run.isStored(QStringLiteral("event.eve")))
+        found.insert(QStringLiteral("event.eve"), run.storedFile(QStringLiteral("event.eve")));
+    for (const QString &name : run.storedPulseNames()) {
+        const QString path = QStringLiteral("impuls/%1.imp").arg(name);
+        found.insert(path, run.storedFile(path));
+    }
+    return found;
+}
+
+void trigger(const char *action)
+{
+    auto *found = Form_Base->findChild<QAction *>(QString::fromLatin1(action));
+    QVERIFY(found != nullptr);
+    found->trigger();
+}
+
+} // namespace
+
+class FilesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void backupAndRestoreThroughTheWindows();
+};
+
+void FilesTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+}
+
+void FilesTest::backupAndRestoreThroughTheWindows()
+{
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(QStringLiteral("backup"));
+    QMap<QString, QByteArray> seeded;
+    {
+        DeviceRun run;
+        QVERIFY(run.start(kQuietReceiver));
+        QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps,
+                                  kLinkTimeoutMs);
+        seeded = stored(run);
+        QVERIFY(seeded.size() >= 6);
+        FileDialogAnswers answers({backup});
+        Told told;
+        AnswerNextMessage(&told);
+        trigger("Action_BackUpDevice");
+        QCOMPARE(told.icon, QMessageBox::Information);
+        QCOMPARE(files(backup), seeded);
+    }
+
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver + QStringList {QStringLiteral("--no-seed")}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    FileDialogAnswers answers({backup});
+    Told told;
+    AnswerNextMessage(&told);
+    trigger("Action_RestoreDevice");
+    QTRY_COMPARE_WITH_TIMEOUT(told.text,
+                              QStringLiteral("All %1 texts were uploaded.").arg(seeded.size()),
+                              kLinkTimeoutMs);
+    QCOMPARE(stored(run), seeded);
+    // The restored pulses are in both lists, as the device now lists them.
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+QTEST_MAIN(FilesTest)
+#include "tst_e2e_files.moc"

@@ -1,0 +1,308 @@
+// Back Up Device and Restore Device from the windows, and the traffic log's failure told once.
+#include "app/Unit_Base.h"
+#include "dialog_answers.h"
+#include "library/device_backup.h"
+#include "listing_texts.h"
+#include "luxora_run.h"
+#include "pulse/pulse_design.h"
+#include "traffic/traffic_log.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QMap<QString, QByteArray> files(const QString &folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found.insert(QDir(folder).relativeFilePath(path), fileContents(path));
+    }
+    return found;
+}
+
+QAction *action(const char *name)
+{
+    auto *found = Form_Base->findChild<QAction *>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("no action %s", name);
+    return found;
+}
+
+QProgressDialog *progress()
+{
+    return Form_Base->findChild<QProgressDialog *>(QStringLiteral("RestoreProgress"));
+}
+
+const QList<QByteArray> kListed {EventText("P1"), PulseText("P1"),
+                                 PulseText("P2", 0, 0, 255, kSinus, 200)};
+
+// The program against a device that listed kListed.
+struct ListedRun
+{
+    ListedRun()
+    {
+        run.connectDevice();
+        run.list(kListed);
+        run.takeWritten();
+    }
+    // The next bytes written, once written.
+    QByteArray nextWrite()
+    {
+        const QString port = run.backend->openPort();
+        if (!QTest::qWaitFor([&] { return !run.backend->written(port).isEmpty(); }))
+            return {};
+        return run.takeWritten();
+    }
+    LuxoraRun run;
+    QTemporaryDir folder;
+};
+
+// Counts the message boxes that open, closing each.
+class MessageBoxCounter : public QObject
+{
+public:
+    MessageBoxCounter() { qApp->installEventFilter(this); }
+    ~MessageBoxCounter() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            texts << box->text();
+            QTimer::singleShot(0, box, &QMessageBox::accept);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class DeviceBackupWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void theConnectionBandOffersBackupAndRestore();
+    void backupSavesEveryListedText();
+    void restoreUploadsOneAtATimeAndTheListsFollow();
+    void cancelStopsOnceTheUploadUnderWayIsAnswered();
+    void deviceLostMidwayStopsTheRestoreNamingTheFile();
+    void badFolderIsRefusedBeforeAnythingIsSent();
+    void noRestoreWhileAnUploadWaitsForItsAnswer();
+    void unwritableTrafficLogIsToldOnce();
+};
+
+void DeviceBackupWindowTest::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void DeviceBackupWindowTest::theConnectionBandOffersBackupAndRestore()
+{
+    ListedRun listed;
+    Form_Base->show();
+    QCOMPARE(ContextMenuOffers(Form_Base->Label_ConnexionUSB),
+             (QStringList {"Action_BackUpDevice", "Action_RestoreDevice"}));
+}
+
+void DeviceBackupWindowTest::backupSavesEveryListedText()
+{
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    QVERIFY(QDir().mkpath(folder));
+    Told told;
+    FileDialogAnswers answers({folder});
+    AnswerNextModal(CloseMessage(&told));
+    action("Action_BackUpDevice")->trigger();
+    QCOMPARE(answers.asked.size(), 1);
+    QCOMPARE(answers.asked[0].mode, QFileDialog::Directory);
+    QCOMPARE(files(folder),
+             (QMap<QString, QByteArray> {{"event.eve", kListed[0]},
+                                         {"impuls/P1.imp", kListed[1]},
+                                         {"impuls/P2.imp", kListed[2]}}));
+    QCOMPARE(told.icon, QMessageBox::Information);
+    QVERIFY2(told.text.contains(u"2 pulses and 1 sequence"), qPrintable(told.text));
+    QCOMPARE(listed.run.takeWritten(), QByteArray());
+}
+
+void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
+{
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    const QByteArray changed = PulseText("P2", 10, 20, 30, kRampUp, 100);
+    const QByteArray added = PulseText("NEW", 1, 2, 3, kSquare, 7);
+    const QByteArray event = EventText("NEW");
+    writeFile(PulseFilePath(folder, "P2"), changed);
+    writeFile(PulseFilePath(folder, "NEW"), added);
+    writeFile(EventFilePath(folder), event);
+
+    FileDialogAnswers answers({folder});
+    action("Action_RestoreDevice")->trigger();
+    QVERIFY(progress() != nullptr && progress()->isVisible());
+    QCOMPARE(progress()->windowModality(), Qt::ApplicationModal);
+
+    Told told;
+    const QList<QByteArray> order {added, changed, event};
+    for (int i = 0; i < order.size(); ++i) {
+        QCOMPARE(listed.nextWrite(), "$" + order[i] + "%");
+        QVERIFY2(progress()->labelText().contains(QStringLiteral("Uploading %1 of 3").arg(i + 1)),
+                 qPrintable(progress()->labelText()));
+        if (i == order.size() - 1)
+            AnswerNextMessage(&told);
+        listed.run.backend->inject("#OK%");
+    }
+    QTRY_COMPARE(told.text, QStringLiteral("All 3 texts were uploaded."));
+    QTRY_VERIFY(progress() == nullptr);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 3);
+    QCOMPARE(listed.run.link().pulseNames()->stringList(),
+             (QStringList {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("NEW")}));
+    QCOMPARE(listed.run.store().ReceivedLines()[1], event);
+    QCOMPARE(listed.run.store().ReceivedLines()[3], changed);
+    QCOMPARE(listed.run.store().ReceivedLines()[4], added);
+}
+
+void DeviceBackupWindowTest::cancelStopsOnceTheUploadUnderWayIsAnswered()
+{
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    writeFile(PulseFilePath(folder, "A"), PulseText("A"));
+    writeFile(PulseFilePath(folder, "B"), PulseText("B"));
+    FileDialogAnswers answers({folder});
+    action("Action_RestoreDevice")->trigger();
+    QCOMPARE(listed.nextWrite(), "$" + PulseText("A") + "%");
+    auto *cancel = progress()->findChild<QPushButton *>();
+    QVERIFY(cancel != nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    // Up until the answer comes, saying so.
+    QVERIFY(progress()->isVisible());
+    QVERIFY2(progress()->labelText().startsWith(u"Stopping"), qPrintable(progress()->labelText()));
+
+    Told told;
+    AnswerNextMessage(&told);
+    listed.run.backend->inject("#OK%");
+    QTRY_COMPARE(told.text, QStringLiteral("Cancelled: 1 of 2 texts uploaded."));
+    QVERIFY(progress() == nullptr || !progress()->isVisible());
+    QCOMPARE(listed.run.takeWritten(), QByteArray());
+    QVERIFY(listed.run.link().pulseNames()->stringList().contains(QStringLiteral("A")));
+    QVERIFY(!listed.run.link().pulseNames()->stringList().contains(QStringLiteral("B")));
+}
+
+void DeviceBackupWindowTest::deviceLostMidwayStopsTheRestoreNamingTheFile()
+{
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    writeFile(PulseFilePath(folder, "A"), PulseText("A"));
+    writeFile(PulseFilePath(folder, "B"), PulseText("B"));
+    FileDialogAnswers answers({folder});
+    action("Action_RestoreDevice")->trigger();
+    QCOMPARE(listed.nextWrite(), "$" + PulseText("A") + "%");
+    listed.run.backend->inject("#OK%");
+    QCOMPARE(listed.nextWrite(), "$" + PulseText("B") + "%");
+
+    Told told;
+    AnswerNextMessage(&told);
+    listed.run.backend->unplug();
+    QTRY_VERIFY(!told.text.isEmpty());
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QVERIFY2(
+        told.text.startsWith(QStringLiteral("The restore stopped at ") + PulseFilePath(folder, "B"))
+            && told.text.contains(u"went away"),
+        qPrintable(told.text));
+}
+
+void DeviceBackupWindowTest::badFolderIsRefusedBeforeAnythingIsSent()
+{
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    writeFile(PulseFilePath(folder, "A"), PulseText("A"));
+    const QString bad = PulseFilePath(folder, "B");
+    writeFile(bad, QByteArray(PulseText("B")).replace("<duration>\r\n3", "<duration>\r\n201"));
+    Told told;
+    FileDialogAnswers answers({folder});
+    AnswerNextModal(CloseMessage(&told));
+    action("Action_RestoreDevice")->trigger();
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QVERIFY2(told.text.startsWith(bad + QStringLiteral(": ")) && told.text.contains(u"201 ms")
+                 && told.text.contains(u"Nothing was sent."),
+             qPrintable(told.text));
+    QVERIFY(progress() == nullptr);
+    QCOMPARE(listed.run.takeWritten(), QByteArray());
+}
+
+void DeviceBackupWindowTest::noRestoreWhileAnUploadWaitsForItsAnswer()
+{
+    ListedRun listed;
+    QTest::mouseClick(Form_PulseDesign->SpeedButton_Send, Qt::LeftButton);
+    QVERIFY(listed.run.takeWritten().startsWith("$<impulse>"));
+    QCOMPARE(listed.run.link().state(), LinkState::WaitingForUpload);
+
+    FileDialogAnswers answers;
+    for (const char *name : {"Action_RestoreDevice", "Action_BackUpDevice"}) {
+        Told told;
+        // Refused before a folder is asked for.
+        AnswerNextModal(CloseMessage(&told));
+        action(name)->trigger();
+        QVERIFY2(told.text.contains(u"has not answered the last upload yet"),
+                 qPrintable(told.text));
+    }
+    QCOMPARE(answers.asked.size(), 0);
+    QCOMPARE(listed.run.takeWritten(), QByteArray());
+}
+
+void DeviceBackupWindowTest::unwritableTrafficLogIsToldOnce()
+{
+    QTemporaryDir folder;
+    const QString blocked = folder.filePath(QStringLiteral("blocked"));
+    writeFile(blocked, "a file where the log's folder should be");
+    MessageBoxCounter boxes;
+    LuxoraRun run;
+    TrafficLog log(blocked, QString());
+    run.windows->attachTrafficLog(&log);
+
+    run.connectDevice();
+    log.flush();
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    run.list(kListed);
+    log.flush();
+    QTest::qWait(50);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.constFirst().startsWith(QStringLiteral("The traffic log cannot be "
+                                                                "written: ")
+                                                 + blocked),
+             qPrintable(boxes.texts.constFirst()));
+    // The program goes on: the listing was taken.
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 2);
+}
+
+QTEST_MAIN(DeviceBackupWindowTest)
+#include "tst_device_backup_window.moc"
