@@ -1,6 +1,7 @@
 // luxora-cli against the device simulator on a pseudo-terminal: what it prints, its exit status
 // and what reaches the device's store.
 #include "devsim_process.h"
+#include "folder_files.h"
 #include "listing_texts.h"
 
 #include <QDir>
@@ -23,37 +24,11 @@ struct CliOutcome
     QList<QByteArray> errLines() const { return err.trimmed().split('\n'); }
 };
 
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every file under a folder, by its path there, with its bytes.
-QMap<QString, QByteArray> files(const QString &folder)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        found.insert(QDir(folder).relativeFilePath(path), fileContents(path));
-    }
-    return found;
-}
-
 // The lines of a traffic log that wrote a command of this kind.
 QList<QByteArray> sentLines(const QString &log, const QByteArray &commandStart)
 {
     QList<QByteArray> lines;
-    for (const QByteArray &line : fileContents(log).split('\n')) {
+    for (const QByteArray &line : FileBytes(log).split('\n')) {
         if (line.contains(" sent " + commandStart))
             lines << line;
     }
@@ -144,20 +119,20 @@ void CliTest::backupThenRestoreReproduceTheStoreByteForByte()
         runCli({QStringLiteral("--port"), seeded.portName(), QStringLiteral("backup"), backup});
     QCOMPARE(saved.status, 0);
     QCOMPARE(saved.out, QByteArray());
-    const QMap<QString, QByteArray> store = files(seeded.storeFolder());
+    const QMap<QString, QByteArray> store = FilesUnder(seeded.storeFolder());
     // Progress, one line a text received, then the summary.
     QCOMPARE(saved.errLines().size(), store.size() + 1);
     QVERIFY(saved.errLines().constFirst().startsWith("received text 1 ("));
     QVERIFY(store.contains(QStringLiteral("event.eve")));
     QVERIFY(store.size() >= 6);
-    QCOMPARE(files(backup), store);
+    QCOMPARE(FilesUnder(backup), store);
 
     DevsimProcess empty;
     QVERIFY(startDevice(empty, QStringLiteral("empty"), line + QStringList {"--no-seed"}));
     const CliOutcome restored =
         runCli({QStringLiteral("--port"), empty.portName(), QStringLiteral("restore"), backup});
     QCOMPARE(restored.status, 0);
-    QCOMPARE(files(empty.storeFolder()), store);
+    QCOMPARE(FilesUnder(empty.storeFolder()), store);
     // Progress, one line an upload, then the summary.
     QCOMPARE(restored.errLines().size(), store.size() + 1);
     QVERIFY(restored.errLines().constFirst().startsWith("uploading 1 of "));
@@ -176,7 +151,7 @@ void CliTest::listGivesALineEachAndStatusTheLinkAndGps()
     QCOMPARE(listed.status, 0);
     QCOMPARE(listed.err, QByteArray());
     QByteArray expected =
-        "event " + EventNameFromText(fileContents(device.storeFolder() + "/event.eve")) + '\n';
+        "event " + EventNameFromText(FileBytes(device.storeFolder() + "/event.eve")) + '\n';
     const QStringList pulses =
         QDir(device.storeFolder() + "/impuls").entryList({"*.imp"}, QDir::Files, QDir::Name);
     for (const QString &file : pulses)
@@ -205,14 +180,14 @@ void CliTest::uploadAndFireReachTheDevice()
     QVERIFY(startDevice(device, QStringLiteral("store"), {"--no-seed"}));
     // A file is named as its owner likes; the pulse keeps the name its text holds.
     const QString pulse = m_folder->filePath(QStringLiteral("mine.txt"));
-    writeFile(pulse, PulseText("TOP"));
+    WriteFileBytes(pulse, PulseText("TOP"));
     const QString event = m_folder->filePath(QStringLiteral("sequence.eve"));
-    writeFile(event, EventText("TOP"));
+    WriteFileBytes(event, EventText("TOP"));
     const QString log = m_folder->filePath(QStringLiteral("traffic.log"));
     const CliOutcome uploaded =
         runCli({"--port", device.portName(), "--log", log, "upload", pulse, event});
     QCOMPARE(uploaded.status, 0);
-    QCOMPARE(files(device.storeFolder()),
+    QCOMPARE(FilesUnder(device.storeFolder()),
              (QMap<QString, QByteArray> {{"impuls/TOP.imp", PulseText("TOP")},
                                          {"event.eve", EventText("TOP")}}));
 
@@ -276,15 +251,15 @@ void CliTest::badFilesAreRefusedBeforeAnythingIsSent()
     QFETCH(QString, problem);
     const QString folder = m_folder->filePath(QStringLiteral("files"));
     const QString good = folder + QStringLiteral("/impuls/A.imp");
-    writeFile(good, PulseText("A"));
+    WriteFileBytes(good, PulseText("A"));
     for (auto file = bad.cbegin(); file != bad.cend(); ++file) {
         if (!file.value().isNull())
-            writeFile(folder + QLatin1Char('/') + file.key(), file.value());
+            WriteFileBytes(folder + QLatin1Char('/') + file.key(), file.value());
     }
 
     DevsimProcess device;
     QVERIFY(startDevice(device, QStringLiteral("store"), {}));
-    const QMap<QString, QByteArray> before = files(device.storeFolder());
+    const QMap<QString, QByteArray> before = FilesUnder(device.storeFolder());
     const QString log = m_folder->filePath(QStringLiteral("traffic.log"));
     const QString namedPath = folder + QLatin1Char('/') + named;
     const QStringList target =
@@ -300,7 +275,7 @@ void CliTest::badFilesAreRefusedBeforeAnythingIsSent()
                  && error.contains(u"nothing was sent"),
              qPrintable(error));
     QCOMPARE(sentLines(log, "$<"), QList<QByteArray>());
-    QCOMPARE(files(device.storeFolder()), before);
+    QCOMPARE(FilesUnder(device.storeFolder()), before);
 }
 
 void CliTest::missingPortFailsWithOneLine()
@@ -314,8 +289,8 @@ void CliTest::missingPortFailsWithOneLine()
 void CliTest::unansweredUploadTimesOut()
 {
     const QString folder = m_folder->filePath(QStringLiteral("backup"));
-    writeFile(folder + QStringLiteral("/impuls/A.imp"), PulseText("A"));
-    writeFile(folder + QStringLiteral("/impuls/B.imp"), PulseText("B"));
+    WriteFileBytes(folder + QStringLiteral("/impuls/A.imp"), PulseText("A"));
+    WriteFileBytes(folder + QStringLiteral("/impuls/B.imp"), PulseText("B"));
     DevsimProcess device;
     QVERIFY(startDevice(device, QStringLiteral("store"), {"--no-seed", "--no-upload-answer"}));
     const QString log = m_folder->filePath(QStringLiteral("traffic.log"));

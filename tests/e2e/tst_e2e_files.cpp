@@ -4,6 +4,7 @@
 #include "device_run.h"
 #include "dialog_answers.h"
 #include "e2e_expectations.h"
+#include "folder_files.h"
 #include "listing_texts.h"
 #include "pulse/pulse_design.h"
 #include "sequence/build_sequence.h"
@@ -17,18 +18,6 @@ namespace {
 
 // No GPS report comes between an upload and its answer.
 const QStringList kQuietReceiver {QStringLiteral("--gps-interval"), QStringLiteral("600000")};
-
-QMap<QString, QByteArray> files(const QString &folder)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        found.insert(QDir(folder).relativeFilePath(file.fileName()),
-                     file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)"));
-    }
-    return found;
-}
 
 // The device's store as the run sees it, by path there.
 QMap<QString, QByteArray> stored(const DeviceRun &run)
@@ -82,7 +71,7 @@ void FilesTest::backupAndRestoreThroughTheWindows()
         AnswerNextMessage(&told);
         trigger("Action_BackUpDevice");
         QCOMPARE(told.icon, QMessageBox::Information);
-        QCOMPARE(files(backup), seeded);
+        QCOMPARE(FilesUnder(backup), seeded);
     }
 
     DeviceRun run;

@@ -1,6 +1,7 @@
 // Back Up Device and Restore Device from the windows, and the traffic log's failure told once.
 #include "app/Unit_Base.h"
 #include "dialog_answers.h"
+#include "folder_files.h"
 #include "library/device_backup.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
@@ -21,31 +22,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QMap<QString, QByteArray> files(const QString &folder)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        found.insert(QDir(folder).relativeFilePath(path), fileContents(path));
-    }
-    return found;
-}
 
 QAction *action(const char *name)
 {
@@ -146,7 +122,7 @@ void DeviceBackupWindowTest::backupSavesEveryListedText()
     action("Action_BackUpDevice")->trigger();
     QCOMPARE(answers.asked.size(), 1);
     QCOMPARE(answers.asked[0].mode, QFileDialog::Directory);
-    QCOMPARE(files(folder),
+    QCOMPARE(FilesUnder(folder),
              (QMap<QString, QByteArray> {{"event.eve", kListed[0]},
                                          {"impuls/P1.imp", kListed[1]},
                                          {"impuls/P2.imp", kListed[2]}}));
@@ -162,9 +138,9 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
     const QByteArray changed = PulseText("P2", 10, 20, 30, kRampUp, 100);
     const QByteArray added = PulseText("NEW", 1, 2, 3, kSquare, 7);
     const QByteArray event = EventText("NEW");
-    writeFile(PulseFilePath(folder, "P2"), changed);
-    writeFile(PulseFilePath(folder, "NEW"), added);
-    writeFile(EventFilePath(folder), event);
+    WriteFileBytes(PulseFilePath(folder, "P2"), changed);
+    WriteFileBytes(PulseFilePath(folder, "NEW"), added);
+    WriteFileBytes(EventFilePath(folder), event);
 
     FileDialogAnswers answers({folder});
     action("Action_RestoreDevice")->trigger();
@@ -195,8 +171,8 @@ void DeviceBackupWindowTest::cancelStopsOnceTheUploadUnderWayIsAnswered()
 {
     ListedRun listed;
     const QString folder = listed.folder.filePath(QStringLiteral("backup"));
-    writeFile(PulseFilePath(folder, "A"), PulseText("A"));
-    writeFile(PulseFilePath(folder, "B"), PulseText("B"));
+    WriteFileBytes(PulseFilePath(folder, "A"), PulseText("A"));
+    WriteFileBytes(PulseFilePath(folder, "B"), PulseText("B"));
     FileDialogAnswers answers({folder});
     action("Action_RestoreDevice")->trigger();
     QCOMPARE(listed.nextWrite(), "$" + PulseText("A") + "%");
@@ -221,8 +197,8 @@ void DeviceBackupWindowTest::deviceLostMidwayStopsTheRestoreNamingTheFile()
 {
     ListedRun listed;
     const QString folder = listed.folder.filePath(QStringLiteral("backup"));
-    writeFile(PulseFilePath(folder, "A"), PulseText("A"));
-    writeFile(PulseFilePath(folder, "B"), PulseText("B"));
+    WriteFileBytes(PulseFilePath(folder, "A"), PulseText("A"));
+    WriteFileBytes(PulseFilePath(folder, "B"), PulseText("B"));
     FileDialogAnswers answers({folder});
     action("Action_RestoreDevice")->trigger();
     QCOMPARE(listed.nextWrite(), "$" + PulseText("A") + "%");
@@ -244,9 +220,9 @@ void DeviceBackupWindowTest::badFolderIsRefusedBeforeAnythingIsSent()
 {
     ListedRun listed;
     const QString folder = listed.folder.filePath(QStringLiteral("backup"));
-    writeFile(PulseFilePath(folder, "A"), PulseText("A"));
+    WriteFileBytes(PulseFilePath(folder, "A"), PulseText("A"));
     const QString bad = PulseFilePath(folder, "B");
-    writeFile(bad, QByteArray(PulseText("B")).replace("<duration>\r\n3", "<duration>\r\n201"));
+    WriteFileBytes(bad, QByteArray(PulseText("B")).replace("<duration>\r\n3", "<duration>\r\n201"));
     Told told;
     FileDialogAnswers answers({folder});
     AnswerNextModal(CloseMessage(&told));
@@ -283,7 +259,7 @@ void DeviceBackupWindowTest::unwritableTrafficLogIsToldOnce()
 {
     QTemporaryDir folder;
     const QString blocked = folder.filePath(QStringLiteral("blocked"));
-    writeFile(blocked, "a file where the log's folder should be");
+    WriteFileBytes(blocked, "a file where the log's folder should be");
     MessageBoxCounter boxes;
     LuxoraRun run;
     TrafficLog log(blocked, QString());
