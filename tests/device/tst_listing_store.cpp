@@ -4,14 +4,6 @@
 #include <QTest>
 
 namespace {
-ListingStore listed(const QList<QByteArray> &texts)
-{
-    ListingStore store;
-    for (const QByteArray &text : texts)
-        store.append(text);
-    store.compact();
-    return store;
-}
 
 QList<QByteArray> lines(const ListingStore &store)
 {
@@ -60,7 +52,7 @@ void ListingStoreTest::compactPutsEventsFirstAndDropsOtherLines()
     QFETCH(QList<QByteArray>, listing);
     QFETCH(QList<QByteArray>, kept);
     QFETCH(int, firstPulseLine);
-    const ListingStore store = listed(listing);
+    const ListingStore store = ListedStore(listing);
     QCOMPARE(lines(store), kept);
     QCOMPARE(store.FirstPulseLine(), firstPulseLine);
     // Lines past the kept ones are emptied.
@@ -84,7 +76,7 @@ void ListingStoreTest::appendDropsWhatTheStoreCannotHold()
 void ListingStoreTest::reservedLineIsTakenBackWhole()
 {
     // With no pulse listed the reserved line becomes the first pulse line.
-    ListingStore store = listed({EventText("A")});
+    ListingStore store = ListedStore({EventText("A")});
     QCOMPARE(store.reserveLine(), 2);
     QCOMPARE(store.FirstPulseLine(), 2);
     QCOMPARE(store.pulseLine(0), 2);
@@ -93,7 +85,7 @@ void ListingStoreTest::reservedLineIsTakenBackWhole()
     QCOMPARE(store.FirstPulseLine(), 0);
     QCOMPARE(store.pulseLine(0), 0);
 
-    store = listed({EventText("A"), PulseText("A")});
+    store = ListedStore({EventText("A"), PulseText("A")});
     QCOMPARE(store.reserveLine(), 3);
     store.replace(3, PulseText("NEW"));
     QCOMPARE(store.pulseNames(), (QStringList {"A", "NEW"}));
@@ -102,7 +94,8 @@ void ListingStoreTest::reservedLineIsTakenBackWhole()
 
 void ListingStoreTest::removeMovesTheLaterLinesDown()
 {
-    ListingStore store = listed({EventText("B"), PulseText("A"), PulseText("B"), PulseText("C")});
+    ListingStore store =
+        ListedStore({EventText("B"), PulseText("A"), PulseText("B"), PulseText("C")});
     store.remove(3);
     QCOMPARE(store.pulseNames(), (QStringList {"A", "C"}));
     QCOMPARE(store.LineCount(), 3);
@@ -126,7 +119,7 @@ void ListingStoreTest::eventTextReplacesOrJoinsTheListedOne()
 {
     QFETCH(QList<QByteArray>, listing);
     QFETCH(QStringList, pulses);
-    ListingStore store = listed(listing);
+    ListingStore store = ListedStore(listing);
     const QByteArray sent = EventText("B", "5");
     store.setEventText(sent);
     QCOMPARE(store.eventText(), sent);

@@ -41,15 +41,6 @@ QStringList filesUnder(const QString &folder)
     return files;
 }
 
-ListingStore listed(const QList<QByteArray> &texts)
-{
-    ListingStore store;
-    for (const QByteArray &text : texts)
-        store.append(text);
-    store.compact();
-    return store;
-}
-
 QByteArray withName(QByteArray pulse, const QByteArray &from, const QByteArray &to)
 {
     return pulse.replace("\r\n" + from + ".imp\r\n", "\r\n" + to + ".imp\r\n");
@@ -201,7 +192,7 @@ void DeviceFilesTest::backupWritesTheDeviceLayout()
     const QString folder = root.filePath(QStringLiteral("new/backup"));
     const QList<QByteArray> texts {EventText("P1"), PulseText("P1"),
                                    PulseText("P2", 0, 0, 255, kSinus, 200)};
-    const BackupSummary summary = WriteBackup(listed(texts), folder);
+    const BackupSummary summary = WriteBackup(ListedStore(texts), folder);
     QCOMPARE(summary.events, 1);
     QCOMPARE(summary.pulses, 2);
     QCOMPARE(filesUnder(folder),
@@ -213,7 +204,7 @@ void DeviceFilesTest::backupWritesTheDeviceLayout()
 
     // An empty folder takes a backup too, and a device without sequence gives no event file.
     QTemporaryDir empty;
-    QCOMPARE(WriteBackup(listed({PulseText("P1")}), empty.path()).events, 0);
+    QCOMPARE(WriteBackup(ListedStore({PulseText("P1")}), empty.path()).events, 0);
     QCOMPARE(filesUnder(empty.path()), QStringList {QStringLiteral("impuls/P1.imp")});
 }
 
@@ -222,7 +213,7 @@ void DeviceFilesTest::backupRefusesAFolderInUseAndUnsafeNames()
     QTemporaryDir used;
     writeFile(used.filePath(QStringLiteral("notes.txt")), "mine");
     try {
-        WriteBackup(listed({PulseText("P1")}), used.path());
+        WriteBackup(ListedStore({PulseText("P1")}), used.path());
         QFAIL("a folder in use was written into");
     } catch (const FileError &error) {
         QVERIFY(error.message().startsWith(used.path() + QStringLiteral(": is not empty")));
@@ -235,7 +226,7 @@ void DeviceFilesTest::backupRefusesAFolderInUseAndUnsafeNames()
     const QString folder = root.filePath(QStringLiteral("backup"));
     const QList<QByteArray> texts {PulseText("P1"), withName(PulseText("P2"), "P2", "../x")};
     try {
-        WriteBackup(listed(texts), folder);
+        WriteBackup(ListedStore(texts), folder);
         QFAIL("an unsafe name was written");
     } catch (const FileError &error) {
         QVERIFY2(error.message().contains(u"\"../x\" cannot be saved"),
@@ -334,7 +325,7 @@ void DeviceFilesTest::deviceRoomCountsOnlyNewTexts()
     QFETCH(QList<QByteArray>, device);
     QFETCH(QList<DeviceText>, texts);
     QFETCH(bool, fits);
-    const ListingStore store = listed(device);
+    const ListingStore store = ListedStore(device);
     if (fits)
         CheckDeviceRoom(store, texts);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/listing_store.h"
 #include "pulse/pulse_text.h"
 #include "sequence/event_text.h"
 
@@ -31,4 +32,14 @@ inline QStringList Items(const QComboBox *list)
     for (int i = 0; i < list->count(); ++i)
         names << list->itemText(i);
     return names;
+}
+
+// The store as a listing of these texts leaves it.
+inline ListingStore ListedStore(const QList<QByteArray> &texts)
+{
+    ListingStore store;
+    for (const QByteArray &text : texts)
+        store.append(text);
+    store.compact();
+    return store;
 }
