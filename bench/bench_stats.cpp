@@ -23,3 +23,24 @@ void PrintRow(const QString &figure, const QString &median, const QString &targe
                 met ? "yes" : "NO");
     std::fflush(stdout);
 }
+
+QString MedianAndWorst(const std::vector<double> &values, const QString &unit, int decimals,
+                       bool unitFirst)
+{
+    const auto shown = [&](double value) {
+        const QString number = QString::number(value, 'f', decimals);
+        return unitFirst ? unit + number : number + u' ' + unit;
+    };
+    return QStringLiteral("%1 (worst %2)").arg(shown(Median(values)), shown(Worst(values)));
+}
+
+QHash<QByteArray, double> ProbeFigures(const QByteArray &output)
+{
+    QHash<QByteArray, double> figures;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 2)
+            figures.insert(words[0], words[1].toDouble());
+    }
+    return figures;
+}

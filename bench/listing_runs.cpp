@@ -47,18 +47,11 @@ std::optional<ListingRun> runOnce(const QString &devsim, const QString &probe)
         std::fprintf(stderr, "listing: the program did not finish its listing\n");
         return std::nullopt;
     }
+    const QHash<QByteArray, double> figures = ProbeFigures(program.readAllStandardOutput());
     ListingRun run;
-    for (const QByteArray &line : program.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> words = line.split(' ');
-        if (words.size() != 2)
-            continue;
-        if (words[0] == "LISTING_MS")
-            run.listingMs = words[1].toDouble();
-        else if (words[0] == "MAXRSS_KB")
-            run.maxRssMb = words[1].toDouble() * 1024 / 1e6;
-        else if (words[0] == "LINES")
-            run.lines = words[1].toInt();
-    }
+    run.listingMs = figures.value("LISTING_MS");
+    run.maxRssMb = figures.value("MAXRSS_KB") * 1024 / 1e6;
+    run.lines = int(figures.value("LINES"));
     return run;
 }
 

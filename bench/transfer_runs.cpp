@@ -151,13 +151,9 @@ void MeasureTransfer(const QString &devsim, const QString &cli, int runs)
     }
     const bool complete = int(backup.size()) == runs;
     PrintRow(QStringLiteral("9 backup of 20 texts, paced, time / wire time"),
-             QStringLiteral("x%1 (worst x%2)")
-                 .arg(Median(backup), 0, 'f', 3)
-                 .arg(Worst(backup), 0, 'f', 3),
-             QStringLiteral("< x1.05"), complete && Median(backup) < 1.05);
+             MedianAndWorst(backup, QStringLiteral("x"), 3, true), QStringLiteral("< x1.05"),
+             complete && Median(backup) < 1.05);
     PrintRow(QStringLiteral("9 restore of 20 texts, paced, time / wire time"),
-             QStringLiteral("x%1 (worst x%2)")
-                 .arg(Median(restore), 0, 'f', 3)
-                 .arg(Worst(restore), 0, 'f', 3),
-             QStringLiteral("< x1.05"), complete && Median(restore) < 1.05);
+             MedianAndWorst(restore, QStringLiteral("x"), 3, true), QStringLiteral("< x1.05"),
+             complete && Median(restore) < 1.05);
 }

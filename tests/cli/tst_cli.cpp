@@ -5,8 +5,6 @@
 #include "listing_texts.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>

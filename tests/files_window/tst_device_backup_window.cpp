@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressDialog>
