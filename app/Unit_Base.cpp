@@ -1,12 +1,12 @@
 #include "app/Unit_Base.h"
 
-#include "app/about.h"
-#include "app/error_report.h"
-#include "app/message_boxes.h"
-#include "app/window_style.h"
-#include "device/device_link.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
+#include "link/device_link.h"
+#include "ui/error_report.h"
+#include "ui/message_boxes.h"
+#include "ui/window_style.h"
+#include "windows/about/about.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,14 +1,14 @@
 #include "app/application_windows.h"
 
 #include "app/Unit_Base.h"
-#include "app/about.h"
-#include "app/device_backup_actions.h"
-#include "app/message_boxes.h"
-#include "pulse/new_pulse.h"
-#include "pulse/pulse_design.h"
-#include "pulse/pulse_file_actions.h"
-#include "sequence/build_sequence.h"
-#include "traffic/traffic_log.h"
+#include "link/traffic/traffic_log.h"
+#include "ui/message_boxes.h"
+#include "windows/about/about.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/device_backup/device_backup_actions.h"
+#include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_design.h"
+#include "windows/pulse_design/pulse_file_actions.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/device_link.h"
+#include "link/device_link.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/demo_device.h"
 
-#include "app/errors.h"
+#include "core/base/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
 #include "app/demo_device.h"
-#include "app/errors.h"
-#include "device/qt_serial_backend.h"
-#include "traffic/traffic_log.h"
-#include "traffic/traffic_log_files.h"
+#include "core/base/errors.h"
+#include "link/qt_serial_backend.h"
+#include "link/traffic/traffic_log.h"
+#include "link/traffic/traffic_log_files.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

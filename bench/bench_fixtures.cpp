@@ -1,8 +1,8 @@
 #include "bench_fixtures.h"
 
-#include "pulse/pulse_text.h"
-#include "pulse/waveforms.h"
-#include "sequence/event_text.h"
+#include "core/pulse/pulse_text.h"
+#include "core/pulse/waveforms.h"
+#include "core/sequence/event_text.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/qt_serial_backend.h"
+#include "link/qt_serial_backend.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
-#include "pulse/pulse_chart.h"
-#include "pulse/waveforms.h"
+#include "core/pulse/waveforms.h"
+#include "ui/pulse_chart.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>

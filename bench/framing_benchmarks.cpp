@@ -1,6 +1,6 @@
 #include "bench_fixtures.h"
 
-#include "device/packet_framer.h"
+#include "core/protocol/packet_framer.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "bench_fixtures.h"
 
-#include "pulse/waveforms.h"
-#include "traffic/traffic_log.h"
+#include "core/pulse/waveforms.h"
+#include "link/traffic/traffic_log.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 #include "bench_fixtures.h"
 #include "bench_stats.h"
 
-#include "device/SdpoSerial.h"
-#include "device/qt_serial_backend.h"
-#include "pulse/waveforms.h"
+#include "core/pulse/waveforms.h"
+#include "link/SdpoSerial.h"
+#include "link/qt_serial_backend.h"
 
 #include <QEventLoop>
 #include <atomic>

@@ -5,11 +5,11 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
-#include "app/error_report.h"
-#include "device/device_link.h"
-#include "device/qt_serial_backend.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
+#include "link/device_link.h"
+#include "link/qt_serial_backend.h"
+#include "ui/error_report.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "bench_fixtures.h"
 
-#include "pulse/pulse_text.h"
-#include "sequence/event_text.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,6 +1,6 @@
 // Any event text: a clear error or values that compose and read back unchanged.
-#include "app/errors.h"
-#include "sequence/event_text.h"
+#include "core/base/errors.h"
+#include "core/sequence/event_text.h"
 
 #include <cstdint>
 #include <cstdlib>

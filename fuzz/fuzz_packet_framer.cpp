@@ -1,6 +1,6 @@
 // The framer fed in random pieces with random markers must give the same packets as the
 // whole stream fed at once, each a slice of the input.
-#include "device/packet_framer.h"
+#include "core/protocol/packet_framer.h"
 
 #include <cstdint>
 #include <cstdlib>

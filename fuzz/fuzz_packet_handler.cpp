@@ -3,11 +3,11 @@
 // and the lists follow the store.
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
-#include "app/error_report.h"
-#include "device/device_link.h"
+#include "link/device_link.h"
 #include "memory_serial_backend.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
+#include "ui/error_report.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QApplication>
 #include <QComboBox>

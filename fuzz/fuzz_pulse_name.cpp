@@ -1,6 +1,6 @@
 // The name cut from any text is a piece of that text, and a name composed into a pulse text
 // comes back whole.
-#include "pulse/pulse_text.h"
+#include "core/pulse/pulse_text.h"
 
 #include <cstdint>
 #include <cstdlib>

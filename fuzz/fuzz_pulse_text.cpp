@@ -1,7 +1,7 @@
 // Whatever the device lists: a clear error or a reading within the arrays, and a reading
 // composed again reads back to the same values.
-#include "app/errors.h"
-#include "pulse/pulse_text.h"
+#include "core/base/errors.h"
+#include "core/pulse/pulse_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,13 +2,13 @@
 // a device does (answers, listings, replies, noise, unplugging, plugging in again). After every
 // step the link must tell the truth. A failure names its seed and the shortest list of steps
 // found that still fails.
-#include "device/device_commands.h"
-#include "device/packet_framer.h"
+#include "core/protocol/device_commands.h"
+#include "core/protocol/packet_framer.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "pulse/new_pulse.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

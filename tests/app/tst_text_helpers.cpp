@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "app/text_helpers.h"
+#include "core/base/errors.h"
+#include "core/base/text_helpers.h"
 
 #include <QTest>
 

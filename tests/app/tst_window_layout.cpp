@@ -1,13 +1,13 @@
 // Every window after a listing: each control lies inside its parent, and the windows can be
 // saved as pictures (LUXORA_SCREENSHOTS names the folder) for a person to look at.
-#include "app/about.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "pulse/new_pulse.h"
-#include "pulse/pulse_design.h"
-#include "pulse/pulse_text.h"
-#include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
+#include "windows/about/about.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QDir>
 #include <QTest>

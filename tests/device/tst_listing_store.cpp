@@ -1,4 +1,4 @@
-#include "device/listing_store.h"
+#include "core/store/listing_store.h"
 #include "listing_texts.h"
 
 #include <QTest>

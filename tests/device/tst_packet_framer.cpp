@@ -1,4 +1,4 @@
-#include "device/packet_framer.h"
+#include "core/protocol/packet_framer.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "device/SdpoSerial.h"
+#include "link/SdpoSerial.h"
 #include "memory_serial_backend.h"
 
 #include <QEventLoop>

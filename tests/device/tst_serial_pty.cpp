@@ -1,7 +1,7 @@
-#include "device/SdpoSerial.h"
-#include "device/device_link.h"
-#include "device/qt_serial_backend.h"
 #include "line_settings.h"
+#include "link/SdpoSerial.h"
+#include "link/device_link.h"
+#include "link/qt_serial_backend.h"
 
 #include <QSignalSpy>
 #include <QTest>

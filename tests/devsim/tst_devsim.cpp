@@ -1,7 +1,7 @@
 #include "devsim_process.h"
 
-#include "pulse/pulse_text.h"
-#include "sequence/event_text.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,10 +2,10 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
-#include "app/error_report.h"
-#include "device/SdpoSerial.h"
-#include "device/qt_serial_backend.h"
-#include "pulse/pulse_design.h"
+#include "link/SdpoSerial.h"
+#include "link/qt_serial_backend.h"
+#include "ui/error_report.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QDir>
 #include <QFile>

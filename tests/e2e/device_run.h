@@ -2,7 +2,7 @@
 
 #include "devsim_process.h"
 
-#include "device/device_link.h"
+#include "link/device_link.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,13 +1,13 @@
 #include "e2e_expectations.h"
 
 #include "app/Unit_Base.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 #include "device_run.h"
-#include "pulse/pulse_chart.h"
-#include "pulse/pulse_design.h"
-#include "pulse/pulse_text.h"
-#include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
+#include "ui/pulse_chart.h"
 #include "user_actions.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QComboBox>
 #include <QDateEdit>

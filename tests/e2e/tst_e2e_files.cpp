@@ -6,8 +6,8 @@
 #include "e2e_expectations.h"
 #include "folder_files.h"
 #include "listing_texts.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QAction>
 #include <QComboBox>

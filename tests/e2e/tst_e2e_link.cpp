@@ -1,13 +1,13 @@
 // The program finds the simulated device on a pseudo-terminal, takes its listing and its GPS
 // reports, and copes with a device that misbehaves.
 #include "app/Unit_Base.h"
-#include "device/SdpoSerial.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
+#include "link/SdpoSerial.h"
 #include "luxora_run.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
 #include "user_actions.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -2,11 +2,11 @@
 // after the listing it shows the device's sequence and its next firings, the clock turns, and
 // a period typed changes the firings at once.
 #include "app/Unit_Base.h"
+#include "core/sequence/event_text.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
-#include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
 #include "user_actions.h"
+#include "windows/build_sequence/build_sequence.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -4,9 +4,9 @@
 #include "device_run.h"
 #include "e2e_expectations.h"
 #include "luxora_run.h"
-#include "pulse/pulse_design.h"
-#include "sequence/build_sequence.h"
 #include "user_actions.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

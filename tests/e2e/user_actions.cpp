@@ -1,9 +1,9 @@
 #include "user_actions.h"
 
 #include "luxora_run.h"
-#include "pulse/flash_lamp.h"
-#include "pulse/new_pulse.h"
-#include "pulse/pulse_design.h"
+#include "ui/flash_lamp.h"
+#include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>

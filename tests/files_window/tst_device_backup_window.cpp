@@ -1,12 +1,12 @@
 // Back Up Device and Restore Device from the windows, and the traffic log's failure told once.
 #include "app/Unit_Base.h"
+#include "core/files/device_backup.h"
 #include "dialog_answers.h"
 #include "folder_files.h"
-#include "library/device_backup.h"
+#include "link/traffic/traffic_log.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "pulse/pulse_design.h"
-#include "traffic/traffic_log.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "dialog_answers.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "pulse/flash_lamp.h"
-#include "pulse/pulse_chart.h"
-#include "pulse/pulse_design.h"
+#include "ui/flash_lamp.h"
+#include "ui/pulse_chart.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "device/listing_store.h"
-#include "library/device_backup.h"
-#include "library/device_files.h"
+#include "core/files/device_backup.h"
+#include "core/files/device_files.h"
+#include "core/store/listing_store.h"
 #include "listing_texts.h"
 
 #include <QDir>

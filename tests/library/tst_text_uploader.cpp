@@ -1,6 +1,6 @@
-#include "device/SdpoSerial.h"
-#include "device/device_link.h"
-#include "library/text_uploader.h"
+#include "link/SdpoSerial.h"
+#include "link/device_link.h"
+#include "link/text_uploader.h"
 #include "listing_texts.h"
 #include "memory_serial_backend.h"
 

@@ -1,5 +1,5 @@
 #include "luxora_run.h"
-#include "pulse/new_pulse.h"
+#include "windows/new_pulse/new_pulse.h"
 
 #include <QLabel>
 #include <QLineEdit>

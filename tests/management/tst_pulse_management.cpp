@@ -1,11 +1,11 @@
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "pulse/new_pulse.h"
-#include "pulse/pulse_chart.h"
-#include "pulse/pulse_design.h"
-#include "pulse/pulse_text.h"
-#include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
+#include "ui/pulse_chart.h"
+#include "windows/build_sequence/build_sequence.h"
+#include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QComboBox>
 #include <QLabel>

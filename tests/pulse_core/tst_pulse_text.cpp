@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "pulse/pulse_text.h"
+#include "core/base/errors.h"
+#include "core/pulse/pulse_text.h"
 
 #include <QTest>
 

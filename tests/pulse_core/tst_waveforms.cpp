@@ -1,5 +1,5 @@
-#include "app/errors.h"
-#include "pulse/waveforms.h"
+#include "core/base/errors.h"
+#include "core/pulse/waveforms.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "pulse/flash_lamp.h"
-#include "pulse/pulse_chart.h"
+#include "ui/flash_lamp.h"
+#include "ui/pulse_chart.h"
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
-#include "app/text_helpers.h"
+#include "core/base/text_helpers.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 #include "luxora_run.h"
-#include "pulse/flash_lamp.h"
-#include "pulse/pulse_chart.h"
-#include "pulse/pulse_design.h"
-#include "pulse/pulse_text.h"
-#include "sequence/event_text.h"
+#include "ui/flash_lamp.h"
+#include "ui/pulse_chart.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QClipboard>
 #include <QColorDialog>

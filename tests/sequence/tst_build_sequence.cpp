@@ -1,8 +1,8 @@
+#include "core/sequence/event_text.h"
+#include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
-#include "sequence/sequence_clock.h"
+#include "windows/build_sequence/build_sequence.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "app/errors.h"
-#include "sequence/event_date_format.h"
-#include "sequence/event_text.h"
+#include "core/base/errors.h"
+#include "core/sequence/event_date_format.h"
+#include "core/sequence/event_text.h"
 
 #include <QLocale>
 #include <QTest>

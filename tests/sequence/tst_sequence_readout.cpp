@@ -1,8 +1,8 @@
 // The read-out of a sequence at a fixed time: its lines for the clock, the fields, the next
 // firings and the checks, and their rich text.
-#include "sequence/event_text.h"
-#include "sequence/readout_html.h"
-#include "sequence/sequence_readout.h"
+#include "core/sequence/event_text.h"
+#include "core/sequence/readout_html.h"
+#include "core/sequence/sequence_readout.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The read-out in the sequence window, driven through the real widgets at a fixed time: it
 // follows the fields and the device, ticks with the clock, and Send of a sequence whose
 // firings are all over asks first.
+#include "core/sequence/event_text.h"
+#include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "sequence/build_sequence.h"
-#include "sequence/event_text.h"
-#include "sequence/sequence_clock.h"
+#include "windows/build_sequence/build_sequence.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

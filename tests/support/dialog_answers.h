@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/file_dialogs.h"
 #include "luxora_run.h"
+#include "ui/file_dialogs.h"
 
 #include <QFileDialog>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/listing_store.h"
-#include "pulse/pulse_text.h"
-#include "sequence/event_text.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
+#include "core/store/listing_store.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -2,10 +2,10 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
-#include "app/error_report.h"
-#include "device/SdpoSerial.h"
-#include "device/device_link.h"
+#include "link/SdpoSerial.h"
+#include "link/device_link.h"
 #include "memory_serial_backend.h"
+#include "ui/error_report.h"
 
 #include <QApplication>
 #include <QMessageBox>

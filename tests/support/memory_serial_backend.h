@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/serial_backend.h"
+#include "link/serial_backend.h"
 
 #include <QHash>
 #include <QSet>

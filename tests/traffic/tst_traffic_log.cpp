@@ -1,8 +1,8 @@
-#include "device/device_link.h"
+#include "link/device_link.h"
+#include "link/traffic/traffic_line.h"
+#include "link/traffic/traffic_log.h"
+#include "link/traffic/traffic_log_files.h"
 #include "memory_serial_backend.h"
-#include "traffic/traffic_line.h"
-#include "traffic/traffic_log.h"
-#include "traffic/traffic_log_files.h"
 
 #include <QDir>
 #include <QFile>

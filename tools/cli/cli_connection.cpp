@@ -1,7 +1,7 @@
 #include "cli_connection.h"
 
-#include "device/SdpoSerial.h"
-#include "device/device_link.h"
+#include "link/SdpoSerial.h"
+#include "link/device_link.h"
 
 #include <QTimer>
 

@@ -1,12 +1,12 @@
 #include "cli_run.h"
 
 #include "cli_output.h"
-#include "device/SdpoSerial.h"
-#include "device/device_commands.h"
-#include "device/device_link.h"
-#include "library/device_backup.h"
-#include "library/text_uploader.h"
-#include "pulse/pulse_names.h"
+#include "core/files/device_backup.h"
+#include "core/protocol/device_commands.h"
+#include "core/protocol/pulse_names.h"
+#include "link/SdpoSerial.h"
+#include "link/device_link.h"
+#include "link/text_uploader.h"
 
 #include <QDateTime>
 #include <QStringListModel>

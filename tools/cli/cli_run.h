@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli_options.h"
-#include "library/device_files.h"
+#include "core/files/device_files.h"
 
 #include <QList>
 #include <QObject>

@@ -2,10 +2,10 @@
 #include "cli_options.h"
 #include "cli_output.h"
 #include "cli_run.h"
-#include "device/device_link.h"
-#include "device/qt_serial_backend.h"
-#include "traffic/traffic_log.h"
-#include "traffic/traffic_log_files.h"
+#include "link/device_link.h"
+#include "link/qt_serial_backend.h"
+#include "link/traffic/traffic_log.h"
+#include "link/traffic/traffic_log_files.h"
 
 #include <QCoreApplication>
 

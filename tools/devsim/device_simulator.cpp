@@ -1,6 +1,6 @@
 #include "devsim/device_simulator.h"
 
-#include "device/device_commands.h"
+#include "core/protocol/device_commands.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
 

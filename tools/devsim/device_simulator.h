@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/packet_framer.h"
+#include "core/protocol/packet_framer.h"
 #include "devsim/devsim_options.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "devsim/device_store.h"
 
+#include "core/pulse/pulse_text.h"
 #include "devsim/devsim_log.h"
 #include "devsim/safe_names.h"
-#include "pulse/pulse_text.h"
 
 #include <QDir>
 #include <QFile>

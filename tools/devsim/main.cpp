@@ -1,4 +1,4 @@
-#include "app/errors.h"
+#include "core/base/errors.h"
 #include "devsim/device_simulator.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"

@@ -1,6 +1,6 @@
 #include "devsim/port_link.h"
 
-#include "app/errors.h"
+#include "core/base/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

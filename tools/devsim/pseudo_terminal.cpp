@@ -1,6 +1,6 @@
 #include "devsim/pseudo_terminal.h"
 
-#include "app/errors.h"
+#include "core/base/errors.h"
 #include "devsim/devsim_log.h"
 
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "devsim/quit_on_signal.h"
 
-#include "app/errors.h"
+#include "core/base/errors.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,12 +1,12 @@
 #include "devsim/store_seed.h"
 
-#include "app/errors.h"
-#include "app/text_helpers.h"
+#include "core/base/errors.h"
+#include "core/base/text_helpers.h"
+#include "core/pulse/pulse_text.h"
+#include "core/pulse/waveforms.h"
+#include "core/sequence/event_text.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
-#include "pulse/pulse_text.h"
-#include "pulse/waveforms.h"
-#include "sequence/event_text.h"
 
 #include <QDateTime>
 

@@ -1,0 +1,109 @@
+#include "core/pulse/pulse_text.h"
+
+#include "core/base/errors.h"
+#include "core/base/text_helpers.h"
+
+namespace {
+
+// Components are 0..255: three digits each, written without temporaries since a pulse text
+// holds up to 200 such lines.
+void appendSampleLine(QByteArray &text, ColorValue color)
+{
+    for (const int component : {Red(color), Green(color), Blue(color)}) {
+        text += char('0' + component / 100);
+        text += char('0' + component / 10 % 10);
+        text += char('0' + component % 10);
+        text += ';';
+    }
+    text.chop(1);
+    text += "\r\n";
+}
+
+QByteArray element(const char *tag, const QByteArray &value)
+{
+    return QByteArray("<") + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
+}
+
+int sampleComponent(const QByteArray &wave, int sample, int offset)
+{
+    return decimalToInt(Copy(wave, 13 * qsizetype(sample) + offset, 3)) & 0xFF;
+}
+
+} // namespace
+
+QByteArray TypeWord(int kind)
+{
+    switch (kind) {
+    case kSquare:
+        return "square";
+    case kSinus:
+        return "sinus";
+    case kTriangle:
+        return "triangle";
+    case kRampUp:
+        return "rampup";
+    case kRampDown:
+        return "rampdown";
+    default:
+        return {};
+    }
+}
+
+QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationText,
+                            const QByteArray &maxLevelText, int waveformKind,
+                            ColorValue indicatorColor, const std::vector<ColorValue> &barColors)
+{
+    const int samples = decimalToInt(durationText);
+    CheckPulseDuration(samples);
+    const bool square = waveformKind == kSquare;
+    if (!square && qsizetype(barColors.size()) < samples)
+        throw LuxoraError(QStringLiteral("The pulse lasts %1 ms but the chart holds only %2 bars.")
+                              .arg(samples)
+                              .arg(barColors.size()));
+
+    const QByteArray typeWord = TypeWord(waveformKind);
+    QByteArray text = "<impulse>\r\n" + name + ".imp\r\n";
+    text += element("duration", durationText);
+    text += element("maxlevel", maxLevelText);
+    text += typeWord.isEmpty() ? QByteArray("<type>\r\n</type>\r\n") : element("type", typeWord);
+    text += "<wave>\r\n";
+    text.reserve(text.size() + 13 * qMax(samples, 0) + 19);
+    for (int i = 0; i < samples; ++i)
+        appendSampleLine(text, square ? indicatorColor : barColors[std::size_t(i)]);
+    text += "</wave>\r\n</impulse>";
+    return text;
+}
+
+void ParsePulseText(const QByteArray &text, PulseReading &reading)
+{
+    const QByteArray durationText = TagValue(text, "<duration>", "</duration>");
+    const int duration = decimalToInt(durationText);
+    // Refused before anything changes: no more samples than a pulse may hold.
+    CheckPulseDuration(duration);
+    reading.durationText = durationText;
+    reading.duration = duration;
+
+    const QByteArray maxLevelText = TagValue(text, "<maxlevel>", "</maxlevel>");
+    reading.maxLevel = decimalToInt(maxLevelText);
+    reading.maxLevelText = maxLevelText;
+
+    reading.typeName = TagValue(text, "<type>", "</type>");
+    for (int kind = kSquare; kind <= kRampDown; ++kind) {
+        if (reading.typeName == TypeWord(kind))
+            reading.waveformKind = kind;
+    }
+
+    // Sample lines are 13 characters wide; a missing one fails at its first component.
+    const QByteArray wave = TagValue(text, "<wave>", "</wave>");
+    for (int i = 0; i < duration; ++i) {
+        reading.red[std::size_t(i)] = quint8(sampleComponent(wave, i, 1));
+        reading.green[std::size_t(i)] = quint8(sampleComponent(wave, i, 5));
+        reading.blue[std::size_t(i)] = quint8(sampleComponent(wave, i, 9));
+    }
+}
+
+QByteArray PulseNameFromText(const QByteArray &text)
+{
+    const qsizetype start = Position("<impulse>", text) + 11;
+    return StripExtension(Copy(text, start, Position("<duration>", text) - 2 - start));
+}

@@ -1,0 +1,49 @@
+#include "core/sequence/readout_html.h"
+
+#include "core/sequence/sequence_readout.h"
+
+namespace {
+
+const QString kTitleColor = QStringLiteral("#1f4e79");
+const QString kTextColor = QStringLiteral("#000000");
+const QString kWarningColor = QStringLiteral("#b34700");
+const QString kFineColor = QStringLiteral("#008000");
+
+QString lineHtml(const QString &line)
+{
+    const qsizetype colon = line.indexOf(QStringLiteral(": "));
+    if (colon < 0)
+        return line.toHtmlEscaped();
+    return QStringLiteral("<b>") + line.left(colon + 1).toHtmlEscaped() + QStringLiteral("</b>")
+        + line.mid(colon + 1).toHtmlEscaped();
+}
+
+QString paragraph(const QString &color, const QString &html)
+{
+    return QStringLiteral("<p style=\"margin:0; color:%1;\">%2</p>").arg(color, html);
+}
+
+QString section(const QString &title, const QStringList &lines, const QString &color)
+{
+    QString html = QStringLiteral("<p style=\"margin-top:6px; margin-bottom:2px; color:%1;\">"
+                                  "<b>%2</b></p>")
+                       .arg(kTitleColor, title.toHtmlEscaped());
+    for (const QString &line : lines)
+        html += paragraph(color, lineHtml(line));
+    return html;
+}
+
+} // namespace
+
+QString ReadoutHtml(const SequenceReadout &readout)
+{
+    QString html = section(QStringLiteral("Clock"), readout.clock, kTextColor)
+        + section(QStringLiteral("Sequence as set"), readout.sequence, kTextColor)
+        + section(QStringLiteral("Firings"), readout.firings, kTextColor);
+    if (readout.warnings.isEmpty())
+        html += section(QStringLiteral("Checks"), {}, kTextColor)
+            + paragraph(kFineColor, QStringLiteral("Nothing amiss."));
+    else
+        html += section(QStringLiteral("Checks"), readout.warnings, kWarningColor);
+    return html;
+}

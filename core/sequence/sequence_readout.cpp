@@ -1,0 +1,319 @@
+#include "core/sequence/sequence_readout.h"
+
+#include "core/base/errors.h"
+#include "core/sequence/event_date_format.h"
+#include "core/sequence/event_text.h"
+#include "core/sequence/firing_schedule.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFiringsShown = 5;
+
+// The date fields hold four-digit years.
+qint64 lastSecond()
+{
+    static const qint64 last =
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toSecsSinceEpoch();
+    return last;
+}
+
+QString offsetText(int seconds)
+{
+    if (seconds == 0)
+        return QStringLiteral("UTC");
+    const int minutes = qAbs(seconds) / 60;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(QLatin1Char(seconds < 0 ? '-' : '+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// "9 s", "1 min 50 s", "1 d 09 h 00 min 00 s".
+QString durationText(qint64 seconds)
+{
+    const qint64 parts[] = {seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
+    const char *const units[] = {"d", "h", "min", "s"};
+    QStringList words;
+    for (int i = 0; i < 4; ++i) {
+        if (words.isEmpty() && parts[i] == 0 && i < 3)
+            continue;
+        const QString number = words.isEmpty()
+            ? QString::number(parts[i])
+            : QStringLiteral("%1").arg(parts[i], 2, 10, QLatin1Char('0'));
+        words << number + QLatin1Char(' ') + QLatin1String(units[i]);
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+// "a", "a and b", "a, b and c".
+QString enumeration(QStringList items)
+{
+    const QString last = items.takeLast();
+    return items.isEmpty() ? last
+                           : items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+QString firingsText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 firing") : QStringLiteral("%1 firings").arg(count);
+}
+
+class ReadoutBuilder
+{
+public:
+    ReadoutBuilder(const SequenceSettings &settings, const DeviceHolding &device,
+                   const QDateTime &nowUtc, const QTimeZone &localZone)
+        : m_settings(settings)
+        , m_device(device)
+        , m_nowSeconds(nowUtc.toSecsSinceEpoch())
+        , m_startSeconds(settings.startUtc.toSecsSinceEpoch())
+        , m_zone(localZone)
+        , m_format(EventDateFormat::current())
+        , m_period(ReadWholeNumber(settings.period))
+        , m_repeat(ReadWholeNumber(settings.repeat))
+        , m_endless(settings.repeat == QLatin1String("0"))
+    {
+    }
+
+    SequenceReadout build()
+    {
+        addClock();
+        addSettings();
+        addFieldWarnings();
+        const std::optional<FiringSchedule> firings = schedule();
+        addFirings(firings);
+        addPastStart(firings);
+        addDeviceComparison();
+        return m_readout;
+    }
+
+private:
+    QString dateTimeText(const QDateTime &dateTime) const
+    {
+        return QString::fromLatin1(m_format.dateText(dateTime.date()) + ' '
+                                   + m_format.timeText(dateTime.time()));
+    }
+
+    QString utcText(qint64 seconds) const
+    {
+        if (seconds > lastSecond())
+            return QStringLiteral("after the year 9999");
+        return dateTimeText(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC))
+            + QStringLiteral(" UTC");
+    }
+
+    QString localText(qint64 seconds) const
+    {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toTimeZone(m_zone);
+        return dateTimeText(local) + QStringLiteral(" (") + offsetText(local.offsetFromUtc())
+            + QLatin1Char(')');
+    }
+
+    void warn(const QString &line) { m_readout.warnings << line; }
+
+    void addClock()
+    {
+        m_readout.clock << QStringLiteral("Computer clock: ") + utcText(m_nowSeconds)
+                        << QStringLiteral("Local time: ") + localText(m_nowSeconds)
+                        << QStringLiteral("The device fires by its own GPS time, not by this "
+                                          "clock.");
+    }
+
+    void addSettings()
+    {
+        QStringList &lines = m_readout.sequence;
+        lines << QStringLiteral("Start: ") + utcText(m_startSeconds)
+              << QStringLiteral("Start, local time: ") + localText(m_startSeconds);
+        if (m_settings.pulseName.isEmpty())
+            lines << QStringLiteral("Pulse: none chosen");
+        else if (m_settings.pulseLengthMs)
+            lines << QStringLiteral("Pulse: %1, %2 ms")
+                         .arg(m_settings.pulseName, QString::number(*m_settings.pulseLengthMs));
+        else
+            lines << QStringLiteral("Pulse: ") + m_settings.pulseName;
+        lines << QStringLiteral("Period: ")
+                + fieldText(m_period, m_settings.period,
+                            QString::number(m_period.value) + QStringLiteral(" s"));
+        lines << QStringLiteral("Repeat: ")
+                + (m_endless ? QStringLiteral("endless cycle")
+                             : fieldText(m_repeat, m_settings.repeat, firingsText(m_repeat.value)));
+    }
+
+    static QString fieldText(const WholeNumberReading &reading, const QString &text,
+                             const QString &number)
+    {
+        switch (reading.kind) {
+        case WholeNumberReading::Empty:
+            return QStringLiteral("empty");
+        case WholeNumberReading::Number:
+            return number;
+        case WholeNumberReading::Unreadable:
+            break;
+        }
+        return QLatin1Char('"') + text + QLatin1Char('"');
+    }
+
+    void addFieldWarnings()
+    {
+        if (!m_device.listed)
+            warn(QStringLiteral("The device is not connected: its pulses and its sequence are "
+                                "not checked."));
+        if (m_settings.pulseName.isEmpty())
+            warn(QStringLiteral("No pulse chosen."));
+        else if (m_device.listed && !m_device.pulseNames.contains(m_settings.pulseName))
+            warn(QStringLiteral("The pulse %1 is not on the device.").arg(m_settings.pulseName));
+
+        if (m_period.kind == WholeNumberReading::Empty)
+            warn(QStringLiteral("The period is empty: nothing fires."));
+        else if (m_period.kind == WholeNumberReading::Unreadable)
+            warn(QStringLiteral("The period \"%1\" cannot be read as whole seconds.")
+                     .arg(m_settings.period));
+        else if (m_period.value == 0)
+            warn(QStringLiteral("The period is 0 s: nothing fires."));
+
+        if (!m_endless)
+            addRepeatWarning();
+
+        if (m_period.kind == WholeNumberReading::Number && m_settings.pulseLengthMs
+            && qint64(m_period.value) * 1000 < *m_settings.pulseLengthMs)
+            warn(QStringLiteral("The period (%1 s) is shorter than the pulse (%2 ms).")
+                     .arg(m_period.value)
+                     .arg(*m_settings.pulseLengthMs));
+    }
+
+    void addRepeatWarning()
+    {
+        if (m_repeat.kind == WholeNumberReading::Empty)
+            warn(QStringLiteral("The repeat count is empty: nothing fires."));
+        else if (m_repeat.kind == WholeNumberReading::Unreadable)
+            warn(QStringLiteral("The repeat count \"%1\" cannot be read.").arg(m_settings.repeat));
+        else if (m_repeat.value == 0)
+            warn(QStringLiteral("The repeat count %1 is zero: nothing fires.")
+                     .arg(m_settings.repeat));
+    }
+
+    std::optional<FiringSchedule> schedule() const
+    {
+        if (m_period.kind != WholeNumberReading::Number || m_period.value < 1)
+            return std::nullopt;
+        if (m_endless)
+            return FiringSchedule(m_startSeconds, m_period.value, std::nullopt);
+        if (m_repeat.kind != WholeNumberReading::Number || m_repeat.value < 1)
+            return std::nullopt;
+        return FiringSchedule(m_startSeconds, m_period.value, m_repeat.value);
+    }
+
+    void addFirings(const std::optional<FiringSchedule> &schedule)
+    {
+        QStringList &lines = m_readout.firings;
+        if (!schedule) {
+            lines << QStringLiteral("No firing list: see the checks.");
+            return;
+        }
+        const std::optional<qint64> count = schedule->count();
+        const std::optional<qint64> next = schedule->nextFiring(m_nowSeconds);
+        if (next) {
+            const qint64 wait = schedule->firingTime(*next) - m_nowSeconds;
+            lines << QStringLiteral("Next firing: #%1 %2")
+                         .arg(*next + 1)
+                         .arg(wait == 0 ? QStringLiteral("now")
+                                        : QStringLiteral("in ") + durationText(wait));
+            const qint64 end =
+                count ? std::min(*next + kFiringsShown, *count) : *next + kFiringsShown;
+            for (qint64 firing = *next; firing < end; ++firing)
+                lines << QStringLiteral("#%1 %2")
+                             .arg(firing + 1)
+                             .arg(utcText(schedule->firingTime(firing)));
+        } else {
+            lines << QStringLiteral("No firing to come.");
+        }
+        if (count) {
+            lines << QStringLiteral("Last firing: #%1 %2")
+                         .arg(*count)
+                         .arg(utcText(schedule->firingTime(*count - 1)))
+                  << QStringLiteral("Span: %1 from the first firing to the last")
+                         .arg(durationText(schedule->span()));
+        }
+        m_readout.allFiringsOver = count && !next;
+    }
+
+    void addPastStart(const std::optional<FiringSchedule> &schedule)
+    {
+        if (m_startSeconds >= m_nowSeconds)
+            return;
+        if (!schedule) {
+            warn(QStringLiteral("The start is in the past."));
+            return;
+        }
+        if (!schedule->count()) {
+            warn(QStringLiteral("The start is in the past: the next firings are counted from "
+                                "now."));
+            return;
+        }
+        const qint64 count = *schedule->count();
+        if (const std::optional<qint64> next = schedule->nextFiring(m_nowSeconds))
+            warn(QStringLiteral("The start is in the past: %1 of %2 firings %3 over.")
+                     .arg(*next)
+                     .arg(count)
+                     .arg(*next == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+        else if (count == 1)
+            warn(QStringLiteral("The start is in the past and its one firing is over."));
+        else
+            warn(
+                QStringLiteral("The start is in the past and all %1 firings are over.").arg(count));
+    }
+
+    void addDeviceComparison()
+    {
+        if (!m_device.listed)
+            return;
+        if (m_device.eventText.isEmpty()) {
+            warn(QStringLiteral("Not sent yet: the device holds no sequence."));
+            return;
+        }
+        EventReading held;
+        try {
+            ParseEventText(m_device.eventText, held);
+        } catch (const LuxoraError &) {
+            warn(QStringLiteral("Not sent yet: the device's sequence cannot be read."));
+            return;
+        }
+        QStringList differences;
+        if (held.date != m_settings.startUtc.date())
+            differences << QStringLiteral("the start date");
+        if (held.time != m_settings.startUtc.time())
+            differences << QStringLiteral("the start time");
+        if (QString::fromUtf8(*held.pulseName) != m_settings.pulseName)
+            differences << QStringLiteral("the pulse");
+        if (QString::fromUtf8(*held.period) != m_settings.period)
+            differences << QStringLiteral("the period");
+        if (QString::fromUtf8(*held.repeat) != m_settings.repeat)
+            differences << QStringLiteral("the repeat");
+        if (differences.isEmpty())
+            m_readout.sequence << QStringLiteral("Device: holds this sequence");
+        else
+            warn(QStringLiteral("Not sent yet: the device's sequence differs in %1.")
+                     .arg(enumeration(differences)));
+    }
+
+    const SequenceSettings &m_settings;
+    const DeviceHolding &m_device;
+    qint64 m_nowSeconds;
+    qint64 m_startSeconds;
+    QTimeZone m_zone;
+    EventDateFormat m_format;
+    WholeNumberReading m_period;
+    WholeNumberReading m_repeat;
+    bool m_endless;
+    SequenceReadout m_readout;
+};
+
+} // namespace
+
+SequenceReadout ReadOutSequence(const SequenceSettings &settings, const DeviceHolding &device,
+                                const QDateTime &nowUtc, const QTimeZone &localZone)
+{
+    return ReadoutBuilder(settings, device, nowUtc, localZone).build();
+}

@@ -1,0 +1,24 @@
+#include "core/store/listed_pulse.h"
+
+#include "core/base/errors.h"
+#include "core/pulse/pulse_text.h"
+#include "core/store/listing_store.h"
+
+std::optional<int> ListedPulseLength(const ListingStore &store, const QString &name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    for (int line = store.FirstPulseLine(); line >= 1 && line <= store.LineCount(); ++line) {
+        const QByteArray &text = store.ReceivedLines()[line];
+        if (QString::fromUtf8(PulseNameFromText(text)) != name)
+            continue;
+        PulseReading reading;
+        try {
+            ParsePulseText(text, reading);
+        } catch (const LuxoraError &) {
+            return std::nullopt;
+        }
+        return reading.duration;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,137 @@
+#include "core/store/listing_store.h"
+
+#include "core/base/errors.h"
+#include "core/base/text_helpers.h"
+#include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
+
+#include <QList>
+
+bool IsPulseLine(const QByteArray &line)
+{
+    const qsizetype impulse = Position("<impulse>", line);
+    return impulse >= 1 && impulse <= 9;
+}
+
+bool IsEventLine(const QByteArray &line)
+{
+    const qsizetype event = Position("<event>", line);
+    return Position("<impulse>", line) >= 10 && event >= 1 && event <= 9;
+}
+
+void ListingStore::clear()
+{
+    m_lineCount = 0;
+    m_dropped = 0;
+}
+
+bool ListingStore::append(const QByteArray &text)
+{
+    // Nothing is written beyond the store.
+    if (isFull()) {
+        ++m_dropped;
+        return false;
+    }
+    m_lines[++m_lineCount] = text;
+    return true;
+}
+
+void ListingStore::compact()
+{
+    QList<QByteArray> events;
+    QList<QByteArray> pulses;
+    for (int line = 1; line <= m_lineCount; ++line) {
+        if (IsPulseLine(m_lines[line]))
+            pulses << m_lines[line];
+        else if (IsEventLine(m_lines[line]))
+            events << m_lines[line];
+    }
+    const QList<QByteArray> kept = events + pulses;
+    for (int line = 1; line <= m_lineCount; ++line)
+        m_lines[line] = line <= kept.size() ? kept[line - 1] : QByteArray();
+    m_lineCount = int(kept.size());
+    m_firstPulseLine = pulses.isEmpty() ? 0 : int(events.size()) + 1;
+}
+
+QStringList ListingStore::eventNames() const
+{
+    QStringList names;
+    for (int line = 1; line <= m_lineCount && IsEventLine(m_lines[line]); ++line)
+        names << QString::fromUtf8(EventNameFromText(m_lines[line]));
+    return names;
+}
+
+QStringList ListingStore::pulseNames() const
+{
+    QStringList names;
+    for (int line = m_firstPulseLine; line >= 1 && line <= m_lineCount; ++line)
+        names << QString::fromUtf8(PulseNameFromText(m_lines[line]));
+    return names;
+}
+
+int ListingStore::pulseLine(int entry) const
+{
+    const int line = m_firstPulseLine + entry;
+    return m_firstPulseLine >= 1 && entry >= 0 && inUse(line) ? line : 0;
+}
+
+QByteArray ListingStore::eventText() const
+{
+    return inUse(1) && IsEventLine(m_lines[1]) ? m_lines[1] : QByteArray();
+}
+
+int ListingStore::reserveLine()
+{
+    if (isFull())
+        throw LuxoraError(QStringLiteral("The store holds %1 texts already").arg(kCount));
+    m_firstPulseLineBeforeReserve = m_firstPulseLine;
+    ++m_lineCount;
+    // With no pulse listed, the new line becomes the first pulse line, so entry k stays line
+    // FirstPulseLine + k.
+    if (m_firstPulseLine == 0)
+        m_firstPulseLine = m_lineCount;
+    m_lines[m_lineCount] = QByteArray();
+    return m_lineCount;
+}
+
+void ListingStore::takeBackLine()
+{
+    if (m_lineCount == 0)
+        return;
+    m_lines[m_lineCount] = QByteArray();
+    --m_lineCount;
+    m_firstPulseLine = m_firstPulseLineBeforeReserve;
+}
+
+void ListingStore::replace(int line, const QByteArray &text)
+{
+    if (!inUse(line))
+        throw LuxoraError(QStringLiteral("Store line %1 is not in use").arg(line));
+    m_lines[line] = text;
+}
+
+void ListingStore::setEventText(const QByteArray &text)
+{
+    if (!eventText().isEmpty()) {
+        m_lines[1] = text;
+        return;
+    }
+    if (isFull())
+        return;
+    // The device holds a sequence now: it goes before the pulse lines.
+    for (int line = ++m_lineCount; line > 1; --line)
+        m_lines[line] = m_lines[line - 1];
+    m_lines[1] = text;
+    if (m_firstPulseLine != 0)
+        ++m_firstPulseLine;
+}
+
+void ListingStore::remove(int line)
+{
+    if (!inUse(line))
+        throw LuxoraError(QStringLiteral("Store line %1 is not in use").arg(line));
+    for (int later = line; later < m_lineCount; ++later)
+        m_lines[later] = m_lines[later + 1];
+    m_lines[m_lineCount] = QByteArray();
+    --m_lineCount;
+}

@@ -1,0 +1,115 @@
+#include "link/qt_serial_backend.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+QtSerialBackend::QtSerialBackend(QObject *parent)
+    : SerialBackend(parent)
+    , m_port(new QSerialPort(this))
+{
+    m_port->setBaudRate(56000);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    connect(m_port, &QSerialPort::readyRead, this, &SerialBackend::readyRead);
+    connect(m_port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { errorOccurred(error); });
+}
+
+QStringList QtSerialBackend::availablePorts() const
+{
+    QStringList names;
+    if (!m_systemPortsListed)
+        return names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+#ifdef Q_OS_WIN
+        names.append(info.portName());
+#else
+        names.append(info.systemLocation());
+#endif
+    }
+    return names;
+}
+
+bool QtSerialBackend::isPresent(const QString &name) const
+{
+#ifdef Q_OS_WIN
+    return !QSerialPortInfo(name).isNull();
+#else
+    // QSerialPort takes a name without a folder as one under /dev.
+    return QFileInfo::exists(name) || QFileInfo::exists(QStringLiteral("/dev/") + name);
+#endif
+}
+
+bool QtSerialBackend::open(const QString &name)
+{
+    if (m_port->isOpen())
+        return false;
+    m_port->setPortName(name);
+    ++m_openCount;
+    if (m_port->open(QIODevice::ReadWrite))
+        return true;
+    m_port->clearError();
+    return false;
+}
+
+void QtSerialBackend::close()
+{
+    if (m_port->isOpen())
+        m_port->close();
+    m_port->clearError();
+}
+
+bool QtSerialBackend::isOpen() const
+{
+    return m_port->isOpen();
+}
+
+qint64 QtSerialBackend::write(const QByteArray &bytes)
+{
+    const qint64 written = m_port->write(bytes);
+    // Hand the bytes to the driver now rather than at the next turn of the event loop.
+    m_port->flush();
+    return written;
+}
+
+QByteArray QtSerialBackend::readAll()
+{
+    return m_port->readAll();
+}
+
+bool QtSerialBackend::clearToSend() const
+{
+    if (!m_port->isOpen())
+        return false;
+    m_port->clearError();
+    const QSerialPort::PinoutSignals lines = m_port->pinoutSignals();
+    const QSerialPort::SerialPortError error = m_port->error();
+    m_port->clearError();
+    if (error == QSerialPort::ResourceError)
+        return false;
+    // A port that cannot report its modem lines (a pseudo-terminal, some virtual ports) would
+    // otherwise never be probed.
+    if (error != QSerialPort::NoError)
+        return true;
+    return lines.testFlag(QSerialPort::ClearToSendSignal);
+}
+
+void QtSerialBackend::errorOccurred(int error)
+{
+    // An unplugged adapter reports ResourceError; a hung-up pseudo-terminal reads end of file,
+    // which comes as ReadError. Either repeats on every turn of the event loop until closed.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
+        return;
+    // Reported from inside QSerialPort's own calls: react once they have returned.
+    const quint64 openCount = m_openCount;
+    QMetaObject::invokeMethod(
+        this,
+        [this, openCount] {
+            if (openCount == m_openCount && m_port->isOpen())
+                emit portLost();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/pulse/color_value.h"
+#include "core/pulse/waveforms.h"
+
+#include <QList>
+#include <QObject>
+#include <QWidget>
+#include <vector>
+
+// A bar series: one bar per point, from x to x + 1, filled with the point's colour. Points are
+// appended in order of x, so the point of index i has x = i.
+class BarSeries : public QObject
+{
+    Q_OBJECT
+public:
+    // The series belongs to its owner (the chart) and is destroyed with it.
+    explicit BarSeries(QObject *owner);
+
+    void append(double x, double y, ColorValue color);
+    void append(const std::vector<ChartPoint> &points);
+    int count() const { return int(m_points.size()); }
+    const std::vector<ChartPoint> &points() const { return m_points; }
+    ColorValue colorOf(int index) const { return m_points.at(std::size_t(index)).color; }
+
+    // The series' own colour; no bar is painted with it.
+    ColorValue seriesColor() const { return m_seriesColor; }
+    void setSeriesColor(ColorValue color);
+
+signals:
+    void changed();
+
+private:
+    std::vector<ChartPoint> m_points;
+    ColorValue m_seriesColor = 0x0000FF;
+};
+
+// The pulse chart: time in ms along x from 0 to the upper bound, level 0..255 along y, its bar
+// series painted as touching coloured bars. No zoom, legend, title or frame.
+class PulseChart : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double kMaxLevel = 255;
+
+    explicit PulseChart(QWidget *parent = nullptr);
+
+    // The series take the chart as owner.
+    void addSeries(BarSeries *series);
+    // Removes and destroys every series.
+    void clearSeries();
+    QList<BarSeries *> series() const;
+
+    double upperX() const { return m_upperX; }
+    void setUpperX(double upper);
+
+    QSize sizeHint() const override { return {841, 387}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_upperX = 10;
+};

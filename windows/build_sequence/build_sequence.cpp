@@ -1,0 +1,360 @@
+#include "windows/build_sequence/build_sequence.h"
+
+#include "core/sequence/event_date_format.h"
+#include "core/sequence/event_text.h"
+#include "core/sequence/sequence_fields.h"
+#include "link/device_link.h"
+#include "ui/connected_check.h"
+#include "ui/error_report.h"
+#include "ui/field_rule.h"
+#include "ui/message_boxes.h"
+#include "ui/upload_notice.h"
+#include "ui/window_style.h"
+#include "windows/build_sequence/readout_view.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm_BuildSequence *Form_BuildSequence = nullptr;
+
+namespace {
+
+constexpr int kMemoLeft = 454;
+constexpr int kPeriodLength = 4;
+constexpr int kRepeatLength = 3;
+const QDate kStartDate(2013, 2, 18);
+const QTime kStartTime(16, 38, 42);
+// The first day the date editor can hold; the last is 31/12/9999, the largest 4-digit year.
+const QDate kFirstDate(100, 1, 1);
+const QDate kLastDate(9999, 12, 31);
+
+template<typename Control>
+Control *place(Control *control, const char *name, const QRect &geometry)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, const QPoint &at)
+{
+    auto *control = new QLabel(caption, parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->move(at);
+    control->adjustSize();
+    return control;
+}
+
+// The controls of a group box are placed within the area below its caption.
+QWidget *groupBox(QWidget *parent, QGroupBox *&box, const char *name, const QString &caption,
+                  const QRect &geometry)
+{
+    box = place(new QGroupBox(caption, parent), name, geometry);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *client = new QWidget(box);
+    layout->addWidget(client);
+    return client;
+}
+
+// A key that stands for a character, as opposed to moving the focus or the cursor.
+bool isCharacterKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return !event->text().isEmpty() && key != Qt::Key_Tab && key != Qt::Key_Backtab
+        && key != Qt::Key_Delete;
+}
+
+} // namespace
+
+TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
+    : QWidget(parent, Qt::Window | kCloseBoxOnly)
+    , m_link(link)
+{
+    setObjectName(QStringLiteral("Form_BuildSequence"));
+    setWindowTitle(QStringLiteral("LUXORA v1.1 - Build Sequence"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
+    resize(846, 409);
+    setMinimumWidth(500);
+    // The places and sizes were drawn for the narrow 11-pixel font of the original platform.
+    setFont(Arial(11));
+    createControls();
+    m_notice = new UploadNotice(Label_Comment, m_link);
+
+    connect(ComboBox_FichiersEve, &QComboBox::activated, this,
+            Guarded([this] { ComboBox_FichiersEveChange(); }));
+    connect(RadioButton_Endless, &QRadioButton::clicked, this,
+            Guarded([this] { RadioButton_EndlessClick(); }));
+    connect(RadioButton_Repeat, &QRadioButton::clicked, this,
+            Guarded([this] { RadioButton_RepeatClick(); }));
+    connect(SpeedButton_Send, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_SendClick(); }));
+    Edit_Period->installEventFilter(this);
+    Edit_Repeat->installEventFilter(this);
+    m_readout = new ReadoutView(this, m_link);
+}
+
+void TForm_BuildSequence::createControls()
+{
+    const EventDateFormat dateFormat = EventDateFormat::current();
+
+    QWidget *start = groupBox(this, GroupBox_Start, "GroupBox_Start", QStringLiteral("Start"),
+                              QRect(0, 36, 450, 60));
+    Label_TitreDate = label(start, "Label_TitreDate", QStringLiteral("Date :"), QPoint(78, 12));
+    ZVDatePicker_Sequence =
+        place(new QDateEdit(start), "ZVDatePicker_Sequence", QRect(118, 8, 81, 21));
+    ZVDatePicker_Sequence->setCalendarPopup(true);
+    ZVDatePicker_Sequence->setDateRange(kFirstDate, kLastDate);
+    ZVDatePicker_Sequence->setDisplayFormat(dateFormat.dateDisplayFormat());
+    ZVDatePicker_Sequence->setDate(kStartDate);
+    Label_TitreHeure =
+        label(start, "Label_TitreHeure",
+              QStringLiteral("Hour :") + QString(30, QLatin1Char(' ')) + QStringLiteral("U.T."),
+              QPoint(250, 12));
+    ZVTimePicker_Sequence =
+        place(new QTimeEdit(start), "ZVTimePicker_Sequence", QRect(292, 8, 67, 21));
+    ZVTimePicker_Sequence->setDisplayFormat(dateFormat.timeDisplayFormat());
+    ZVTimePicker_Sequence->setTime(kStartTime);
+
+    QWidget *event = groupBox(this, GroupBox_Event, "GroupBox_Event", QStringLiteral("Flash event"),
+                              QRect(0, 100, 450, 60));
+    Label_FlashName =
+        label(event, "Label_FlashName", QStringLiteral("Flash File :"), QPoint(26, 8));
+    ComboBox_ImpulseFiles =
+        place(new QComboBox(event), "ComboBox_ImpulseFiles", QRect(122, 4, 100, 21));
+    ComboBox_ImpulseFiles->addItems(
+        {QStringLiteral("FLASH5.IMP"), QStringLiteral("FLASH.IMP"), QStringLiteral("TOP.IMP")});
+    ComboBox_ImpulseFiles->setCurrentIndex(-1);
+
+    QWidget *repeat = groupBox(this, GroupBox_Repeat, "GroupBox_Repeat", QStringLiteral("Repeat"),
+                               QRect(0, 164, 450, 52));
+    Label_Period =
+        label(repeat, "Label_Period",
+              QStringLiteral(" Period :") + QString(22, QLatin1Char(' ')) + QStringLiteral("s"),
+              QPoint(60, 7));
+    Edit_Period = place(new QLineEdit(repeat), "Edit_Period", QRect(108, 4, 45, 21));
+    m_periodRule = new FieldRule(kPeriodLength, IsSequenceFieldCharacter, Edit_Period);
+    RadioButton_Endless = place(new QRadioButton(QStringLiteral("Endless cycle"), repeat),
+                                "RadioButton_Endless", QRect(204, 7, 83, 17));
+    RadioButton_Endless->setChecked(true);
+    RadioButton_Repeat =
+        place(new QRadioButton(QStringLiteral("Repeat") + QString(17, QLatin1Char(' '))
+                                   + QStringLiteral("time"),
+                               repeat),
+              "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
+    // "time" whole.
+    QFont radioFont = font();
+    radioFont.setPixelSize(10);
+    for (QRadioButton *button : {RadioButton_Endless, RadioButton_Repeat}) {
+        button->setFont(radioFont);
+        button->resize(qMax(button->width(), button->sizeHint().width()), button->height());
+    }
+    Edit_Repeat =
+        place(new QLineEdit(QStringLiteral("0"), repeat), "Edit_Repeat", QRect(376, 6, 31, 21));
+    m_repeatRule = new FieldRule(kRepeatLength, IsSequenceFieldCharacter, Edit_Repeat);
+
+    ComboBox_FichiersEve =
+        place(new QComboBox(this), "ComboBox_FichiersEve", QRect(88, 5, 100, 21));
+    ComboBox_FichiersEve->hide();
+
+    SpeedButton_Send = place(new QToolButton(this), "SpeedButton_Send", QRect(196, 236, 34, 34));
+    SpeedButton_Send->setIcon(QIcon(QStringLiteral(":/pictures/send_sequence.svg")));
+    SpeedButton_Send->setIconSize(QSize(28, 28));
+    SpeedButton_Send->setToolTip(QStringLiteral("Sending data to device"));
+    Label_Valider =
+        label(this, "Label_Valider", QStringLiteral("Valider les paramètres :"), QPoint(69, 244));
+
+    Label_Comment = new QLabel(QStringLiteral("     "), this);
+    Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
+    Label_Comment->setFont(Arial(9, true));
+    SetTextColor(Label_Comment, kNoticeGreen);
+    Label_Comment->setAlignment(Qt::AlignCenter);
+    // Wide enough for the longest notice, which then starts at the design's left edge.
+    const QFontMetrics metrics(Label_Comment->font());
+    Label_Comment->setGeometry(210, 296,
+                               metrics.horizontalAdvance(QStringLiteral("Upload completed")) + 2,
+                               metrics.height());
+
+    RichMemo_Events = new QTextEdit(this);
+    RichMemo_Events->setObjectName(QStringLiteral("RichMemo_Events"));
+    RichMemo_Events->setGeometry(kMemoLeft, 0, width() - kMemoLeft, height());
+}
+
+void TForm_BuildSequence::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    RichMemo_Events->setGeometry(kMemoLeft, 0, width() - kMemoLeft, height());
+}
+
+bool TForm_BuildSequence::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool field = watched == Edit_Period || watched == Edit_Repeat;
+    if (!field || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (!isCharacterKey(keyEvent))
+        return false;
+    bool discarded = false;
+    for (QChar key : keyEvent->text()) {
+        Guarded([&] {
+            if (watched == Edit_Period)
+                Edit_PeriodKeyPress(key);
+            else
+                Edit_RepeatKeyPress(key);
+        })();
+        discarded = discarded || key.isNull();
+    }
+    return discarded;
+}
+
+void TForm_BuildSequence::Edit_PeriodKeyPress(QChar &Key)
+{
+    Key = FilterSequenceKey(Key);
+}
+
+void TForm_BuildSequence::Edit_RepeatKeyPress(QChar &Key)
+{
+    Key = FilterSequenceKey(Key);
+}
+
+void TForm_BuildSequence::showListing(const QStringList &eventNames, QAbstractItemModel *pulseNames)
+{
+    ComboBox_FichiersEve->clear();
+    ComboBox_FichiersEve->addItems(eventNames);
+    if (ComboBox_ImpulseFiles->model() != pulseNames) {
+        ComboBox_ImpulseFiles->setModel(pulseNames);
+        keepPulseChoiceAcrossListChanges();
+    }
+    // The event loaded next chooses the pulse.
+    ComboBox_ImpulseFiles->setCurrentIndex(-1);
+}
+
+// The pulse list is the device's, shared with the pulse window: a pulse added there never
+// becomes the sequence's choice, and a pulse removed leaves no choice rather than its
+// neighbour. Connected after the list's own handlers, so these have the last word.
+void TForm_BuildSequence::keepPulseChoiceAcrossListChanges()
+{
+    QAbstractItemModel *const model = ComboBox_ImpulseFiles->model();
+    const auto remember = [this] { m_choiceBeforeChange = ComboBox_ImpulseFiles->currentIndex(); };
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, remember);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_choiceBeforeChange < 0)
+            ComboBox_ImpulseFiles->setCurrentIndex(-1);
+    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                const int chosen = ComboBox_ImpulseFiles->currentIndex();
+                m_choiceBeforeChange = chosen >= first && chosen <= last ? -1 : chosen;
+            });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_choiceBeforeChange < 0)
+            ComboBox_ImpulseFiles->setCurrentIndex(-1);
+    });
+}
+
+void TForm_BuildSequence::loadListedEvent(int entry)
+{
+    ComboBox_FichiersEve->setCurrentIndex(entry < ComboBox_FichiersEve->count() ? entry : -1);
+    ComboBox_FichiersEveChange();
+}
+
+void TForm_BuildSequence::clearPulseChoice()
+{
+    ComboBox_ImpulseFiles->setCurrentIndex(-1);
+}
+
+void TForm_BuildSequence::clearUploadNotice()
+{
+    m_notice->clear();
+}
+
+void TForm_BuildSequence::setClock(const Clock &clock)
+{
+    m_readout->setClock(clock);
+}
+
+void TForm_BuildSequence::ComboBox_FichiersEveChange()
+{
+    SelectedEvent = ComboBox_FichiersEve->currentIndex() + 1;
+    const ListingStore &store = m_link->store();
+    // With no event listed there is no store line to read.
+    if (SelectedEvent < 1 || SelectedEvent > store.LineCount())
+        return;
+    EventReading reading;
+    try {
+        ParseEventText(store.ReceivedLines()[SelectedEvent], reading);
+    } catch (...) {
+        // What was read before the failing value is shown; the caller reports the error.
+        showReading(reading);
+        throw;
+    }
+    showReading(reading);
+    (*reading.repeat == "0" ? RadioButton_Endless : RadioButton_Repeat)->setChecked(true);
+}
+
+void TForm_BuildSequence::showReading(const EventReading &reading)
+{
+    if (reading.date) {
+        if (*reading.date < kFirstDate) {
+            // The editor would silently move it to its first day, and Send upload that.
+            throw LuxoraError(QStringLiteral("The start date %1 is before the year 100")
+                                  .arg(reading.date->toString(Qt::ISODate)));
+        }
+        ZVDatePicker_Sequence->setDate(*reading.date);
+    }
+    if (reading.time)
+        ZVTimePicker_Sequence->setTime(*reading.time);
+    if (reading.pulseName) {
+        ComboBox_ImpulseFiles->setCurrentIndex(
+            ComboBox_ImpulseFiles->findText(QString::fromUtf8(*reading.pulseName)));
+    }
+    if (reading.period)
+        m_periodRule->setLoadedText(QString::fromUtf8(*reading.period));
+    if (reading.repeat) {
+        LoadedRepeat = QString::fromUtf8(*reading.repeat);
+        m_repeatRule->setLoadedText(LoadedRepeat);
+    }
+}
+
+void TForm_BuildSequence::RadioButton_EndlessClick()
+{
+    if (RadioButton_Endless->isChecked())
+        Edit_Repeat->setText(QStringLiteral("0"));
+}
+
+void TForm_BuildSequence::RadioButton_RepeatClick()
+{
+    if (RadioButton_Repeat->isChecked() && Edit_Repeat->text() == QLatin1String("0"))
+        m_repeatRule->setLoadedText(LoadedRepeat);
+}
+
+void TForm_BuildSequence::SpeedButton_SendClick()
+{
+    const QString caption = QStringLiteral("Send");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    const QString missing =
+        MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
+    if (!missing.isEmpty()) {
+        ShowWarning(this, caption, missing + QStringLiteral(" Nothing was sent."));
+        return;
+    }
+    if (!m_readout->confirmSend())
+        return;
+    m_notice->showSending();
+    const QByteArray text = ComposeEventText(
+        ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
+        ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
+        Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
+    m_link->uploadEvent(text);
+}

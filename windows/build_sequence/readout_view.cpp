@@ -1,0 +1,105 @@
+#include "windows/build_sequence/readout_view.h"
+
+#include "core/sequence/readout_html.h"
+#include "core/sequence/sequence_readout.h"
+#include "core/store/listed_pulse.h"
+#include "link/device_link.h"
+#include "ui/error_report.h"
+#include "ui/message_boxes.h"
+#include "windows/build_sequence/build_sequence.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+constexpr int kSecondMs = 1000;
+} // namespace
+
+ReadoutView::ReadoutView(TForm_BuildSequence *window, DeviceLink *link)
+    : QObject(window)
+    , m_window(window)
+    , m_link(link)
+    , m_tick(new QTimer(this))
+{
+    window->RichMemo_Events->setReadOnly(true);
+    m_tick->setObjectName(QStringLiteral("Timer_Readout"));
+    m_tick->setTimerType(Qt::PreciseTimer);
+
+    const auto refreshed = Guarded([this] { refresh(); });
+    connect(window->ZVDatePicker_Sequence, &QDateEdit::dateChanged, this, refreshed);
+    connect(window->ZVTimePicker_Sequence, &QTimeEdit::timeChanged, this, refreshed);
+    connect(window->ComboBox_ImpulseFiles, &QComboBox::currentTextChanged, this, refreshed);
+    connect(window->Edit_Period, &QLineEdit::textChanged, this, refreshed);
+    connect(window->Edit_Repeat, &QLineEdit::textChanged, this, refreshed);
+    connect(window->RadioButton_Endless, &QRadioButton::toggled, this, refreshed);
+    // The pulse window's New, Rename and Delete change the device's pulses as well.
+    QAbstractItemModel *const pulses = link->pulseNames();
+    connect(pulses, &QAbstractItemModel::rowsInserted, this, refreshed);
+    connect(pulses, &QAbstractItemModel::rowsRemoved, this, refreshed);
+    connect(pulses, &QAbstractItemModel::dataChanged, this, refreshed);
+    connect(pulses, &QAbstractItemModel::modelReset, this, refreshed);
+    connect(link, &DeviceLink::stateChanged, this, refreshed);
+    connect(link, &DeviceLink::listingEnded, this, refreshed);
+    connect(link, &DeviceLink::uploadAnswered, this, refreshed);
+    connect(m_tick, &QTimer::timeout, this, Guarded([this] { tick(); }));
+    tick();
+}
+
+void ReadoutView::setClock(const Clock &clock)
+{
+    m_clock = clock;
+    tick();
+}
+
+bool ReadoutView::confirmSend()
+{
+    if (!readOut().allFiringsOver)
+        return true;
+    return AskYesNo(m_window, QStringLiteral("Send"),
+                    QStringLiteral("Every firing of this sequence is already over. Send it "
+                                   "anyway ?"));
+}
+
+SequenceReadout ReadoutView::readOut() const
+{
+    SequenceSettings settings;
+    settings.startUtc = QDateTime(m_window->ZVDatePicker_Sequence->date(),
+                                  m_window->ZVTimePicker_Sequence->time(), Qt::UTC);
+    settings.pulseName = m_window->ComboBox_ImpulseFiles->currentText();
+    settings.pulseLengthMs = ListedPulseLength(m_link->store(), settings.pulseName);
+    settings.period = m_window->Edit_Period->text();
+    settings.repeat = m_window->Edit_Repeat->text();
+    const DeviceHolding device {m_link->isConnected(), m_link->store().eventText(),
+                                m_link->pulseNames()->stringList()};
+    return ReadOutSequence(settings, device, m_clock.nowUtc(), m_clock.localZone());
+}
+
+// Only a changed read-out is set, and the operator's scroll position is kept, so that the
+// memo does not flicker or jump back to its top every second.
+void ReadoutView::refresh()
+{
+    const QString html = ReadoutHtml(readOut());
+    if (html == m_shownHtml)
+        return;
+    m_shownHtml = html;
+    QTextEdit *const memo = m_window->RichMemo_Events;
+    const int vertical = memo->verticalScrollBar()->value();
+    const int horizontal = memo->horizontalScrollBar()->value();
+    memo->setHtml(html);
+    memo->verticalScrollBar()->setValue(vertical);
+    memo->horizontalScrollBar()->setValue(horizontal);
+}
+
+void ReadoutView::tick()
+{
+    refresh();
+    // Just after the clock's next second, so that the clock line turns with it.
+    m_tick->start(kSecondMs - m_clock.nowUtc().time().msec());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/sequence/sequence_clock.h"
+
+#include <QObject>
+#include <QString>
+
+class DeviceLink;
+class QTimer;
+class TForm_BuildSequence;
+struct SequenceReadout;
+
+// The sequence window's read-out: the sequence as set in its fields, against the clock and
+// what the device holds, shown in its rich-text memo. It follows every change of the fields and
+// of the device's listing, ticks with the clock, and never writes to the device.
+class ReadoutView : public QObject
+{
+    Q_OBJECT
+public:
+    ReadoutView(TForm_BuildSequence *window, DeviceLink *link);
+
+    void setClock(const Clock &clock);
+    // Send of a sequence whose firings are all over asks first: false when the operator says No.
+    bool confirmSend();
+
+private:
+    SequenceReadout readOut() const;
+    void refresh();
+    void tick();
+
+    TForm_BuildSequence *m_window;
+    DeviceLink *m_link;
+    Clock m_clock = Clock::system();
+    QTimer *m_tick;
+    QString m_shownHtml;
+};

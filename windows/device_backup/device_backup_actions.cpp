@@ -1,0 +1,159 @@
+#include "windows/device_backup/device_backup_actions.h"
+
+#include "core/files/device_backup.h"
+#include "link/device_link.h"
+#include "link/text_uploader.h"
+#include "ui/error_report.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const QString kBackupCaption = QStringLiteral("Back Up Device");
+const QString kRestoreCaption = QStringLiteral("Restore Device");
+
+QAction *makeAction(QObject *parent, const char *name, const QString &text)
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
+
+DeviceBackupActions::DeviceBackupActions(DeviceLink *link, QWidget *window)
+    : QObject(window)
+    , backupAction(makeAction(this, "Action_BackUpDevice", kBackupCaption + QStringLiteral("...")))
+    , restoreAction(
+          makeAction(this, "Action_RestoreDevice", kRestoreCaption + QStringLiteral("...")))
+    , m_link(link)
+    , m_window(window)
+    , m_uploader(new TextUploader(link, this))
+    , m_folder(QDir::homePath())
+{
+    connect(backupAction, &QAction::triggered, this, Guarded([this] { backup(); }));
+    connect(restoreAction, &QAction::triggered, this, Guarded([this] { restore(); }));
+    connect(m_uploader, &TextUploader::uploading, this,
+            [this](int position, int total, const QString &path) {
+                m_progress->setValue(position - 1);
+                m_progress->setLabelText(
+                    QStringLiteral("Uploading %1 of %2:\n%3").arg(position).arg(total).arg(path));
+            });
+    connect(m_uploader, &TextUploader::finished, this, [this](const UploadResult &result) {
+        // Told once the link has finished with the answer or the loss that ended the run.
+        QTimer::singleShot(0, this, Guarded([this, result] { restoreFinished(result); }));
+    });
+}
+
+void DeviceBackupActions::addTo(QWidget *widget)
+{
+    if (!widget->actions().isEmpty()) {
+        auto *separator = new QAction(this);
+        separator->setSeparator(true);
+        widget->addAction(separator);
+    }
+    widget->addAction(backupAction);
+    widget->addAction(restoreAction);
+    widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QString DeviceBackupActions::notReadyReason() const
+{
+    if (!m_link->isConnected())
+        return m_link->notConnectedReason();
+    if (m_link->state() != LinkState::ShowingGps || m_uploader->isRunning())
+        return QStringLiteral("The device has not answered the last upload yet.");
+    return {};
+}
+
+void DeviceBackupActions::backup()
+{
+    if (const QString reason = notReadyReason(); !reason.isEmpty()) {
+        ShowWarning(m_window, kBackupCaption, reason + QStringLiteral(" Nothing was saved."));
+        return;
+    }
+    const QString folder = ChooseFolder(
+        m_window, kBackupCaption + QStringLiteral(": a new or empty folder"), m_folder);
+    if (folder.isEmpty())
+        return;
+    m_folder = QFileInfo(folder).path();
+    try {
+        const BackupSummary summary = WriteBackup(m_link->store(), folder);
+        ShowInformation(m_window, kBackupCaption,
+                        QStringLiteral("The device's %1 pulses and %2 sequence are saved in %3.")
+                            .arg(summary.pulses)
+                            .arg(summary.events)
+                            .arg(QDir::toNativeSeparators(folder)));
+    } catch (const LuxoraError &error) {
+        ShowWarning(m_window, kBackupCaption,
+                    error.message() + QStringLiteral("\n\nNothing was saved."));
+    }
+}
+
+void DeviceBackupActions::restore()
+{
+    if (const QString reason = notReadyReason(); !reason.isEmpty()) {
+        ShowWarning(m_window, kRestoreCaption, reason + QStringLiteral(" Nothing was sent."));
+        return;
+    }
+    const QString folder = ChooseFolder(m_window, kRestoreCaption, m_folder);
+    if (folder.isEmpty())
+        return;
+    m_folder = QFileInfo(folder).path();
+    QList<DeviceText> texts;
+    try {
+        texts = ReadBackupFolder(folder);
+        CheckDeviceRoom(m_link->store(), texts);
+    } catch (const LuxoraError &error) {
+        ShowWarning(m_window, kRestoreCaption,
+                    error.message() + QStringLiteral("\n\nNothing was sent."));
+        return;
+    }
+
+    m_progress =
+        new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, int(texts.size()), m_window);
+    m_progress->setObjectName(QStringLiteral("RestoreProgress"));
+    m_progress->setWindowTitle(kRestoreCaption);
+    // The windows' own commands wait until the restore is over.
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    m_progress->setMinimumDuration(0);
+    connect(m_progress, &QProgressDialog::canceled, m_uploader, [this] {
+        m_uploader->cancel();
+        // Shown until the upload under way is answered.
+        m_progress->show();
+        m_progress->setLabelText(QStringLiteral("Stopping once the device has answered the "
+                                                "upload under way..."));
+    });
+    m_progress->show();
+    m_uploader->start(texts);
+}
+
+void DeviceBackupActions::restoreFinished(const UploadResult &result)
+{
+    m_progress->close();
+    m_progress->deleteLater();
+    m_progress = nullptr;
+    switch (result.outcome) {
+    case UploadResult::Outcome::Done:
+        ShowInformation(m_window, kRestoreCaption,
+                        QStringLiteral("All %1 texts were uploaded.").arg(result.total));
+        break;
+    case UploadResult::Outcome::Cancelled:
+        ShowInformation(m_window, kRestoreCaption, result.summary());
+        break;
+    case UploadResult::Outcome::Failed:
+        ShowWarning(m_window, kRestoreCaption,
+                    QStringLiteral("The restore stopped at %1\n\n%2")
+                        .arg(result.failedPath, result.summary()));
+        break;
+    }
+}

@@ -1,0 +1,82 @@
+#include "windows/new_pulse/new_pulse.h"
+
+#include "ui/error_report.h"
+#include "ui/field_rule.h"
+#include "ui/window_style.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+TForm_NewPulse *Form_NewPulse = nullptr;
+
+TForm_NewPulse::TForm_NewPulse(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | kCloseBoxOnly)
+{
+    setObjectName(QStringLiteral("Form_NewPulse"));
+    setWindowTitle(QStringLiteral("New Pulse"));
+    setFixedSize(204, 46);
+    move(763, 679);
+
+    Label_PulseName = new QLabel(QStringLiteral("Name :"), this);
+    Label_PulseName->setObjectName(QStringLiteral("Label_PulseName"));
+    Label_PulseName->move(16, 12);
+
+    Edit_Name = new QLineEdit(this);
+    Edit_Name->setObjectName(QStringLiteral("Edit_Name"));
+    Edit_Name->setGeometry(60, 8, 108, 21);
+    // Any character may be typed; its callers check the name.
+    m_nameRule = new FieldRule(
+        8, [](QChar) { return true; }, Edit_Name);
+    Edit_Name->installEventFilter(this);
+}
+
+bool TForm_NewPulse::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+bool TForm_NewPulse::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit_Name && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        Guarded([this, key] { Edit_NameKeyPress(key); })();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_NewPulse::FormActivate()
+{
+    NameAccepted = false;
+}
+
+void TForm_NewPulse::Edit_NameKeyPress(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    NameAccepted = true;
+    EnteredName = Edit_Name->text();
+    accept();
+}
+
+void TForm_NewPulse::setName(const QString &name)
+{
+    m_nameRule->setLoadedText(name);
+}
+
+void TForm_NewPulse::FormClose()
+{
+    if (NameAccepted)
+        return;
+    EnteredName.clear();
+    Edit_Name->clear();
+}
+
+void TForm_NewPulse::done(int result)
+{
+    // Every way of closing (Enter, the close box, Escape) passes here.
+    FormClose();
+    QDialog::done(result);
+}

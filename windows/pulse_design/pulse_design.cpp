@@ -1,0 +1,550 @@
+#include "windows/pulse_design/pulse_design.h"
+
+#include "core/base/errors.h"
+#include "core/base/text_helpers.h"
+#include "core/pulse/pulse_text.h"
+#include "link/device_link.h"
+#include "ui/connected_check.h"
+#include "ui/error_report.h"
+#include "ui/field_rule.h"
+#include "ui/flash_lamp.h"
+#include "ui/message_boxes.h"
+#include "ui/pulse_chart.h"
+#include "ui/upload_notice.h"
+#include "ui/window_style.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringListModel>
+#include <QToolButton>
+
+TForm_PulseDesign *Form_PulseDesign = nullptr;
+int WaveformKind = kNoWave;
+BarSeries *PulseSeries = nullptr;
+
+namespace {
+constexpr QSize kDesignSize(845, 491);
+// A group box's controls are placed in its client area, inside its frame and title band.
+constexpr QPoint kClientOrigin(2, 16);
+constexpr QRect kChartPlace(0, 86, 841, 387);
+constexpr char kEnter = 13;
+constexpr char kBackspace = 8;
+const QString kNoSelectionDuration = QStringLiteral("10");
+
+QRect inClient(int x, int y, int width, int height)
+{
+    return QRect(kClientOrigin + QPoint(x, y), QSize(width, height));
+}
+
+// A label sized to its caption, or to the widest text it will show.
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int x, int y,
+                  const QString &widestText = QString())
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(kClientOrigin + QPoint(x, y));
+    label->adjustSize();
+    if (!widestText.isEmpty())
+        label->resize(label->fontMetrics().horizontalAdvance(widestText) + 4, label->height());
+    return label;
+}
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &picture,
+                        const QRect &place, const QString &hint = QString())
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(QStringLiteral(":/pictures/") + picture));
+    button->setIconSize(place.size() - QSize(6, 6));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setGeometry(place);
+    return button;
+}
+
+bool isGeneratorKind(int kind)
+{
+    return kind >= kSquare && kind <= kRampDown;
+}
+
+QString levelCaption(const char *prefix, int component)
+{
+    return QString::fromLatin1(prefix) + ThreeDigits(component);
+}
+} // namespace
+
+TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
+    : QWidget(parent, Qt::Window | kCloseBoxOnly)
+    , m_link(link)
+{
+    setObjectName(QStringLiteral("Form_PulseDesign"));
+    setWindowTitle(QStringLiteral("LUXORA v1.1 - Pulse Design"));
+    resize(kDesignSize);
+    setMinimumWidth(500);
+    // The design's fixed places are laid out for this face and size.
+    setFont(Arial(12));
+    createControls();
+    m_notice = new UploadNotice(Label_Comment, m_link);
+    connectHandlers();
+    FormCreate();
+}
+
+TForm_PulseDesign::~TForm_PulseDesign()
+{
+    // The chart destroys the series with itself.
+    PulseSeries = nullptr;
+}
+
+void TForm_PulseDesign::createControls()
+{
+    GroupBox_PulseDefinition = new QGroupBox(this);
+    GroupBox_PulseDefinition->setObjectName(QStringLiteral("GroupBox_PulseDefinition"));
+    QWidget *const box = GroupBox_PulseDefinition;
+
+    Label_PulseName = makeLabel(box, "Label_PulseName", QStringLiteral("Name :"), 26, 12);
+    ComboBox_FichiersImp = new QComboBox(box);
+    ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
+    ComboBox_FichiersImp->setModel(m_link->pulseNames());
+    ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
+    SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
+                                  inClient(194, 8, 22, 22), QStringLiteral("Test Flash"));
+
+    Label_Color = makeLabel(box, "Label_Color", QStringLiteral("Color :"), 346, 8);
+    uELED_FlashColor = new FlashLamp(box);
+    uELED_FlashColor->setObjectName(QStringLiteral("uELED_FlashColor"));
+    uELED_FlashColor->setGeometry(inClient(387, -4, 36, 36));
+    uELED_FlashColor->setColorValue(0xA00000);
+    const QString widestLevel = QStringLiteral("G: 000");
+    Label_RedLevel =
+        makeLabel(box, "Label_RedLevel", QStringLiteral("R: 000"), 387, 36, widestLevel);
+    Label_GreenLevel =
+        makeLabel(box, "Label_GreenLevel", QStringLiteral("G: 255"), 387, 52, widestLevel);
+    Label_BlueLevel =
+        makeLabel(box, "Label_BlueLevel", QStringLiteral("B: 255"), 387, 68, widestLevel);
+
+    Label2 = makeLabel(box, "Label2",
+                       QStringLiteral("Duration :") + QString(19, QLatin1Char(' '))
+                           + QStringLiteral("ms"),
+                       458, 8);
+    Edit_ImpulseDuration = new QLineEdit(QStringLiteral("10"), box);
+    Edit_ImpulseDuration->setObjectName(QStringLiteral("Edit_ImpulseDuration"));
+    Edit_ImpulseDuration->setGeometry(inClient(516, 6, 36, 21));
+    // Pasted or dropped text must hold digits only, like typed text.
+    m_durationRule = new FieldRule(
+        4, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); },
+        Edit_ImpulseDuration);
+    Edit_ImpulseDuration->installEventFilter(this);
+
+    Label4 = makeLabel(box, "Label4", QStringLiteral("Max Level :"), 446, 36);
+    Label_ImpulseMaxLevel = new QLabel(QStringLiteral("178"), box);
+    Label_ImpulseMaxLevel->setObjectName(QStringLiteral("Label_ImpulseMaxLevel"));
+    Label_ImpulseMaxLevel->setFont(Arial(12, true));
+    SetTextColor(Label_ImpulseMaxLevel, Qt::black);
+    Label_ImpulseMaxLevel->move(kClientOrigin + QPoint(522, 36));
+    Label_ImpulseMaxLevel->resize(
+        Label_ImpulseMaxLevel->fontMetrics().horizontalAdvance(QStringLiteral("0000")),
+        Label_ImpulseMaxLevel->sizeHint().height());
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Waveforms"), box);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(inClient(608, 6, 216, 68));
+    struct Wave
+    {
+        QToolButton *&button;
+        const char *name;
+        const char *picture;
+        int x;
+    };
+    const Wave waves[] = {
+        {SpeedButton_Square, "SpeedButton_Square", "wave_square.svg", 10},
+        {SpeedButton_Sinus, "SpeedButton_Sinus", "wave_sinus.svg", 48},
+        {SpeedButton_Triangle, "SpeedButton_Triangle", "wave_triangle.svg", 90},
+        {SpeedButton_RampUp, "SpeedButton_RampUp", "wave_rampup.svg", 130},
+        {SpeedButton_RampDown, "SpeedButton_RampDown", "wave_rampdown.svg", 168},
+    };
+    for (const Wave &wave : waves)
+        wave.button = makeButton(GroupBox2, wave.name, QString::fromLatin1(wave.picture),
+                                 inClient(wave.x, 8, 32, 32));
+
+    SpeedButton_New = makeButton(box, "SpeedButton_New", QStringLiteral("new.svg"),
+                                 inClient(54, 44, 34, 34), QStringLiteral("New Pulse"));
+    SpeedButton_Send = makeButton(box, "SpeedButton_Send", QStringLiteral("update.svg"),
+                                  inClient(94, 44, 34, 34), QStringLiteral("Update Pulse"));
+    SpeedButton_Rename = makeButton(box, "SpeedButton_Rename", QStringLiteral("rename.svg"),
+                                    inClient(134, 44, 34, 34), QStringLiteral("Rename Pulse"));
+    SpeedButton_Delete = makeButton(box, "SpeedButton_Delete", QStringLiteral("delete.svg"),
+                                    inClient(194, 44, 34, 34));
+
+    Label_Comment = new QLabel(QString(7, QLatin1Char(' ')), box);
+    Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
+    Label_Comment->setFont(Arial(9, true));
+    SetTextColor(Label_Comment, kNoticeGreen);
+    Label_Comment->move(kClientOrigin + QPoint(254, 56));
+    Label_Comment->resize(
+        Label_Comment->fontMetrics().horizontalAdvance(QStringLiteral("Upload completed")) + 8,
+        Label_Comment->sizeHint().height());
+
+    Chart_Impulse = new PulseChart(box);
+    Chart_Impulse->setObjectName(QStringLiteral("Chart_Impulse"));
+    Chart_Impulse->setGeometry(kChartPlace.translated(kClientOrigin));
+
+    ColorDialog = new QColorDialog(QColor(0, 255, 255), this);
+    ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
+}
+
+void TForm_PulseDesign::connectHandlers()
+{
+    connect(ComboBox_FichiersImp, &QComboBox::activated, this,
+            Guarded([this] { ComboBox_FichiersImpChange(ComboBox_FichiersImp); }));
+    connect(SpeedButton_Test, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_TestClick(); }));
+    connect(uELED_FlashColor, &FlashLamp::mouseReleased, this,
+            Guarded([this] { uELED_FlashColorMouseUp(); }));
+    connect(SpeedButton_Square, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_SquareClick(); }));
+    connect(SpeedButton_Sinus, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_SinusClick(); }));
+    connect(SpeedButton_Triangle, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_TriangleClick(); }));
+    connect(SpeedButton_RampUp, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_RampUpClick(); }));
+    connect(SpeedButton_RampDown, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_RampDownClick(); }));
+    connect(SpeedButton_New, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_NewClick(); }));
+    connect(SpeedButton_Send, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_SendClick(); }));
+    connect(SpeedButton_Rename, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_RenameClick(); }));
+    connect(SpeedButton_Delete, &QToolButton::clicked, this,
+            Guarded([this] { SpeedButton_DeleteClick(); }));
+}
+
+void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    GroupBox_PulseDefinition->setGeometry(rect());
+    // The chart keeps its distances to the right and bottom edges.
+    const QSize grown = size() - kDesignSize;
+    Chart_Impulse->resize(kChartPlace.size() + grown);
+}
+
+void TForm_PulseDesign::FormCreate()
+{
+    NewPulsePending = false;
+    WaveformKind = kNoWave;
+    PulseSeries = nullptr;
+}
+
+// --- Selection ---
+
+bool TForm_PulseDesign::CurrentPulseLineValid() const
+{
+    return SelectedPulse < ComboBox_FichiersImp->count()
+        && m_link->store().pulseLine(SelectedPulse) != 0;
+}
+
+void TForm_PulseDesign::loadListedPulse(int entry)
+{
+    ComboBox_FichiersImp->setCurrentIndex(entry < ComboBox_FichiersImp->count() ? entry : -1);
+    ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+}
+
+void TForm_PulseDesign::clearUploadNotice()
+{
+    m_notice->clear();
+}
+
+void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
+{
+    if (!NewPulsePending) {
+        SelectedPulse = ComboBox_FichiersImp->currentIndex();
+        if (CurrentPulseLineValid()) {
+            loadPulse(m_link->store().ReceivedLines()[m_link->store().pulseLine(SelectedPulse)]);
+            DrawWave();
+        } else {
+            showEmptyDesign();
+        }
+    }
+    // Away from the device, a choice only shows the pulse.
+    m_link->requestGpsStatus();
+}
+
+void TForm_PulseDesign::loadPulse(const QByteArray &text)
+{
+    PulseReading reading;
+    reading.durationText = Edit_ImpulseDuration->text().toUtf8();
+    reading.duration = PulseDuration;
+    reading.maxLevelText = Label_ImpulseMaxLevel->text().toUtf8();
+    reading.maxLevel = PulseMaxLevel;
+    reading.typeName = PulseTypeName;
+    reading.waveformKind = WaveformKind;
+    reading.red = WaveRed;
+    reading.green = WaveGreen;
+    reading.blue = WaveBlue;
+    // What was read before a failing field keeps its new value.
+    try {
+        ParsePulseText(text, reading);
+    } catch (...) {
+        applyReading(reading);
+        throw;
+    }
+    applyReading(reading);
+}
+
+void TForm_PulseDesign::applyReading(const PulseReading &reading)
+{
+    // Shown whole, so that Update sends what was loaded.
+    m_durationRule->setLoadedText(QString::fromUtf8(reading.durationText));
+    PulseDuration = reading.duration;
+    Label_ImpulseMaxLevel->setText(QString::fromUtf8(reading.maxLevelText));
+    PulseMaxLevel = reading.maxLevel;
+    PulseTypeName = reading.typeName;
+    WaveformKind = reading.waveformKind;
+    WaveRed = reading.red;
+    WaveGreen = reading.green;
+    WaveBlue = reading.blue;
+}
+
+// No pulse to show: an empty design rather than the last pulse's values.
+void TForm_PulseDesign::showEmptyDesign()
+{
+    WaveformKind = kNoWave;
+    PulseTypeName.clear();
+    WaveRed.fill(0);
+    WaveGreen.fill(0);
+    WaveBlue.fill(0);
+    Edit_ImpulseDuration->setText(kNoSelectionDuration);
+    PulseDuration = kNoSelectionDuration.toInt();
+    PulseMaxLevel = 0;
+    Label_ImpulseMaxLevel->setText(ThreeDigits(PulseMaxLevel));
+    setPulseColor(0, 0, 0);
+    newSeries();
+    Chart_Impulse->setUpperX(PulseDuration);
+}
+
+void TForm_PulseDesign::DrawWave()
+{
+    BarSeries *const series = newSeries();
+    const DrawnWave drawn =
+        DrawWavePoints(WaveformKind, PulseDuration, PulseMaxLevel, WaveRed, WaveGreen, WaveBlue);
+    series->append(drawn.points);
+    if (drawn.colorFound)
+        setPulseColor(drawn.red, drawn.green, drawn.blue);
+    Chart_Impulse->setUpperX(PulseDuration);
+}
+
+// --- Update and Test ---
+
+void TForm_PulseDesign::SpeedButton_SendClick()
+{
+    const QString caption = QStringLiteral("Update Pulse");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    if (!NewPulsePending && !CurrentPulseLineValid()) {
+        ShowWarning(this, caption,
+                    QStringLiteral("No pulse is selected: choose the pulse to update, or make "
+                                   "a new one with New Pulse."));
+        return;
+    }
+    if (const std::optional<QByteArray> text =
+            composeUpload(ComboBox_FichiersImp->currentText(), caption))
+        sendUpload(*text);
+}
+
+std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
+                                                           const QString &caption)
+{
+    if (!completeCurve()) {
+        ShowWarning(this, caption, noCurveMessage());
+        return std::nullopt;
+    }
+    return composeFromCurve(name.toUtf8());
+}
+
+bool TForm_PulseDesign::completeCurve()
+{
+    PulseDuration = durationFromField();
+    if (PulseSeries != nullptr && PulseSeries->count() >= PulseDuration)
+        return true;
+    if (WaveformKind == kNoWave)
+        return false;
+    runGenerator(WaveformKind);
+    return true;
+}
+
+QString TForm_PulseDesign::noCurveMessage() const
+{
+    return QStringLiteral("The pulse has no curve for %1 ms: choose a waveform first.")
+        .arg(PulseDuration);
+}
+
+QByteArray TForm_PulseDesign::composeFromCurve(const QByteArray &name) const
+{
+    std::vector<ColorValue> barColors;
+    for (const ChartPoint &point : PulseSeries->points())
+        barColors.push_back(point.color);
+    return ComposePulseText(name, Edit_ImpulseDuration->text().toUtf8(),
+                            Label_ImpulseMaxLevel->text().toUtf8(), WaveformKind,
+                            uELED_FlashColor->colorValue(), barColors);
+}
+
+// The pulse colour stays the lamp's: the next curve is drawn in the colour shown.
+void TForm_PulseDesign::sendUpload(const QByteArray &text)
+{
+    m_notice->showSending();
+    if (NewPulsePending)
+        SelectedPulse = m_link->store().LineCount() - m_link->store().FirstPulseLine();
+    m_link->uploadPulse(SelectedPulse, text);
+    NewPulsePending = false;
+}
+
+void TForm_PulseDesign::SpeedButton_TestClick()
+{
+    const QString caption = QStringLiteral("Test Flash");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    if (ComboBox_FichiersImp->currentIndex() < 0) {
+        ShowWarning(this, caption,
+                    QStringLiteral("No pulse is selected: choose the pulse to test first."));
+        return;
+    }
+    m_link->testPulse(ComboBox_FichiersImp->currentText().toUtf8());
+}
+
+// --- Colour and duration ---
+
+void TForm_PulseDesign::uELED_FlashColorMouseUp()
+{
+    const QColor lampColor = uELED_FlashColor->color();
+    ColorDialog->setCurrentColor(lampColor);
+    // Cancel keeps the lamp's colour; the rest is computed again all the same.
+    if (ColorDialog->exec() != QDialog::Accepted)
+        ColorDialog->setCurrentColor(lampColor);
+    const QColor chosen = ColorDialog->currentColor().toRgb();
+    setPulseColor(chosen.red(), chosen.green(), chosen.blue());
+    Label_ImpulseMaxLevel->setText(ThreeDigits(Luminance(PulseRed, PulseGreen, PulseBlue)));
+    if (isGeneratorKind(WaveformKind) && PulseSeries != nullptr)
+        PulseSeries->setSeriesColor(RGBToColor(PulseRed, PulseGreen, PulseBlue));
+    runCurrentGenerator();
+}
+
+void TForm_PulseDesign::Edit_ImpulseDurationKeyPress(QChar &key)
+{
+    if (key == QChar(kEnter)) {
+        PulseDuration = durationFromField();
+        runCurrentGenerator();
+    }
+    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+    if (!digit && key != QChar(kBackspace))
+        key = QChar();
+}
+
+bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Edit_ImpulseDuration || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    QChar key;
+    switch (keyEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = QChar(kEnter);
+        break;
+    case Qt::Key_Backspace:
+        key = QChar(kBackspace);
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        // Keys without a character (arrows, Home) and shortcuts (copy, paste: the validator
+        // checks what they bring) are not character keys.
+        if (keyEvent->text().isEmpty() || keyEvent->modifiers().testFlag(Qt::ControlModifier))
+            return false;
+        key = keyEvent->text().at(0);
+    }
+    Guarded([this, &key] { Edit_ImpulseDurationKeyPress(key); })();
+    return key.isNull();
+}
+
+// The duration field's value; over the longest pulse the field is limited first, as Enter
+// does.
+int TForm_PulseDesign::durationFromField()
+{
+    const int duration = decimalToInt(Edit_ImpulseDuration->text());
+    if (duration <= kMaxPulseDuration)
+        return duration;
+    Edit_ImpulseDuration->setText(QString::number(kMaxPulseDuration));
+    return kMaxPulseDuration;
+}
+
+void TForm_PulseDesign::setPulseColor(int red, int green, int blue)
+{
+    PulseRed = red;
+    PulseGreen = green;
+    PulseBlue = blue;
+    uELED_FlashColor->setColor(QColor(red, green, blue));
+    Label_RedLevel->setText(levelCaption("R: ", red));
+    Label_GreenLevel->setText(levelCaption("G: ", green));
+    Label_BlueLevel->setText(levelCaption("B: ", blue));
+}
+
+// --- Generators ---
+
+BarSeries *TForm_PulseDesign::newSeries()
+{
+    Chart_Impulse->clearSeries();
+    PulseSeries = new BarSeries(Chart_Impulse);
+    Chart_Impulse->addSeries(PulseSeries);
+    return PulseSeries;
+}
+
+void TForm_PulseDesign::runGenerator(int kind)
+{
+    WaveformKind = kind;
+    BarSeries *const series = newSeries();
+    if (kind == kSquare)
+        series->setSeriesColor(uELED_FlashColor->colorValue());
+    PulseDuration = durationFromField();
+    PulseMaxLevel = decimalToInt(Label_ImpulseMaxLevel->text());
+    series->append(GenerateWave(kind, PulseDuration, PulseMaxLevel, PulseRed, PulseGreen, PulseBlue,
+                                uELED_FlashColor->colorValue()));
+    Chart_Impulse->setUpperX(PulseDuration);
+}
+
+void TForm_PulseDesign::runCurrentGenerator()
+{
+    if (isGeneratorKind(WaveformKind))
+        runGenerator(WaveformKind);
+}
+
+void TForm_PulseDesign::SpeedButton_SquareClick()
+{
+    runGenerator(kSquare);
+}
+
+void TForm_PulseDesign::SpeedButton_SinusClick()
+{
+    runGenerator(kSinus);
+}
+
+void TForm_PulseDesign::SpeedButton_TriangleClick()
+{
+    runGenerator(kTriangle);
+}
+
+void TForm_PulseDesign::SpeedButton_RampUpClick()
+{
+    runGenerator(kRampUp);
+}
+
+void TForm_PulseDesign::SpeedButton_RampDownClick()
+{
+    runGenerator(kRampDown);
+}

@@ -1,0 +1,95 @@
+#include "windows/pulse_design/pulse_file_actions.h"
+
+#include "core/files/device_files.h"
+#include "core/protocol/pulse_names.h"
+#include "ui/error_report.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+#include "windows/pulse_design/pulse_design.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("Save Pulse");
+const QString kLoadCaption = QStringLiteral("Load Pulse");
+const QString kPulseFilter = QStringLiteral("Pulse files (*.imp);;All files (*)");
+const QString kPulseSuffix = QStringLiteral(".imp");
+
+QAction *makeAction(QObject *parent, const char *name, const QString &text,
+                    QKeySequence::StandardKey key)
+{
+    auto *action = new QAction(text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    return action;
+}
+
+} // namespace
+
+PulseFileActions::PulseFileActions(TForm_PulseDesign *window)
+    : QObject(window)
+    , saveAction(makeAction(this, "Action_SavePulse", kSaveCaption + QStringLiteral("..."),
+                            QKeySequence::Save))
+    , loadAction(makeAction(this, "Action_LoadPulse", kLoadCaption + QStringLiteral("..."),
+                            QKeySequence::Open))
+    , m_window(window)
+    , m_folder(QDir::homePath())
+{
+    window->addAction(saveAction);
+    window->addAction(loadAction);
+    window->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(saveAction, &QAction::triggered, this, Guarded([this] { save(); }));
+    connect(loadAction, &QAction::triggered, this, Guarded([this] { load(); }));
+}
+
+// The file is named after the pulse it holds, as the device names its files: FLASH.imp holds
+// the pulse FLASH (a name without ".imp" is the pulse's whole).
+void PulseFileActions::save()
+{
+    const QString current = m_window->ComboBox_FichiersImp->currentText();
+    const QString proposed = QDir(m_folder).filePath(
+        (current.isEmpty() ? QStringLiteral("PULSE") : current) + kPulseSuffix);
+    const QString path =
+        ChooseFileToSave(m_window, kSaveCaption, proposed, kPulseFilter, QStringLiteral("imp"));
+    if (path.isEmpty())
+        return;
+    m_folder = QFileInfo(path).path();
+    const QString fileName = QFileInfo(path).fileName();
+    const QString name =
+        fileName.endsWith(kPulseSuffix) ? fileName.chopped(kPulseSuffix.size()) : fileName;
+    const QString problem = PulseNameProblem(name);
+    if (!problem.isEmpty()) {
+        ShowWarning(m_window, kSaveCaption,
+                    QStringLiteral("%1: the file names the pulse it holds, and \"%2\" cannot "
+                                   "name a pulse. %3\n\nNothing was saved.")
+                        .arg(path, name, problem));
+        return;
+    }
+    try {
+        WriteTextFile(path, m_window->designPulseText(name.toUtf8()));
+    } catch (const LuxoraError &error) {
+        ShowWarning(m_window, kSaveCaption,
+                    error.message() + QStringLiteral("\n\nNothing was saved."));
+    }
+}
+
+void PulseFileActions::load()
+{
+    const QString path = ChooseFileToOpen(m_window, kLoadCaption, m_folder, kPulseFilter);
+    if (path.isEmpty())
+        return;
+    m_folder = QFileInfo(path).path();
+    DeviceText pulse;
+    try {
+        pulse = ReadTextFile(path, TextKind::Pulse);
+    } catch (const FileError &error) {
+        ShowWarning(m_window, kLoadCaption,
+                    error.message() + QStringLiteral("\n\nThe design is left as it was."));
+        return;
+    }
+    m_window->loadDesign(pulse.text);
+}

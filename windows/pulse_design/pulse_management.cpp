@@ -1,0 +1,143 @@
+// New, Rename and Delete: the pulses the device holds.
+#include "windows/pulse_design/pulse_design.h"
+
+#include "core/protocol/pulse_names.h"
+#include "core/sequence/event_text.h"
+#include "link/device_link.h"
+#include "ui/connected_check.h"
+#include "ui/message_boxes.h"
+#include "windows/new_pulse/new_pulse.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringListModel>
+
+namespace {
+// A name the device can take, told to the operator when not.
+bool AcceptableName(QWidget *parent, const QString &caption, const QString &name)
+{
+    const QString problem = PulseNameProblem(name);
+    if (problem.isEmpty())
+        return true;
+    ShowWarning(parent, caption, problem);
+    return false;
+}
+} // namespace
+
+bool TForm_PulseDesign::firedBySequence(const QString &name) const
+{
+    return QString::fromUtf8(EventPulseName(m_link->store().eventText())) == name;
+}
+
+// Shows the name dialog; gives the name entered with Enter, or an empty text.
+QString TForm_PulseDesign::askPulseName(const QString &caption)
+{
+    m_nameDialog->setWindowTitle(caption);
+    m_nameDialog->exec();
+    return m_nameDialog->EnteredName;
+}
+
+void TForm_PulseDesign::SpeedButton_NewClick()
+{
+    const QString caption = QStringLiteral("New file");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    const QString name = askPulseName(QStringLiteral("New Pulse"));
+    if (name.isEmpty() || !AcceptableName(this, caption, name))
+        return;
+    if (m_link->pulseNames()->stringList().contains(name)) {
+        ShowWarning(this, caption, QStringLiteral("This file already exists"));
+        return;
+    }
+    if (m_link->store().isFull()) {
+        ShowWarning(this, caption,
+                    QStringLiteral("The device holds %1 texts, as many as it can: delete a "
+                                   "pulse before making a new one.")
+                        .arg(ListingStore::kCount));
+        return;
+    }
+    // The device may have gone while the dialog was open.
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    const int previousEntry = ComboBox_FichiersImp->currentIndex();
+    const int entry = m_link->addPulse(name);
+    if (entry < 0)
+        return;
+    NewPulsePending = true;
+    ComboBox_FichiersImp->setCurrentIndex(entry);
+
+    // An Update that refuses or fails leaves no reserved line and no entry behind.
+    const auto undo = [&] {
+        NewPulsePending = false;
+        m_link->takeBackPulse();
+        ComboBox_FichiersImp->setCurrentIndex(previousEntry);
+    };
+    try {
+        SpeedButton_SendClick();
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (NewPulsePending)
+        undo();
+}
+
+void TForm_PulseDesign::SpeedButton_RenameClick()
+{
+    const QString caption = QStringLiteral("Rename pulse");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    if (!CurrentPulseLineValid()) {
+        ShowWarning(this, caption, QStringLiteral("Choose the pulse to rename first."));
+        return;
+    }
+    const QString oldName = ComboBox_FichiersImp->currentText();
+    m_nameDialog->setName(oldName);
+    const QString name = askPulseName(QStringLiteral("Rename Pulse"));
+    if (name.isEmpty() || !AcceptableName(this, caption, name))
+        return;
+    if (m_link->pulseNames()->stringList().contains(name)) {
+        ShowWarning(this, caption, QStringLiteral("This pulse already exists"));
+        return;
+    }
+    // The device's sequence would fire a pulse it no longer holds.
+    if (firedBySequence(oldName)
+        && !AskYesNo(this, QStringLiteral("Warning"),
+                     QStringLiteral("This file is used by sequence. Continue renaming ?")))
+        return;
+    // Composed before the erase: a pulse that cannot be uploaded is not erased either.
+    const std::optional<QByteArray> text = composeUpload(name, caption);
+    if (!text || !CheckConnected(this, *m_link, caption))
+        return;
+    m_link->renamePulse(SelectedPulse, name);
+    ComboBox_FichiersImp->setCurrentIndex(SelectedPulse);
+    m_link->erasePulse(oldName.toUtf8());
+    sendUpload(*text);
+}
+
+void TForm_PulseDesign::SpeedButton_DeleteClick()
+{
+    const QString caption = QStringLiteral("Delete file");
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    if (!CurrentPulseLineValid()) {
+        ShowWarning(this, caption, QStringLiteral("Choose the pulse to delete first."));
+        return;
+    }
+    if (!AskYesNo(this, caption, QStringLiteral("This pulse file will be deleted. Continue ?")))
+        return;
+    const QString name = ComboBox_FichiersImp->currentText();
+    const bool fired = firedBySequence(name);
+    if (fired
+        && !AskYesNo(this, QStringLiteral("Warning"),
+                     QStringLiteral("This file is used by sequence. Continue erasing ?")))
+        return;
+    if (!CheckConnected(this, *m_link, caption))
+        return;
+    if (fired)
+        emit sequencePulseDeleted();
+    m_link->removePulse(SelectedPulse);
+    m_link->erasePulse(name.toUtf8());
+    ComboBox_FichiersImp->setCurrentIndex(ComboBox_FichiersImp->count() > 0 ? 0 : -1);
+    ComboBox_FichiersImpChange(this);
+}
