@@ -8,24 +8,6 @@
 #include <QStringListModel>
 #include <QTimer>
 
-std::optional<GpsState> GpsStateFromReply(const QByteArray &body)
-{
-    if (body.isEmpty())
-        return std::nullopt;
-    switch (body.front()) {
-    case '+':
-        return GpsState::Received;
-    case '-':
-        return GpsState::Awaiting;
-    case '@':
-        return GpsState::Update;
-    case '*':
-        return GpsState::Almanach;
-    default:
-        return std::nullopt;
-    }
-}
-
 QString GpsStateWord(GpsState state)
 {
     switch (state) {
@@ -319,8 +301,7 @@ void DeviceLink::SdpoSerialPacket()
     case LinkState::WaitingForDevice:
         break;
     case LinkState::Searching:
-        // The device answers the probe with a reply whose body begins with "#".
-        if (body.startsWith('#'))
+        if (IsProbeAnswer(body))
             handshake();
         break;
     case LinkState::ReceivingListing:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/gps_status.h"
 #include "core/store/listing_store.h"
 
 #include <QByteArray>
@@ -28,10 +29,6 @@ enum class LinkState {
     ShowingGps,
 };
 
-enum class GpsState { Received, Awaiting, Update, Almanach };
-
-// The GPS state a reply reports by its first character, if it reports one.
-std::optional<GpsState> GpsStateFromReply(const QByteArray &body);
 // "Received", "Awaiting", "Update" or "Almanach".
 QString GpsStateWord(GpsState state);
 

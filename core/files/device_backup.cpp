@@ -1,5 +1,6 @@
 #include "core/files/device_backup.h"
 
+#include "core/protocol/device_layout.h"
 #include "core/protocol/pulse_names.h"
 #include "core/pulse/pulse_text.h"
 #include "core/store/listing_store.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-const QString kEventFileName = QStringLiteral("event.eve");
-const QString kPulseFolderName = QStringLiteral("impuls");
-const QString kPulseExtension = QStringLiteral(".imp");
+const QString kEventFileName = QString::fromLatin1(kEventFile);
+const QString kPulseFolderName = QString::fromLatin1(kPulseFolder);
+const QString kPulseFileExtension = QString::fromLatin1(kPulseExtension);
 
 // The store's pulse texts with their names, every name checked before anything is written.
 QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, const QString &folder)
@@ -21,7 +22,7 @@ QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, cons
     for (int entry = 0; store.pulseLine(entry) != 0; ++entry) {
         const QByteArray text = store.ReceivedLines()[store.pulseLine(entry)];
         const QByteArray name = PulseNameFromText(text);
-        const QString problem = PulseNameProblem(QString::fromUtf8(name));
+        const QString problem = DevicePulseNameProblem(name);
         if (!problem.isEmpty()) {
             throw FileError(folder,
                             QStringLiteral("the device's pulse \"%1\" cannot be saved: %2")
@@ -41,8 +42,7 @@ QString EventFilePath(const QString &folder)
 
 QString PulseFilePath(const QString &folder, const QByteArray &pulseName)
 {
-    return QDir(folder).filePath(kPulseFolderName + QLatin1Char('/') + QString::fromUtf8(pulseName)
-                                 + kPulseExtension);
+    return QDir(folder).filePath(QString::fromUtf8(PulseDevicePath(pulseName)));
 }
 
 void CheckBackupFolder(const QString &folder)
@@ -83,10 +83,10 @@ QList<DeviceText> ReadBackupFolder(const QString &folder)
     QList<DeviceText> texts;
     const QDir pulseFolder(QDir(folder).filePath(kPulseFolderName));
     const QStringList pulseFiles =
-        pulseFolder.entryList({QLatin1Char('*') + kPulseExtension}, QDir::Files, QDir::Name);
+        pulseFolder.entryList({QLatin1Char('*') + kPulseFileExtension}, QDir::Files, QDir::Name);
     for (const QString &file : pulseFiles) {
         DeviceText pulse = ReadTextFile(pulseFolder.filePath(file), TextKind::Pulse);
-        const QString named = file.chopped(kPulseExtension.size());
+        const QString named = file.chopped(kPulseFileExtension.size());
         if (QString::fromUtf8(pulse.name) != named) {
             throw FileError(pulse.path,
                             QStringLiteral("holds the pulse \"%1\", not \"%2\": a pulse file is "
@@ -100,7 +100,7 @@ QList<DeviceText> ReadBackupFolder(const QString &folder)
     if (texts.isEmpty()) {
         throw FileError(folder,
                         QStringLiteral("holds neither %1 nor %2/*%3")
-                            .arg(kEventFileName, kPulseFolderName, kPulseExtension));
+                            .arg(kEventFileName, kPulseFolderName, kPulseFileExtension));
     }
     return texts;
 }

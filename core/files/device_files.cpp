@@ -2,9 +2,9 @@
 
 #include "core/protocol/device_commands.h"
 #include "core/protocol/pulse_names.h"
+#include "core/protocol/text_kind.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
-#include "core/store/listing_store.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -56,7 +56,7 @@ QString PulseTextProblem(const QByteArray &text)
     } catch (const LuxoraError &error) {
         return QStringLiteral("is not a readable pulse: ") + error.message();
     }
-    const QString nameProblem = PulseNameProblem(QString::fromUtf8(PulseNameFromText(text)));
+    const QString nameProblem = DevicePulseNameProblem(PulseNameFromText(text));
     if (!nameProblem.isEmpty())
         return QStringLiteral("names its pulse unsafely: ") + nameProblem;
     return frameProblem(text);

@@ -3,7 +3,9 @@
 // step the link must tell the truth. A failure names its seed and the shortest list of steps
 // found that still fails.
 #include "core/protocol/device_commands.h"
+#include "core/protocol/gps_status.h"
 #include "core/protocol/packet_framer.h"
+#include "core/protocol/text_kind.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
 #include "windows/build_sequence/build_sequence.h"
@@ -105,12 +107,12 @@ public:
             return;
         }
         if (m_replies.isEmpty() && m_gpsOn)
-            m_replies << "+";
+            m_replies << GpsStatusReply(GpsState::Received);
         for (int i = 0; i < count && !m_replies.isEmpty(); ++i) {
             const QByteArray body = m_replies.takeFirst();
             if (replyComing)
                 replyComing(body);
-            m_backend->inject(kReplyStart + body + kFrameStop);
+            m_backend->inject(ReplyFrame(body));
         }
     }
     bool hasReplies() const { return !m_replies.isEmpty(); }
@@ -142,12 +144,12 @@ private:
     {
         for (const QByteArray &body : m_commands.feed(bytes)) {
             if (body == kProbeBody) {
-                m_replies << "#";
+                m_replies << kProbeAnswer.toByteArray();
             } else if (body == kListingRequestBody) {
-                m_replies << listing() << kListingEnd;
+                m_replies << listing() << kListingEnd.toByteArray();
             } else if (body == kGpsRequestBody) {
                 m_gpsOn = true;
-            } else if (body.startsWith("<impulse>")) {
+            } else if (IsPulseLine(body)) {
                 const QByteArray name = PulseNameFromText(body);
                 const auto same = std::find_if(m_pulses.begin(), m_pulses.end(), [&](auto &text) {
                     return PulseNameFromText(text) == name;
@@ -157,13 +159,12 @@ private:
                 else
                     *same = body;
                 m_replies << "OK";
-            } else if (body.startsWith("<event>")) {
+            } else if (IsEventLine(body)) {
                 m_event = body;
                 m_replies << "OK";
-            } else if (body.startsWith(kEraseBodyStart)) {
-                const QByteArray name = body.mid(2 + kPulseFolder.size()).chopped(5);
+            } else if (const std::optional<QByteArray> name = ErasedPulseName(body)) {
                 m_pulses.removeIf(
-                    [&](const QByteArray &text) { return PulseNameFromText(text) == name; });
+                    [&](const QByteArray &text) { return PulseNameFromText(text) == *name; });
             }
         }
     }

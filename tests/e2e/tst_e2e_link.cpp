@@ -157,8 +157,7 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
     QStringList asked;
     AnswerYes(&asked);
     Click(Form_PulseDesign->SpeedButton_Delete);
-    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(QStringLiteral("impuls/%1.imp").arg(name)),
-                             kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(name), kLinkTimeoutMs);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -172,8 +171,7 @@ void LinkTest::listingWithoutEndKeepsReceivingAndTheWindowsWork()
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->store().LineCount(), texts, kLinkTimeoutMs);
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
-    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1],
-             run.storedFile(QStringLiteral("event.eve")));
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], run.storedEvent());
     // The lists are filled only at "END".
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
     QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
@@ -246,7 +244,7 @@ void LinkTest::sendDuringTheSearchIsRefusedAndTheDeviceStillFound()
 {
     DeviceRun run;
     QVERIFY(run.start());
-    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+    const QByteArray event = run.storedEvent();
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
     QStringList warnings;
     AnswerOk(&warnings);
@@ -260,7 +258,7 @@ void LinkTest::sendDuringTheSearchIsRefusedAndTheDeviceStillFound()
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     QCOMPARE(run.written.mid(0, 3), (QList<QByteArray> {"$#%", "$D%", "$G%"}));
     VerifyListingShown(run);
-    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), event);
+    QCOMPARE(run.storedEvent(), event);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

@@ -9,6 +9,7 @@
 #include "devsim/pseudo_terminal.h"
 #include "devsim/quit_on_signal.h"
 #include "devsim/store_seed.h"
+#include "link/simulator_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,8 @@ int Run(const DevsimOptions &options)
         link = std::make_unique<PortLink>(options.linkPath, terminal.slaveName());
 
     QTextStream out(stdout);
-    out << "PORT " << terminal.slaveName() << '\n' << "STORE " << store.folder() << Qt::endl;
+    out << SimulatorProcess::kPortLine << terminal.slaveName() << '\n'
+        << SimulatorProcess::kStoreLine << store.folder() << Qt::endl;
     LogEvent(QStringLiteral("device on %1, store %2").arg(terminal.slaveName(), store.folder()));
 
     OutputPacer pacer(&terminal, options.paced);
