@@ -11,15 +11,12 @@
 namespace {
 constexpr int kStartTimeoutMs = 5000;
 
+// Beside the program, in the build folder as installed, or else on the PATH.
 QString simulatorPath()
 {
     const QString name = QStringLiteral("luxora-devsim");
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : {here.filePath(name), here.filePath("tools/" + name)}) {
-        if (QFileInfo(candidate).isExecutable())
-            return candidate;
-    }
-    return QStandardPaths::findExecutable(name);
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    return QFileInfo(beside).isExecutable() ? beside : QStandardPaths::findExecutable(name);
 }
 } // namespace
 
