@@ -12,6 +12,7 @@ using Matrix4 = Eigen::Matrix4d;
 
 constexpr int kMaxIterations = 200;
 constexpr int kScanSteps = 100;
+constexpr int kProfileSteps = 200;
 
 Vector4 toVector(const FitParameters &p)
 {
@@ -149,45 +150,64 @@ FitParameters FrameFit::refine(FitParameters p, const TimingControl &control) co
     return fromVector(q);
 }
 
+FrameFit::LinearFit FrameFit::linearFit(const FitParameters &p, const std::vector<int> &rows,
+                                         double shift) const
+{
+    // Gain and background by weighted linear least squares; the gain is not negative.
+    double s = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+    for (const int row : rows) {
+        if (!used(row))
+            continue;
+        const double x = m_model.at(rowStart(p, row) + shift).light;
+        const double y = m_signal[std::size_t(row)];
+        const double w = weight(row);
+        s += w;
+        sx += w * x;
+        sy += w * y;
+        sxx += w * x * x;
+        sxy += w * x * y;
+        syy += w * y * y;
+    }
+    LinearFit fit;
+    if (s <= 0)
+        return fit;
+    const double determinant = s * sxx - sx * sx;
+    fit.gain = std::max(determinant > 0 ? (s * sxy - sx * sy) / determinant : 0, 0.0);
+    fit.background = (sy - fit.gain * sx) / s;
+    fit.chi2 = syy - 2 * fit.gain * sxy - 2 * fit.background * sy + fit.gain * fit.gain * sxx
+        + 2 * fit.gain * fit.background * sx + fit.background * fit.background * s;
+    return fit;
+}
+
 FitParameters FrameFit::scanStart(FitParameters p, const std::vector<int> &rows) const
 {
-    const double from = p.start - p.period;
     double bestChi2 = std::numeric_limits<double>::infinity();
     FitParameters best = p;
-    for (int step = 0; step <= 2 * kScanSteps; ++step) {
-        FitParameters trial = p;
-        trial.start = from + p.period * step / kScanSteps;
-        // Gain and background by weighted linear least squares.
-        double s = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
-        for (const int row : rows) {
-            if (!used(row))
-                continue;
-            const double x = m_model.at(rowStart(trial, row)).light;
-            const double y = m_signal[std::size_t(row)];
-            const double w = weight(row);
-            s += w;
-            sx += w * x;
-            sy += w * y;
-            sxx += w * x * x;
-            sxy += w * x * y;
-            syy += w * y * y;
-        }
-        if (s <= 0)
-            continue;
-        const double determinant = s * sxx - sx * sx;
-        double gain = determinant > 0 ? (s * sxy - sx * sy) / determinant : 0;
-        gain = std::max(gain, 0.0);
-        const double background = (sy - gain * sx) / s;
-        const double chi2 = syy - 2 * gain * sxy - 2 * background * sy + gain * gain * sxx
-            + 2 * gain * background * sx + background * background * s;
-        if (chi2 < bestChi2) {
-            bestChi2 = chi2;
-            best = trial;
-            best.gain = gain;
-            best.background = background;
+    for (int step = -kScanSteps; step <= kScanSteps; ++step) {
+        const double shift = p.period * step / kScanSteps;
+        const LinearFit fit = linearFit(p, rows, shift);
+        if (fit.chi2 < bestChi2) {
+            bestChi2 = fit.chi2;
+            best = p;
+            best.start = p.start + shift;
+            best.gain = fit.gain;
+            best.background = fit.background;
         }
     }
     return best;
+}
+
+double FrameFit::profileReach(const FitParameters &p, const std::vector<int> &rows,
+                              double scale) const
+{
+    const double base = linearFit(p, rows, 0).chi2;
+    double reach = 0;
+    for (int step = -kProfileSteps; step <= kProfileSteps; ++step) {
+        const double shift = p.period * step / kProfileSteps;
+        if (linearFit(p, rows, shift).chi2 - base <= scale)
+            reach = std::max(reach, std::abs(shift));
+    }
+    return reach;
 }
 
 void FrameFit::weighFromResiduals(const FitParameters &p)

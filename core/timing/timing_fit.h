@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // How a long fit is watched from another thread: a flag that stops it, and its progress.
@@ -90,6 +91,11 @@ public:
     // weighed by the dark frames' noise alone when asked.
     double chi2(const FitParameters &p, const std::vector<int> &rows, double shift,
                 bool darkNoise = false) const;
+    // The farthest shift of those rows' exposures, within a period either side, whose squared
+    // residuals (gain and background fitted anew) exceed the fit's by no more than scale: a
+    // second minimum a few milliseconds away, where the light alone cannot tell the two apart,
+    // reaches there. A whole period when the flashes do not fix the frames within one.
+    double profileReach(const FitParameters &p, const std::vector<int> &rows, double scale) const;
     // Half the width of the shifts of those rows' exposures within which the squared residuals
     // grow by less than scale (one standard deviation where the light is linear in the shift,
     // wider where it is flat); infinite when that reaches a whole period.
@@ -99,6 +105,14 @@ public:
     double bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const;
 
 private:
+    struct LinearFit
+    {
+        double chi2 = std::numeric_limits<double>::infinity();
+        double gain = 0;
+        double background = 0;
+    };
+    LinearFit linearFit(const FitParameters &p, const std::vector<int> &rows, double shift) const;
+
     const ExposureModel &m_model;
     const std::vector<double> &m_signal;
     std::vector<double> m_frame;

@@ -393,16 +393,21 @@ private:
 
     // The curvature of the squared residuals tells the uncertainty where the light changes
     // linearly with the frames' times; where it stays flat over a stretch (a flash inside
-    // one exposure, a fit resting on a kink), the width of that stretch tells it instead.
+    // one exposure, a fit resting on a kink), or another minimum nearly as good lies some
+    // milliseconds away, the reach of those tells it instead.
     FitUncertainty checkedUncertainty(const FrameFit &fit, const FitParameters &p,
                                       const std::vector<int> &rows,
                                       const std::vector<std::vector<int>> &windows) const
     {
         FitUncertainty uncertainty = fit.uncertainty(p);
         const double curvatureSigma = std::sqrt(uncertainty.covariance[0][0]);
-        const double halfWidth = uncertainty.fixed && p.gain > 0 && edgeWithinLight(fit, p, windows)
-            ? fit.shiftInterval(p, rows, curvatureSigma, uncertainty.scale)
-            : std::numeric_limits<double>::infinity();
+        double halfWidth = std::numeric_limits<double>::infinity();
+        if (uncertainty.fixed && p.gain > 0 && edgeWithinLight(fit, p, windows)) {
+            const double reach = fit.profileReach(p, rows, uncertainty.scale);
+            if (reach < p.period)
+                halfWidth = std::max(fit.shiftInterval(p, rows, curvatureSigma, uncertainty.scale),
+                                     reach);
+        }
         if (!std::isfinite(halfWidth))
             throw TimingError(TimingError::Reason::NotFixed,
                               tr("the flashes do not fix the frames' times: each lies within "
