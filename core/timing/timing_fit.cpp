@@ -151,14 +151,15 @@ FitParameters FrameFit::refine(FitParameters p, const TimingControl &control) co
 }
 
 FrameFit::LinearFit FrameFit::linearFit(const FitParameters &p, const std::vector<int> &rows,
-                                         double shift) const
+                                         double shift, double tilt) const
 {
     // Gain and background by weighted linear least squares; the gain is not negative.
     double s = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
     for (const int row : rows) {
         if (!used(row))
             continue;
-        const double x = m_model.at(rowStart(p, row) + shift).light;
+        const double relative = m_frame[std::size_t(row)] - m_centre;
+        const double x = m_model.at(rowStart(p, row) + shift + tilt * relative).light;
         const double y = m_signal[std::size_t(row)];
         const double w = weight(row);
         s += w;
@@ -185,7 +186,7 @@ FitParameters FrameFit::scanStart(FitParameters p, const std::vector<int> &rows)
     FitParameters best = p;
     for (int step = -kScanSteps; step <= kScanSteps; ++step) {
         const double shift = p.period * step / kScanSteps;
-        const LinearFit fit = linearFit(p, rows, shift);
+        const LinearFit fit = linearFit(p, rows, shift, 0);
         if (fit.chi2 < bestChi2) {
             bestChi2 = fit.chi2;
             best = p;
@@ -197,16 +198,22 @@ FitParameters FrameFit::scanStart(FitParameters p, const std::vector<int> &rows)
     return best;
 }
 
-double FrameFit::profileReach(const FitParameters &p, const std::vector<int> &rows,
-                              double scale) const
+ProfileReach FrameFit::profileReach(const FitParameters &p, const std::vector<int> &rows,
+                                    double scale) const
 {
-    const double base = linearFit(p, rows, 0).chi2;
-    double reach = 0;
+    double span = 0;
+    for (const int row : rows)
+        span = std::max(span, std::abs(m_frame[std::size_t(row)] - m_centre));
+    const double base = linearFit(p, rows, 0, 0).chi2;
+    ProfileReach reach;
     for (int step = -kProfileSteps; step <= kProfileSteps; ++step) {
         const double shift = p.period * step / kProfileSteps;
-        if (linearFit(p, rows, shift).chi2 - base <= scale)
-            reach = std::max(reach, std::abs(shift));
+        if (linearFit(p, rows, shift, 0).chi2 - base <= scale)
+            reach.start = std::max(reach.start, std::abs(shift));
+        if (m_periodFitted && span > 0 && linearFit(p, rows, 0, shift / span).chi2 - base <= scale)
+            reach.period = std::max(reach.period, std::abs(shift) / span);
     }
+    reach.fixed = reach.start < p.period && (span <= 0 || reach.period * span < p.period);
     return reach;
 }
 
@@ -344,24 +351,46 @@ double FrameFit::bestShift(const FitParameters &p, const std::vector<int> &rows,
     return shift;
 }
 
+namespace {
+
+// How far from `from` the function grows by `scale`, stepping out by doubling from `guess` and
+// halving back; infinite past `limit`.
+template<typename Chi2>
+double reachOf(const Chi2 &chi2, double from, double sign, double guess, double scale,
+               double limit)
+{
+    const double lowest = chi2(from);
+    double inside = 0;
+    double outside = std::max(guess, 1e-7);
+    while (chi2(from + sign * outside) - lowest < scale) {
+        inside = outside;
+        outside *= 2;
+        if (outside > limit)
+            return std::numeric_limits<double>::infinity();
+    }
+    for (int halving = 0; halving < 30; ++halving) {
+        const double middle = (inside + outside) / 2;
+        (chi2(from + sign * middle) - lowest < scale ? inside : outside) = middle;
+    }
+    return (inside + outside) / 2;
+}
+
+} // namespace
+
 double FrameFit::shiftInterval(const FitParameters &p, const std::vector<int> &rows, double guess,
                                double scale) const
 {
-    const double lowest = chi2(p, rows, 0);
-    const auto reach = [&](double sign) {
-        double inside = 0;
-        double outside = std::max(guess, 1e-7);
-        while (chi2(p, rows, sign * outside) - lowest < scale) {
-            inside = outside;
-            outside *= 2;
-            if (outside > p.period)
-                return std::numeric_limits<double>::infinity();
-        }
-        for (int halving = 0; halving < 30; ++halving) {
-            const double middle = (inside + outside) / 2;
-            (chi2(p, rows, sign * middle) - lowest < scale ? inside : outside) = middle;
-        }
-        return (inside + outside) / 2;
-    };
-    return (reach(1) + reach(-1)) / 2;
+    const auto at = [&](double shift) { return chi2(p, rows, shift); };
+    return (reachOf(at, 0, 1, guess, scale, p.period) + reachOf(at, 0, -1, guess, scale, p.period))
+        / 2;
+}
+
+std::pair<double, double> FrameFit::shiftBounds(const FitParameters &p,
+                                                const std::vector<int> &rows, double from,
+                                                double scale) const
+{
+    const auto at = [&](double shift) { return chi2(p, rows, shift); };
+    const double guess = p.period / 1000;
+    return {from - reachOf(at, from, -1, guess, scale, p.period),
+            from + reachOf(at, from, 1, guess, scale, p.period)};
 }

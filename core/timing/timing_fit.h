@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // How a long fit is watched from another thread: a flag that stops it, and its progress.
@@ -52,6 +53,15 @@ struct FitUncertainty
     bool fixed = false;
 };
 
+struct ProfileReach
+{
+    double start = 0;
+    double period = 0;
+    // False when either reaches a whole period at the frames used: the flashes do not fix the
+    // frames within one.
+    bool fixed = false;
+};
+
 // The least-squares fit of the frames' signals to the exposure model.
 class FrameFit
 {
@@ -73,6 +83,7 @@ public:
     {
         return p.gain * m_model.at(rowStart(p, row) + shift).light + p.background;
     }
+    double centre() const { return m_centre; }
     bool used(int row) const { return m_used[std::size_t(row)] != 0; }
     double weight(int row) const { return m_weight[std::size_t(row)]; }
     int usedRows() const;
@@ -91,16 +102,21 @@ public:
     // weighed by the dark frames' noise alone when asked.
     double chi2(const FitParameters &p, const std::vector<int> &rows, double shift,
                 bool darkNoise = false) const;
-    // The farthest shift of those rows' exposures, within a period either side, whose squared
-    // residuals (gain and background fitted anew) exceed the fit's by no more than scale: a
-    // second minimum a few milliseconds away, where the light alone cannot tell the two apart,
-    // reaches there. A whole period when the flashes do not fix the frames within one.
-    double profileReach(const FitParameters &p, const std::vector<int> &rows, double scale) const;
+    // The farthest changes of the start and of the period, each alone and moving the frames by
+    // up to a period, whose squared residuals (gain and background fitted anew) exceed the
+    // fit's by no more than scale: a second minimum some milliseconds away, where the light
+    // alone cannot tell the two apart, reaches there.
+    ProfileReach profileReach(const FitParameters &p, const std::vector<int> &rows,
+                              double scale) const;
     // Half the width of the shifts of those rows' exposures within which the squared residuals
     // grow by less than scale (one standard deviation where the light is linear in the shift,
     // wider where it is flat); infinite when that reaches a whole period.
     double shiftInterval(const FitParameters &p, const std::vector<int> &rows, double guess,
                          double scale) const;
+    // The shifts below and above from (an infinite one when the light stays flat that way
+    // over a period) where those rows' squared residuals exceed their value at from by scale.
+    std::pair<double, double> shiftBounds(const FitParameters &p, const std::vector<int> &rows,
+                                          double from, double scale) const;
     // The shift of those rows' exposures that fits them best near the shift given.
     double bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const;
 
@@ -111,7 +127,9 @@ private:
         double gain = 0;
         double background = 0;
     };
-    LinearFit linearFit(const FitParameters &p, const std::vector<int> &rows, double shift) const;
+    // The exposures moved by shift plus tilt times the frame's distance from the centre.
+    LinearFit linearFit(const FitParameters &p, const std::vector<int> &rows, double shift,
+                        double tilt) const;
 
     const ExposureModel &m_model;
     const std::vector<double> &m_signal;

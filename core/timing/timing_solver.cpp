@@ -18,7 +18,9 @@ constexpr int kMaxRounds = 4;
 constexpr double kSlipChi2 = 25;
 constexpr int kMaxSlip = 2;
 constexpr int kSlipSteps = 40;
-constexpr double kEdgeLightShare = 0.02;
+// How far the frames are moved to see whether their light changes: well below any precision
+// the fit can reach.
+constexpr double kProbeSeconds = 1e-6;
 
 QString tr(const char *text)
 {
@@ -402,45 +404,98 @@ private:
         FitUncertainty uncertainty = fit.uncertainty(p);
         const double curvatureSigma = std::sqrt(uncertainty.covariance[0][0]);
         double halfWidth = std::numeric_limits<double>::infinity();
-        if (uncertainty.fixed && p.gain > 0 && edgeWithinLight(fit, p, windows)) {
-            const double reach = fit.profileReach(p, rows, uncertainty.scale);
-            if (reach < p.period)
+        ProfileReach reach;
+        if (uncertainty.fixed && p.gain > 0 && lightChangesBothWays(fit, p, windows)) {
+            reach = fit.profileReach(p, rows, uncertainty.scale);
+            if (reach.fixed)
                 halfWidth = std::max(fit.shiftInterval(p, rows, curvatureSigma, uncertainty.scale),
-                                     reach);
+                                     reach.start);
         }
         if (!std::isfinite(halfWidth))
             throw TimingError(TimingError::Reason::NotFixed,
                               tr("the flashes do not fix the frames' times: each lies within "
                                  "one exposure, whose light does not change as the frames move; "
                                  "a longer pulse (a ramp) or a shorter exposure fixes them"));
-        if (halfWidth > curvatureSigma) {
-            const double widening = (halfWidth / curvatureSigma) * (halfWidth / curvatureSigma);
-            for (auto &row : uncertainty.covariance) {
-                for (double &value : row)
-                    value *= widening;
-            }
-        }
+        double (&c)[2][2] = uncertainty.covariance;
+        const FlashSpread spread = flashSpread(fit, p, windows, uncertainty.scale);
+        if (!spread.fixed)
+            throw TimingError(TimingError::Reason::NotFixed,
+                              tr("the flashes do not fix the frames' times: each lies within "
+                                 "one exposure, whose light does not change as the frames move; "
+                                 "a longer pulse (a ramp) or a shorter exposure fixes them"));
+        const double startWidening =
+            std::max({halfWidth / curvatureSigma, spread.startSigma / curvatureSigma, 1.0});
+        const double periodSigma = std::sqrt(c[1][1]);
+        const double periodWidening = periodSigma > 0
+            ? std::max({reach.period / periodSigma, spread.periodSigma / periodSigma, 1.0})
+            : 1.0;
+        c[0][0] *= startWidening * startWidening;
+        c[1][1] *= periodWidening * periodWidening;
+        c[0][1] *= startWidening * periodWidening;
+        c[1][0] = c[0][1];
         return uncertainty;
     }
 
-    // Whether the start or end of some exposure falls well within a flash's light (a fiftieth
-    // of it or more on each side): only there does the light a frame collects change as the
-    // frames move. A fit that rests on an edge just touching a pulse finds a slope there that
-    // measures nothing, as the light stays the same on the edge's other side.
-    bool edgeWithinLight(const FrameFit &fit, const FitParameters &p,
-                         const std::vector<std::vector<int>> &windows) const
+    struct FlashSpread
     {
-        const PulseLight &pulse = m_sequence.pulse;
-        const double margin = kEdgeLightShare * pulse.total();
-        for (std::size_t k = 0; k < m_matches.size(); ++k) {
-            const double firing = m_model->firingSeconds(m_matches[k].firing);
-            for (const int row : windows[k]) {
+        double startSigma = 0;
+        double periodSigma = 0;
+        bool fixed = false;
+    };
+
+    // Each flash on its own: the shifts of its frames within which its residuals grow by less
+    // than nine times scale (three standard deviations). A flash whose light stays flat one
+    // way over a period bounds the time on one side only and is left out; the others, each taken as a measure of its own time, give
+    // the spread of the start (at the centre) and of the period by a weighted line. Where
+    // flashes fit only at the edges of such flat stretches, the fit's curvature alone would
+    // claim far too little.
+    FlashSpread flashSpread(const FrameFit &fit, const FitParameters &p,
+                            const std::vector<std::vector<int>> &windows, double scale) const
+    {
+        double sw = 0, swx = 0, swxx = 0;
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            const double best = fit.bestShift(p, windows[k], 0);
+            // Bounds at three standard deviations: a flash whose residuals rise by one and
+            // then stay flat bounds nothing.
+            const auto [low, high] = fit.shiftBounds(p, windows[k], best, 9 * scale);
+            if (!std::isfinite(low) || !std::isfinite(high) || high <= low)
+                continue;
+            const double sigma = (high - low) / 6;
+            const double x = m_search.flashes[std::size_t(m_matches[k].flash)].centroid;
+            const double w = 1 / (sigma * sigma);
+            sw += w;
+            swx += w * x;
+            swxx += w * x * x;
+        }
+        FlashSpread spread;
+        if (sw <= 0)
+            return spread;
+        spread.fixed = true;
+        const double meanX = swx / sw;
+        const double spreadX = swxx - sw * meanX * meanX;
+        const double centre = fit.centre();
+        spread.periodSigma = spreadX > 0 ? 1 / std::sqrt(spreadX) : 0;
+        spread.startSigma = std::sqrt(1 / sw + std::pow(centre - meanX, 2) * spread.periodSigma
+                                                   * spread.periodSigma);
+        return spread;
+    }
+
+    // Whether the light of some frame changes whichever way the frames move: only then do the
+    // flashes measure their times. A fit resting where an exposure's edge just touches a
+    // pulse (or a level change) finds a slope on one side that measures nothing, as the light
+    // stays the same on the other.
+    bool lightChangesBothWays(const FrameFit &fit, const FitParameters &p,
+                              const std::vector<std::vector<int>> &windows) const
+    {
+        const double tiny = 1e-9 * m_sequence.pulse.total();
+        for (const std::vector<int> &rows : windows) {
+            for (const int row : rows) {
                 const double start = fit.rowStart(p, row);
-                for (const double edge : {start, start + m_options.exposureSeconds}) {
-                    const double given = pulse.lightBefore((edge - firing) * 1000);
-                    if (given > margin && given < pulse.total() - margin)
-                        return true;
-                }
+                const double here = m_model->at(start).light;
+                const double later = m_model->at(start + kProbeSeconds).light;
+                const double earlier = m_model->at(start - kProbeSeconds).light;
+                if (std::abs(later - here) > tiny && std::abs(here - earlier) > tiny)
+                    return true;
             }
         }
         return false;
