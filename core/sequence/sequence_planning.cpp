@@ -35,7 +35,7 @@ constexpr Advice kAdvice[] = {
     {40, "rampup 100 ms", 0.27, "rampup 200 ms", 0.30,
      QT_TRANSLATE_NOOP("SequencePlanning", "a square of 100 ms or more does nearly as well, "
                                            "one of 20 ms often cannot be timed")},
-    {100, "sinus 20 ms", 0.24, "square 20 ms", 0.24,
+    {100, "square 20 ms", 0.24, "rampdown 20 ms", 0.37,
      QT_TRANSLATE_NOOP("SequencePlanning",
                        "pulses as long as the exposure or longer do worse (0.45 ms or more)")},
 };
@@ -49,10 +49,10 @@ FiringsInDark FiringsWithin(const FiringSchedule &schedule, const DarkMoment &mo
     const qint64 end = middle + qint64(moment.marginSeconds) * 1000;
     const qint64 start = schedule.start() * 1000;
     const qint64 period = schedule.period() * 1000;
-    // Firing k lights [start + k period, + pulseMs): it overlaps [begin, end] when it starts
-    // before end and ends after begin.
+    // Firing k lights [start + k period, + pulseMs): it falls within [begin, end] when it
+    // starts at end or before and ends after begin.
     qint64 first = floorDivide(begin - pulseMs - start, period) + 1;
-    qint64 last = -floorDivide(start - end, period) - 1;
+    qint64 last = floorDivide(end - start, period);
     first = qMax<qint64>(first, 0);
     if (schedule.count())
         last = qMin(last, *schedule.count() - 1);
