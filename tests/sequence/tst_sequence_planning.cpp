@@ -30,13 +30,13 @@ void SequencePlanningTest::firingsWithinTheDarkMoment_data()
     QTest::addColumn<qint64>("first");
     // Firings every 10 s from the start, each lighting 200 ms.
     QTest::newRow("between two firings") << 25000 << 3 << 12 << qint64(0) << qint64(-1);
-    QTest::newRow("from a firing's start") << 25000 << 5 << 12 << qint64(1) << qint64(2);
+    QTest::newRow("from a firing to a firing") << 25000 << 5 << 12 << qint64(2) << qint64(2);
     QTest::newRow("within a pulse's light") << 10100 << 0 << 12 << qint64(1) << qint64(1);
     QTest::newRow("just after a pulse") << 10200 << 0 << 12 << qint64(0) << qint64(-1);
     QTest::newRow("before the start") << -1000 << 0 << 12 << qint64(0) << qint64(-1);
     QTest::newRow("over three firings") << 20000 << 10 << 12 << qint64(3) << qint64(1);
     QTest::newRow("after the last firing") << 125000 << 3 << 12 << qint64(0) << qint64(-1);
-    QTest::newRow("endless") << 1000000 << 30 << 0 << qint64(6) << qint64(97);
+    QTest::newRow("endless") << 1000000 << 30 << 0 << qint64(7) << qint64(97);
 }
 
 void SequencePlanningTest::firingsWithinTheDarkMoment()
