@@ -70,8 +70,9 @@ void reference()
     Accuracy accuracy;
     for (quint64 seed = 1; seed <= 100; ++seed)
         addRun(accuracy, referenceSpec(seed));
-    std::printf("## Reference case\n\n25 fps (period 20 ppm long), E = 40 ms, 12 firings 10 s apart, "
-                "rampup 200 ms, peak SNR 50, 100 seeds\n\n");
+    std::printf(
+        "## Reference case\n\n25 fps (period 20 ppm long), E = 40 ms, 12 firings 10 s apart, "
+        "rampup 200 ms, peak SNR 50, 100 seeds\n\n");
     std::printf("| figure | value | target | met? |\n|---|---|---|---|\n");
     std::printf("| first-frame UTC error, rms | %.3f ms | <= 0.5 ms | %s |\n", accuracy.rmsMs(),
                 accuracy.rmsMs() <= 0.5 ? "yes" : "NO");
@@ -159,11 +160,11 @@ void speed()
                 std::printf("(only %d flashes used) ", result.flashesUsed);
         }
         std::sort(times.begin(), times.end());
-        std::printf("| %d min | %d | %d | %.0f ms%s | %.1f MB |\n", minutes, spec.rows,
-                    spec.firings, times[2],
-                    minutes == 60 ? (times[2] < 1000 ? " (target < 1 s: yes)" : " (target < 1 s: NO)")
-                                  : "",
-                    peakKilobytes() / 1024.0);
+        std::printf(
+            "| %d min | %d | %d | %.0f ms%s | %.1f MB |\n", minutes, spec.rows, spec.firings,
+            times[2],
+            minutes == 60 ? (times[2] < 1000 ? " (target < 1 s: yes)" : " (target < 1 s: NO)") : "",
+            peakKilobytes() / 1024.0);
         std::fflush(stdout);
     }
 }

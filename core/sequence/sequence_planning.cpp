@@ -33,8 +33,9 @@ constexpr Advice kAdvice[] = {
      QT_TRANSLATE_NOOP("SequencePlanning",
                        "a square is a poor choice: its edges may fall between exposures")},
     {40, "rampup 100 ms", 0.27, "rampup 200 ms", 0.30,
-     QT_TRANSLATE_NOOP("SequencePlanning", "a square of 100 ms or more does nearly as well, "
-                                           "one of 20 ms often cannot be timed")},
+     QT_TRANSLATE_NOOP("SequencePlanning",
+                       "a square of 100 ms or more does nearly as well, "
+                       "one of 20 ms often cannot be timed")},
     {100, "square 20 ms", 0.24, "rampdown 20 ms", 0.37,
      QT_TRANSLATE_NOOP("SequencePlanning",
                        "pulses as long as the exposure or longer do worse (0.45 ms or more)")},

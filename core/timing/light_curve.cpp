@@ -194,9 +194,8 @@ private:
                 tr("the frame number \"%1\" is not a whole number").arg(QString::fromUtf8(text)));
         const auto frame = qint64(std::llround(*value));
         if (!m_curve.frame.empty() && frame <= m_curve.frame.back())
-            failAtLine(tr("the frame number %1 does not follow %2")
-                           .arg(frame)
-                           .arg(m_curve.frame.back()));
+            failAtLine(
+                tr("the frame number %1 does not follow %2").arg(frame).arg(m_curve.frame.back()));
         return frame;
     }
 

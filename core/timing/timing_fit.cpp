@@ -86,8 +86,8 @@ namespace {
 // equations. Written out here rather than as a member so that the loop stays plain.
 template<typename Rows>
 Pass evaluate(const ExposureModel &model, const std::vector<double> &signal,
-              const std::vector<double> &frame, const std::vector<double> &weight,
-              const Rows &rows, double centre, const Vector4 &q, bool normal)
+              const std::vector<double> &frame, const std::vector<double> &weight, const Rows &rows,
+              double centre, const Vector4 &q, bool normal)
 {
     Pass pass;
     rows([&](std::size_t r) {
@@ -151,7 +151,7 @@ FitParameters FrameFit::refine(FitParameters p, const TimingControl &control) co
 }
 
 FrameFit::LinearFit FrameFit::linearFit(const FitParameters &p, const std::vector<int> &rows,
-                                         double shift, double tilt) const
+                                        double shift, double tilt) const
 {
     // Gain and background by weighted linear least squares; the gain is not negative.
     double s = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
@@ -250,8 +250,8 @@ void FrameFit::weighFromResiduals(const FitParameters &p)
         const double signal = std::abs(p.gain * m_model.at(rowStart(p, int(r))).light);
         if (signal <= 0)
             continue;
-        const double residual = m_signal[r] - (p.gain * m_model.at(rowStart(p, int(r))).light
-                                               + p.background);
+        const double residual =
+            m_signal[r] - (p.gain * m_model.at(rowStart(p, int(r))).light + p.background);
         moment += (residual * residual - darkVariance) * signal;
         norm += signal * signal;
     }
@@ -321,8 +321,7 @@ double FrameFit::chi2(const FitParameters &p, const std::vector<int> &rows, doub
     return sum;
 }
 
-double FrameFit::bestShift(const FitParameters &p, const std::vector<int> &rows,
-                           double shift) const
+double FrameFit::bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const
 {
     // Gauss-Newton in the one shift; the light is piecewise linear in it.
     for (int iteration = 0; iteration < 20; ++iteration) {
@@ -356,8 +355,7 @@ namespace {
 // How far from `from` the function grows by `scale`, stepping out by doubling from `guess` and
 // halving back; infinite past `limit`.
 template<typename Chi2>
-double reachOf(const Chi2 &chi2, double from, double sign, double guess, double scale,
-               double limit)
+double reachOf(const Chi2 &chi2, double from, double sign, double guess, double scale, double limit)
 {
     const double lowest = chi2(from);
     double inside = 0;

@@ -52,10 +52,11 @@ QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result)
     json[QStringLiteral("residual_rms")] = result.residualRms;
     QJsonArray slips;
     for (const FrameSlip &slip : result.slips) {
-        slips.append(QJsonObject {{QStringLiteral("row"), slip.row},
-                                  {QStringLiteral("earliest_row"), slip.earliestRow},
-                                  {QStringLiteral("frame"), double(curve.frame[std::size_t(slip.row)])},
-                                  {QStringLiteral("frames"), slip.frames}});
+        slips.append(
+            QJsonObject {{QStringLiteral("row"), slip.row},
+                         {QStringLiteral("earliest_row"), slip.earliestRow},
+                         {QStringLiteral("frame"), double(curve.frame[std::size_t(slip.row)])},
+                         {QStringLiteral("frames"), slip.frames}});
     }
     json[QStringLiteral("dropped_frames")] = slips;
     QJsonArray unmatched;

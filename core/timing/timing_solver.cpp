@@ -235,8 +235,8 @@ private:
 
     std::vector<int> windowRows(const FoundFlash &flash) const
     {
-        const int margin = int(std::ceil((m_model->pulseSeconds() + m_options.exposureSeconds)
-                                         / m_approxPeriod))
+        const int margin =
+            int(std::ceil((m_model->pulseSeconds() + m_options.exposureSeconds) / m_approxPeriod))
             + 2;
         std::vector<int> rows;
         for (int r = std::max(flash.firstRow - margin, 0);
@@ -321,7 +321,8 @@ private:
             const auto lowestNear = [&](int centre, int &at) {
                 double lowest = std::numeric_limits<double>::infinity();
                 for (int step = centre - kSlipSteps / 2; step <= centre + kSlipSteps / 2; ++step) {
-                    if (step >= -reach && step <= reach && chi2[std::size_t(step + reach)] < lowest) {
+                    if (step >= -reach && step <= reach
+                        && chi2[std::size_t(step + reach)] < lowest) {
                         lowest = chi2[std::size_t(step + reach)];
                         at = step;
                     }
@@ -342,7 +343,6 @@ private:
                 }
             }
             reference = bestAt;
-
         }
         return jumps;
     }
@@ -416,7 +416,7 @@ private:
                               tr("the flashes do not fix the frames' times: each lies within "
                                  "one exposure, whose light does not change as the frames move; "
                                  "a longer pulse (a ramp) or a shorter exposure fixes them"));
-        double (&c)[2][2] = uncertainty.covariance;
+        double(&c)[2][2] = uncertainty.covariance;
         const FlashSpread spread = flashSpread(fit, p, windows, uncertainty.scale);
         if (!spread.fixed)
             throw TimingError(TimingError::Reason::NotFixed,
@@ -445,10 +445,10 @@ private:
 
     // Each flash on its own: the shifts of its frames within which its residuals grow by less
     // than nine times scale (three standard deviations). A flash whose light stays flat one
-    // way over a period bounds the time on one side only and is left out; the others, each taken as a measure of its own time, give
-    // the spread of the start (at the centre) and of the period by a weighted line. Where
-    // flashes fit only at the edges of such flat stretches, the fit's curvature alone would
-    // claim far too little.
+    // way over a period bounds the time on one side only and is left out; the others, each taken as
+    // a measure of its own time, give the spread of the start (at the centre) and of the period by
+    // a weighted line. Where flashes fit only at the edges of such flat stretches, the fit's
+    // curvature alone would claim far too little.
     FlashSpread flashSpread(const FrameFit &fit, const FitParameters &p,
                             const std::vector<std::vector<int>> &windows, double scale) const
     {
@@ -475,8 +475,8 @@ private:
         const double spreadX = swxx - sw * meanX * meanX;
         const double centre = fit.centre();
         spread.periodSigma = spreadX > 0 ? 1 / std::sqrt(spreadX) : 0;
-        spread.startSigma = std::sqrt(1 / sw + std::pow(centre - meanX, 2) * spread.periodSigma
-                                                   * spread.periodSigma);
+        spread.startSigma = std::sqrt(
+            1 / sw + std::pow(centre - meanX, 2) * spread.periodSigma * spread.periodSigma);
         return spread;
     }
 
@@ -508,7 +508,7 @@ private:
         const FitUncertainty uncertainty = checkedUncertainty(fit, p, rows, windows);
         TimingResult result;
         const double start = p.start - centre * p.period;
-        const double (&c)[2][2] = uncertainty.covariance;
+        const double(&c)[2][2] = uncertainty.covariance;
         result.firstFrameUtc = UtcTime::at(m_origin, start);
         result.period = p.period;
         result.firstFrameSigma =

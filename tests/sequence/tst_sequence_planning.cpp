@@ -82,7 +82,8 @@ void SequencePlanningTest::readoutWarnsAndAdvises()
     settings.keepDark = DarkMoment {kStart.addSecs(21), 2};
     const DeviceHolding device;
     SequenceReadout readout = ReadOutSequence(settings, device, kNow, QTimeZone(0));
-    QVERIFY2(readout.warnings.filter(QStringLiteral("falls within the moment kept dark")).size() == 1,
+    QVERIFY2(readout.warnings.filter(QStringLiteral("falls within the moment kept dark")).size()
+                 == 1,
              qPrintable(readout.warnings.join(u'\n')));
     QVERIFY(readout.warnings.filter(QStringLiteral("Firing #3 at ")).size() == 1);
     QVERIFY(readout.planning.first().startsWith(QStringLiteral("Keep dark: ")));

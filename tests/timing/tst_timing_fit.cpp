@@ -187,7 +187,8 @@ void TimingFitTest::cameraTimesGiveTheClockOffsetAndDrift()
     QVERIFY(fit.result.cameraOffset && fit.result.cameraDrift);
     // The clock is 35 ms late at the first frame and 12 ppm fast: its median offset is that of
     // the middle frame.
-    const double middle = spec.cameraOffset + spec.rows / 2 * spec.period * spec.cameraDriftPpm * 1e-6;
+    const double middle =
+        spec.cameraOffset + spec.rows / 2 * spec.period * spec.cameraDriftPpm * 1e-6;
     QVERIFY2(std::abs(*fit.result.cameraOffset - middle) < 1e-3,
              qPrintable(QString::number(*fit.result.cameraOffset)));
     QVERIFY2(std::abs(*fit.result.cameraDrift * 1e6 - spec.cameraDriftPpm) < 1,

@@ -55,7 +55,8 @@ void TimingInputsTest::utcTimesAreRead_data()
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<double>("fraction");
     const qint64 noon = 1774008000; // 2026-03-20T12:00:00Z
-    QTest::newRow("ISO, Z, microseconds") << "2026-03-20T12:00:00.123456Z" << true << noon << 0.123456;
+    QTest::newRow("ISO, Z, microseconds")
+        << "2026-03-20T12:00:00.123456Z" << true << noon << 0.123456;
     QTest::newRow("ISO, space, no zone") << "2026-03-20 12:00:01" << true << noon + 1 << 0.0;
     QTest::newRow("ISO, offset") << "2026-03-20T14:00:00.5+02:00" << true << noon << 0.5;
     QTest::newRow("ISO, comma") << "2026-03-20T12:00:00,25Z" << true << noon << 0.25;
@@ -100,8 +101,8 @@ void TimingInputsTest::curveColumnsAreFound_data()
     QTest::addColumn<bool>("timed");
     const QStringList defaults {QString(), QString(), QString()};
     QTest::newRow("CSV, last numeric column, row order")
-        << QByteArray("# exported\nFrameNo,Time,Signal,Note\n1,a,10.5,x\n2,b,11,y\n")
-        << defaults << "Signal" << QList<double> {10.5, 11} << QList<qint64> {0, 1} << false;
+        << QByteArray("# exported\nFrameNo,Time,Signal,Note\n1,a,10.5,x\n2,b,11,y\n") << defaults
+        << "Signal" << QList<double> {10.5, 11} << QList<qint64> {0, 1} << false;
     QTest::newRow("TSV with comments and blank lines")
         << QByteArray("#a\n\nframe\tflux\tsky\r\n5\t1\t2\r\n# b\n6\t3\t4\r\n") << defaults << "sky"
         << QList<double> {2, 4} << QList<qint64> {0, 1} << false;
@@ -137,7 +138,8 @@ void TimingInputsTest::curveProblemsNameTheLine_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("frameColumn");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("empty") << QByteArray("# only a comment\n") << QString() << "curve: holds no header row";
+    QTest::newRow("empty") << QByteArray("# only a comment\n") << QString()
+                           << "curve: holds no header row";
     QTest::newRow("no rows") << QByteArray("a,b\n") << QString() << "holds no frame";
     QTest::newRow("no such column") << QByteArray("a,b\n1,2\n") << "frame"
                                     << "has no column \"frame\"; its columns are a, b";
@@ -145,7 +147,8 @@ void TimingInputsTest::curveProblemsNameTheLine_data()
                                          << "curve: line 3: the signal \"x\" is not a number";
     QTest::newRow("frames backwards") << QByteArray("f,s\n5,1\n4,2\n") << "f"
                                       << "line 3: the frame number 4 does not follow 5";
-    QTest::newRow("short row") << QByteArray("f,s\n5,1\n6\n") << "f" << "line 3: has 1 fields";
+    QTest::newRow("short row") << QByteArray("f,s\n5,1\n6\n") << "f"
+                               << "line 3: has 1 fields";
 }
 
 void TimingInputsTest::curveProblemsNameTheLine()
@@ -199,12 +202,13 @@ void TimingInputsTest::exposureCollectsTheLightItOverlaps()
     QFETCH(double, exposureMs);
     QFETCH(double, light);
     QFETCH(double, slope);
-    const FlashSequence sequence =
-        FlashSequenceFromTexts(sequenceText("WHITE", "10", "3"), squarePulse("WHITE", 10, "255;255;255"));
+    const FlashSequence sequence = FlashSequenceFromTexts(sequenceText("WHITE", "10", "3"),
+                                                          squarePulse("WHITE", 10, "255;255;255"));
     const qint64 origin = sequence.schedule.start() - 7;
     const ExposureModel model(sequence, origin, exposureMs / 1000);
     const ExposureLight collected = model.at(7 + startMs / 1000);
-    QVERIFY2(std::abs(collected.light - light) < 1e-6, qPrintable(QString::number(collected.light)));
+    QVERIFY2(std::abs(collected.light - light) < 1e-6,
+             qPrintable(QString::number(collected.light)));
     QCOMPARE(collected.slope, slope);
 }
 
@@ -215,7 +219,8 @@ void TimingInputsTest::sequenceMustFireItsPulse_data()
     QTest::addColumn<QString>("problem");
     const QByteArray white = squarePulse("WHITE", 10, "255;255;255");
     QTest::newRow("period 0") << sequenceText("WHITE", "0", "3") << white << "period \"0\"";
-    QTest::newRow("period with a colon") << sequenceText("WHITE", "1:0", "3") << white << "period \"1:0\"";
+    QTest::newRow("period with a colon")
+        << sequenceText("WHITE", "1:0", "3") << white << "period \"1:0\"";
     QTest::newRow("repeat 00") << sequenceText("WHITE", "10", "00") << white << "repeat \"00\"";
     QTest::newRow("another pulse") << sequenceText("OTHER", "10", "0") << white
                                    << "fires the pulse OTHER, the pulse text is WHITE";

@@ -97,10 +97,13 @@ void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
     FileDialogAnswers answers({recorded.curve, exported});
 
     QTest::mouseClick(ChildOf<QPushButton>(window, "Button_OpenCurve"), Qt::LeftButton);
-    QCOMPARE(ChildOf<QComboBox>(window, "ComboBox_Signal")->currentText(), QStringLiteral("signal"));
+    QCOMPARE(ChildOf<QComboBox>(window, "ComboBox_Signal")->currentText(),
+             QStringLiteral("signal"));
     QCOMPARE(window->chart()->curveSeries()->count(), 3300);
     drop(window, recorded.backup);
-    QVERIFY2(ChildOf<QLabel>(window, "Label_Sequence")->text().contains(QStringLiteral("pulse RAMP200 (200 ms)")),
+    QVERIFY2(ChildOf<QLabel>(window, "Label_Sequence")
+                 ->text()
+                 .contains(QStringLiteral("pulse RAMP200 (200 ms)")),
              qPrintable(ChildOf<QLabel>(window, "Label_Sequence")->text()));
     ChildOf<QDoubleSpinBox>(window, "Spin_Exposure")->setValue(40);
     ChildOf<QDoubleSpinBox>(window, "Spin_FrameRate")->setValue(25);
@@ -111,8 +114,9 @@ void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
     QVERIFY(ChildOf<QPushButton>(window, "Button_Cancel")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(window->result().has_value(), 20000);
     QVERIFY(run.reports.isEmpty());
-    QVERIFY2(resultText(window).startsWith(QStringLiteral("First frame UTC: 2026-03-20T20:59:57.98")),
-             qPrintable(resultText(window)));
+    QVERIFY2(
+        resultText(window).startsWith(QStringLiteral("First frame UTC: 2026-03-20T20:59:57.98")),
+        qPrintable(resultText(window)));
     QVERIFY(resultText(window).contains(QStringLiteral("Flashes used: 12 of 12 found")));
     QCOMPARE(window->chart()->modelSeries()->count(), 3300);
     QCOMPARE(window->chart()->flashSeries()->count(), 12);
@@ -120,7 +124,8 @@ void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
     // Zoom to the first flash: a few frames about it.
     auto *zoom = ChildOf<QComboBox>(window, "ComboBox_Zoom");
     QCOMPARE(zoom->count(), 13);
-    QVERIFY(zoom->itemText(1).startsWith(QStringLiteral("Flash 1: firing #1, 2026-03-20T21:00:00")));
+    QVERIFY(
+        zoom->itemText(1).startsWith(QStringLiteral("Flash 1: firing #1, 2026-03-20T21:00:00")));
     zoom->setCurrentIndex(1);
     emit zoom->activated(1);
     auto *x = qobject_cast<QValueAxis *>(window->chart()->chart()->axes(Qt::Horizontal).first());
@@ -155,7 +160,9 @@ void TimingWindowTest::sequenceComesFromTheDevicesListing()
     run.list({recorded.recording.eventText, recorded.recording.pulseText});
     TimingWindow *window = timingTab();
     QCOMPARE(ChildOf<QComboBox>(window, "ComboBox_SequenceSource")->currentIndex(), 0);
-    QVERIFY2(ChildOf<QLabel>(window, "Label_Sequence")->text().startsWith(QStringLiteral("CAMERA: pulse RAMP200")),
+    QVERIFY2(ChildOf<QLabel>(window, "Label_Sequence")
+                 ->text()
+                 .startsWith(QStringLiteral("CAMERA: pulse RAMP200")),
              qPrintable(ChildOf<QLabel>(window, "Label_Sequence")->text()));
     window->openCurve(recorded.curve);
     ChildOf<QDoubleSpinBox>(window, "Spin_FrameRate")->setValue(25);

@@ -42,10 +42,9 @@ struct TimingParse
 
 TimingParse usage(const QString &problem)
 {
-    return TimingParse {std::nullopt, QString(),
-                        QStringLiteral("timing: ") + problem
-                            + tr(" (see luxora-cli timing --help)"),
-                        kExitUsage};
+    return TimingParse {
+        std::nullopt, QString(),
+        QStringLiteral("timing: ") + problem + tr(" (see luxora-cli timing --help)"), kExitUsage};
 }
 
 std::optional<double> positiveNumber(const QString &text)
@@ -58,20 +57,20 @@ std::optional<double> positiveNumber(const QString &text)
 TimingParse parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(tr(
-        "Times a camera from its recording of the device's flashes: fits the UTC at which the "
-        "exposure of the curve's first row starts and the frame period to the light curve, "
-        "knowing every firing of the sequence and the pulse's brightness in each millisecond. "
-        "Works offline.\n"
-        "\n"
-        "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
-        "lines starting with # are skipped. Frame i is taken to expose from t0 + i x T for the "
-        "exposure given; its signal is gain x the pulse's light over the exposure + background. "
-        "A try without a camera: luxora-synth-recording (built with the tests) writes a "
-        "synthetic recording with its event and pulse files.\n"
-        "\n"
-        "Exit status: 0 with a fit, 1 when none can be made (the reason is named), 2 bad "
-        "usage."));
+    parser.setApplicationDescription(
+        tr("Times a camera from its recording of the device's flashes: fits the UTC at which the "
+           "exposure of the curve's first row starts and the frame period to the light curve, "
+           "knowing every firing of the sequence and the pulse's brightness in each millisecond. "
+           "Works offline.\n"
+           "\n"
+           "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
+           "lines starting with # are skipped. Frame i is taken to expose from t0 + i x T for the "
+           "exposure given; its signal is gain x the pulse's light over the exposure + background. "
+           "A try without a camera: luxora-synth-recording (built with the tests) writes a "
+           "synthetic recording with its event and pulse files.\n"
+           "\n"
+           "Exit status: 0 with a fit, 1 when none can be made (the reason is named), 2 bad "
+           "usage."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   tr("Show this help."));
     const QCommandLineOption event(QStringLiteral("event"),
@@ -116,7 +115,8 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("frames"),
         tr("Write frame, UTC of the exposure start and residual of every row to OUT.csv."),
         QStringLiteral("OUT.csv"));
-    const QCommandLineOption json(QStringLiteral("json"), tr("Print the result as one JSON object."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  tr("Print the result as one JSON object."));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
                        saturation, frames, json});
     parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve."));
@@ -154,8 +154,8 @@ TimingParse parse(const QStringList &arguments)
     if (parser.isSet(frameRate)) {
         request.options.frameRate = positiveNumber(parser.value(frameRate));
         if (!request.options.frameRate)
-            return usage(tr("the frame rate \"%1\" is not a number above 0")
-                             .arg(parser.value(frameRate)));
+            return usage(
+                tr("the frame rate \"%1\" is not a number above 0").arg(parser.value(frameRate)));
     }
     if (parser.isSet(near)) {
         request.options.near = ParseUtcTime(parser.value(near));

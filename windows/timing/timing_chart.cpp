@@ -34,9 +34,9 @@ TimingChart::TimingChart(QWidget *parent)
     m_flashes->setColor(QColor(0x00, 0x80, 0x00));
     m_unmatched->setMarkerSize(9);
     m_unmatched->setColor(QColor(0xb0, 0x00, 0x00));
-    for (QXYSeries *series : {static_cast<QXYSeries *>(m_curve), static_cast<QXYSeries *>(m_model),
-                              static_cast<QXYSeries *>(m_flashes),
-                              static_cast<QXYSeries *>(m_unmatched)})
+    for (QXYSeries *series :
+         {static_cast<QXYSeries *>(m_curve), static_cast<QXYSeries *>(m_model),
+          static_cast<QXYSeries *>(m_flashes), static_cast<QXYSeries *>(m_unmatched)})
         chart->addSeries(series);
     m_x->setTitleText(tr("Frame"));
     m_y->setTitleText(tr("Signal"));
@@ -116,7 +116,7 @@ void TimingChart::showRows(int first, int last)
     const double low = *std::min_element(from, to);
     const double high = *std::max_element(from, to);
     const double room = std::max((high - low) * 0.08, 1e-9);
-    m_x->setRange(m_frames[std::size_t(first)], std::max(m_frames[std::size_t(last)],
-                                                         m_frames[std::size_t(first)] + 1));
+    m_x->setRange(m_frames[std::size_t(first)],
+                  std::max(m_frames[std::size_t(last)], m_frames[std::size_t(first)] + 1));
     m_y->setRange(low - room, high + room);
 }

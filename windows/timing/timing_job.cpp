@@ -48,7 +48,8 @@ void TimingJob::start(const LightCurve &curve, const FlashSequence &sequence,
         } catch (const LuxoraError &error) {
             outcome.problem = error.message();
         } catch (const std::bad_alloc &) {
-            outcome.problem = QCoreApplication::translate("TimingJob", "the computer has not memory enough for this curve");
+            outcome.problem = QCoreApplication::translate(
+                "TimingJob", "the computer has not memory enough for this curve");
         }
         return outcome;
     }));

@@ -16,8 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleSpinBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -93,10 +93,13 @@ TimingWindow::TimingWindow(DeviceLink *link, QWidget *parent)
             m_chart->showFlash(choice - 1);
     });
     connect(m_export, &QPushButton::clicked, this, Guarded([this] {
-                const QString proposed = QFileInfo(m_curvePath).dir().filePath(
-                    QFileInfo(m_curvePath).completeBaseName() + QStringLiteral("-frames.csv"));
-                const QString path = ChooseFileToSave(this, tr("Export Frame Times"), proposed,
-                                                      tr("CSV files (*.csv)"), QStringLiteral("csv"));
+                const QString proposed = QFileInfo(m_curvePath)
+                                             .dir()
+                                             .filePath(QFileInfo(m_curvePath).completeBaseName()
+                                                       + QStringLiteral("-frames.csv"));
+                const QString path =
+                    ChooseFileToSave(this, tr("Export Frame Times"), proposed,
+                                     tr("CSV files (*.csv)"), QStringLiteral("csv"));
                 if (!path.isEmpty())
                     exportFrames(path);
             }));
@@ -273,8 +276,8 @@ FlashSequence TimingWindow::chosenSequence() const
         const QString pulseName = QString::fromUtf8(EventPulseName(event));
         const std::optional<QByteArray> pulse = ListedPulseText(store, pulseName);
         if (!pulse)
-            throw LuxoraError(
-                tr("the device's sequence fires %1, which the device does not list").arg(pulseName));
+            throw LuxoraError(tr("the device's sequence fires %1, which the device does not list")
+                                  .arg(pulseName));
         return FlashSequenceFromTexts(event, *pulse);
     }
     if (m_eventPath.isEmpty() || m_pulsePath.isEmpty())
@@ -291,16 +294,15 @@ void TimingWindow::showSequence()
     try {
         const FlashSequence sequence = chosenSequence();
         const FiringSchedule &schedule = sequence.schedule;
-        const QString count = schedule.count()
-            ? tr("%n firing(s)", nullptr, int(*schedule.count()))
-            : tr("endless");
-        m_sequence->setText(tr("%1: pulse %2 (%3 ms), from %4, every %5 s, %6")
-                                .arg(QString::fromUtf8(sequence.eventName),
-                                     QString::fromUtf8(sequence.pulseName))
-                                .arg(sequence.pulse.durationMs())
-                                .arg(UtcText(UtcTime {schedule.start(), 0}).left(19))
-                                .arg(schedule.period())
-                                .arg(count));
+        const QString count =
+            schedule.count() ? tr("%n firing(s)", nullptr, int(*schedule.count())) : tr("endless");
+        m_sequence->setText(
+            tr("%1: pulse %2 (%3 ms), from %4, every %5 s, %6")
+                .arg(QString::fromUtf8(sequence.eventName), QString::fromUtf8(sequence.pulseName))
+                .arg(sequence.pulse.durationMs())
+                .arg(UtcText(UtcTime {schedule.start(), 0}).left(19))
+                .arg(schedule.period())
+                .arg(count));
     } catch (const LuxoraError &error) {
         m_sequence->setText(error.message());
     }
@@ -342,9 +344,8 @@ void TimingWindow::finished(const TimingOutcome &outcome)
 {
     setRunning(false);
     if (!outcome.result) {
-        m_resultText->setPlainText(outcome.cancelled
-                                       ? tr("Cancelled: no result.")
-                                       : tr("No fit: %1.").arg(outcome.problem));
+        m_resultText->setPlainText(outcome.cancelled ? tr("Cancelled: no result.")
+                                                     : tr("No fit: %1.").arg(outcome.problem));
         return;
     }
     m_result = outcome.result;

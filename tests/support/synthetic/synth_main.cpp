@@ -20,27 +20,32 @@ int main(int argc, char *argv[])
         "Writes a synthetic recording of LUXORA flashes into FOLDER: event.eve, "
         "impuls/NAME.imp and curve.csv; prints the true first-frame UTC and frame period."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("A new or empty folder."));
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 QStringLiteral("A new or empty folder."));
     const auto option = [&parser](const char *name, const char *text, const char *value) {
         const QCommandLineOption made(QString::fromLatin1(name), QString::fromLatin1(text),
                                       QStringLiteral("VALUE"), QString::fromLatin1(value));
         parser.addOption(made);
         return made;
     };
-    const QCommandLineOption wave = option("wave", "square, sinus, triangle, rampup or rampdown.", "rampup");
+    const QCommandLineOption wave =
+        option("wave", "square, sinus, triangle, rampup or rampdown.", "rampup");
     const QCommandLineOption duration = option("duration", "The pulse's length in ms.", "200");
     const QCommandLineOption fps = option("fps", "Frames a second.", "25");
     const QCommandLineOption exposure = option("exposure", "Exposure in ms.", "40");
     const QCommandLineOption snr = option("snr", "Peak signal over the noise.", "50");
     const QCommandLineOption firings = option("firings", "Firings of the sequence.", "12");
     const QCommandLineOption period = option("period", "Seconds between firings.", "10");
-    const QCommandLineOption start = option("start", "The sequence's start, ISO 8601 UTC.", "2026-03-20T21:00:00Z");
-    const QCommandLineOption offset = option("offset", "The first frame's exposure start, s after the sequence's start.", "-2.0137");
+    const QCommandLineOption start =
+        option("start", "The sequence's start, ISO 8601 UTC.", "2026-03-20T21:00:00Z");
+    const QCommandLineOption offset = option(
+        "offset", "The first frame's exposure start, s after the sequence's start.", "-2.0137");
     const QCommandLineOption rows = option("frames", "Rows of the curve.", "3300");
     const QCommandLineOption seed = option("seed", "Seed of the noise.", "1");
     const QCommandLineOption drop = option("drop-after", "A frame lost after this row.", "");
-    const QCommandLineOption cameraTimes(QStringLiteral("camera-times"),
-                                         QStringLiteral("Add a camera_utc column (35 ms late, 12 ppm fast)."));
+    const QCommandLineOption cameraTimes(
+        QStringLiteral("camera-times"),
+        QStringLiteral("Add a camera_utc column (35 ms late, 12 ppm fast)."));
     parser.addOption(cameraTimes);
     parser.process(app);
     if (parser.positionalArguments().size() != 1)

@@ -54,8 +54,7 @@ SyntheticRecording Synthesize(const RecordingSpec &spec)
     int frame = 0;
     for (int row = 0; row < spec.rows; ++row) {
         starts.push_back(spec.firstFrameAfterStart + frame * spec.period);
-        frame += 1
-            + int(std::count(spec.droppedAfter.begin(), spec.droppedAfter.end(), row))
+        frame += 1 + int(std::count(spec.droppedAfter.begin(), spec.droppedAfter.end(), row))
             - int(std::count(spec.doubledAfter.begin(), spec.doubledAfter.end(), row));
     }
     std::vector<double> light(starts.size(), 0.0);
@@ -92,11 +91,11 @@ SyntheticRecording Synthesize(const RecordingSpec &spec)
         }
         recording.csv += QByteArray::number(signal, 'f', 3) + '\n';
     }
-    recording.curve = ParseLightCurve(recording.csv,
-                                      LightCurveColumns {QString(), QString(),
-                                                         spec.cameraTimes ? QStringLiteral("camera_utc")
-                                                                          : QString()},
-                                      QStringLiteral("synthetic"));
+    recording.curve = ParseLightCurve(
+        recording.csv,
+        LightCurveColumns {QString(), QString(),
+                           spec.cameraTimes ? QStringLiteral("camera_utc") : QString()},
+        QStringLiteral("synthetic"));
     recording.firstFrameUtc = UtcTime::at(origin, spec.firstFrameAfterStart);
     recording.period = spec.period;
     return recording;
