@@ -27,6 +27,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("FitTiming", text);
 }
 
+TimingError notFixed()
+{
+    return TimingError(TimingError::Reason::NotFixed,
+                       tr("the flashes do not fix the frames' times: each lies within one "
+                          "exposure, whose light does not change as the frames move; a longer "
+                          "pulse (a ramp) or a shorter exposure fixes them"));
+}
+
 struct Match
 {
     int flash = 0;
@@ -412,17 +420,11 @@ private:
                                      reach.start);
         }
         if (!std::isfinite(halfWidth))
-            throw TimingError(TimingError::Reason::NotFixed,
-                              tr("the flashes do not fix the frames' times: each lies within "
-                                 "one exposure, whose light does not change as the frames move; "
-                                 "a longer pulse (a ramp) or a shorter exposure fixes them"));
+            throw notFixed();
         double(&c)[2][2] = uncertainty.covariance;
         const FlashSpread spread = flashSpread(fit, p, windows, uncertainty.scale);
         if (!spread.fixed)
-            throw TimingError(TimingError::Reason::NotFixed,
-                              tr("the flashes do not fix the frames' times: each lies within "
-                                 "one exposure, whose light does not change as the frames move; "
-                                 "a longer pulse (a ramp) or a shorter exposure fixes them"));
+            throw notFixed();
         const double startWidening =
             std::max({halfWidth / curvatureSigma, spread.startSigma / curvatureSigma, 1.0});
         const double periodSigma = std::sqrt(c[1][1]);
