@@ -32,24 +32,24 @@ struct Accuracy
 
 // The camera's period a little off its nominal 25 frames a second, and the first frame's
 // phase anywhere within a frame: what a real camera does.
-RecordingSpec referenceSpec(quint64 seed)
+RecordingPlan referencePlan(quint64 seed)
 {
     std::mt19937_64 random(seed * 7919);
-    RecordingSpec spec;
-    spec.seed = seed;
-    spec.period = 0.04 * (1 + 20e-6);
-    spec.firstFrameAfterStart = -2 - std::uniform_real_distribution<double>(0, 0.04)(random);
-    spec.rows = 3200;
-    return spec;
+    RecordingPlan plan;
+    plan.seed = seed;
+    plan.period = 0.04 * (1 + 20e-6);
+    plan.firstFrameAfterStart = -2 - std::uniform_real_distribution<double>(0, 0.04)(random);
+    plan.rows = 3200;
+    return plan;
 }
 
-void addRun(Accuracy &accuracy, const RecordingSpec &spec)
+void addRun(Accuracy &accuracy, const RecordingPlan &plan)
 {
     ++accuracy.runs;
-    const SyntheticRecording recording = Synthesize(spec);
+    const SyntheticRecording recording = Synthesize(plan);
     const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
     TimingOptions options;
-    options.exposureSeconds = spec.exposure;
+    options.exposureSeconds = plan.exposure;
     options.frameRate = 25;
     options.near = UtcTime::at(recording.firstFrameUtc.seconds, 0.5);
     try {
@@ -58,7 +58,7 @@ void addRun(Accuracy &accuracy, const RecordingSpec &spec)
             - recording.firstFrameUtc.fraction;
         ++accuracy.fitted;
         accuracy.squaredError += error * error;
-        accuracy.squaredPeriodError += std::pow(result.period / spec.period - 1, 2);
+        accuracy.squaredPeriodError += std::pow(result.period / plan.period - 1, 2);
         accuracy.sigma += result.firstFrameSigma;
         accuracy.withinThreeSigma += std::abs(error) <= 3 * result.firstFrameSigma;
     } catch (const TimingError &) {
@@ -69,7 +69,7 @@ void reference()
 {
     Accuracy accuracy;
     for (quint64 seed = 1; seed <= 100; ++seed)
-        addRun(accuracy, referenceSpec(seed));
+        addRun(accuracy, referencePlan(seed));
     std::printf(
         "## Reference case\n\n25 fps (period 20 ppm long), E = 40 ms, 12 firings 10 s apart, "
         "rampup 200 ms, peak SNR 50, 100 seeds\n\n");
@@ -101,12 +101,12 @@ void table(int seeds)
                 for (const double snr : {10.0, 50.0, 200.0}) {
                     Accuracy accuracy;
                     for (int seed = 1; seed <= seeds; ++seed) {
-                        RecordingSpec spec = referenceSpec(quint64(seed));
-                        spec.waveKind = kind;
-                        spec.pulseMs = duration;
-                        spec.exposure = exposure;
-                        spec.peakSnr = snr;
-                        addRun(accuracy, spec);
+                        RecordingPlan plan = referencePlan(quint64(seed));
+                        plan.waveKind = kind;
+                        plan.pulseMs = duration;
+                        plan.exposure = exposure;
+                        plan.peakSnr = snr;
+                        addRun(accuracy, plan);
                     }
                     const char *honest =
                         accuracy.withinThreeSigma >= 0.95 * accuracy.fitted ? "" : "*";
@@ -140,14 +140,14 @@ void speed()
                 "memory after the fits of each length, in increasing order\n\n");
     std::printf("| recording | frames | firings | fit | peak memory |\n|---|---|---|---|---|\n");
     for (const int minutes : {15, 30, 60}) {
-        RecordingSpec spec = referenceSpec(1);
-        spec.rows = minutes * 60 * 25;
-        spec.firings = minutes * 6;
-        const SyntheticRecording recording = Synthesize(spec);
+        RecordingPlan plan = referencePlan(1);
+        plan.rows = minutes * 60 * 25;
+        plan.firings = minutes * 6;
+        const SyntheticRecording recording = Synthesize(plan);
         const FlashSequence sequence =
             FlashSequenceFromTexts(recording.eventText, recording.pulseText);
         TimingOptions options;
-        options.exposureSeconds = spec.exposure;
+        options.exposureSeconds = plan.exposure;
         options.frameRate = 25;
         options.near = UtcTime::at(recording.firstFrameUtc.seconds, 0.5);
         std::vector<double> times;
@@ -156,12 +156,12 @@ void speed()
             timer.start();
             const TimingResult result = FitTiming(recording.curve, sequence, options);
             times.push_back(timer.nsecsElapsed() / 1e6);
-            if (result.flashesUsed != spec.firings)
+            if (result.flashesUsed != plan.firings)
                 std::printf("(only %d flashes used) ", result.flashesUsed);
         }
         std::sort(times.begin(), times.end());
         std::printf(
-            "| %d min | %d | %d | %.0f ms%s | %.1f MB |\n", minutes, spec.rows, spec.firings,
+            "| %d min | %d | %d | %.0f ms%s | %.1f MB |\n", minutes, plan.rows, plan.firings,
             times[2],
             minutes == 60 ? (times[2] < 1000 ? " (target < 1 s: yes)" : " (target < 1 s: NO)") : "",
             peakKilobytes() / 1024.0);

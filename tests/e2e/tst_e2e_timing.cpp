@@ -27,7 +27,7 @@ private slots:
 
 void TimingEndToEndTest::fitsAgainstTheListedSequenceAndSendsNothing()
 {
-    const SyntheticRecording recording = Synthesize(RecordingSpec {});
+    const SyntheticRecording recording = Synthesize(RecordingPlan {});
     DeviceRun run;
     QDir().mkpath(run.storePath() + QStringLiteral("/impuls"));
     WriteTextFile(EventFilePath(run.storePath()), recording.eventText);

@@ -50,17 +50,17 @@ private:
 
 void TimingCliTest::initTestCase()
 {
-    RecordingSpec spec;
-    m_recording = Synthesize(spec);
+    RecordingPlan plan;
+    m_recording = Synthesize(plan);
     const QString backup = m_folder.filePath(QStringLiteral("backup"));
     QDir().mkpath(backup + QStringLiteral("/impuls"));
     WriteTextFile(EventFilePath(backup), m_recording.eventText);
     WriteTextFile(PulseFilePath(backup, m_recording.pulseName), m_recording.pulseText);
     m_curve = m_folder.filePath(QStringLiteral("curve.csv"));
     WriteTextFile(m_curve, m_recording.csv);
-    spec.cameraTimes = true;
+    plan.cameraTimes = true;
     m_timedCurve = m_folder.filePath(QStringLiteral("timed.csv"));
-    WriteTextFile(m_timedCurve, Synthesize(spec).csv);
+    WriteTextFile(m_timedCurve, Synthesize(plan).csv);
 }
 
 void TimingCliTest::jsonHoldsTheResultAndFramesTheirTimes()

@@ -19,26 +19,26 @@ struct Fitted
     double periodError = 0;
 };
 
-TimingOptions optionsFor(const RecordingSpec &spec, const SyntheticRecording &recording)
+TimingOptions optionsFor(const RecordingPlan &plan, const SyntheticRecording &recording)
 {
     TimingOptions options;
-    options.exposureSeconds = spec.exposure;
-    options.frameRate = 1 / spec.period;
-    if (!spec.cameraTimes)
+    options.exposureSeconds = plan.exposure;
+    options.frameRate = 1 / plan.period;
+    if (!plan.cameraTimes)
         options.near = UtcTime::at(recording.firstFrameUtc.seconds, 0.7);
     return options;
 }
 
-Fitted fitted(const RecordingSpec &spec, const TimingControl &control = {})
+Fitted fitted(const RecordingPlan &plan, const TimingControl &control = {})
 {
     Fitted out;
-    out.recording = Synthesize(spec);
+    out.recording = Synthesize(plan);
     const FlashSequence sequence =
         FlashSequenceFromTexts(out.recording.eventText, out.recording.pulseText);
-    out.result = FitTiming(out.recording.curve, sequence, optionsFor(spec, out.recording), control);
+    out.result = FitTiming(out.recording.curve, sequence, optionsFor(plan, out.recording), control);
     const UtcTime &truth = out.recording.firstFrameUtc;
     out.error = out.result.firstFrameUtc.since(truth.seconds) - truth.fraction;
-    out.periodError = out.result.period / spec.period - 1;
+    out.periodError = out.result.period / plan.period - 1;
     return out;
 }
 
@@ -103,21 +103,21 @@ void TimingFitTest::errorWithinItsUncertainty()
     QFETCH(double, snr);
     QFETCH(double, sigmaBoundMs);
     QFETCH(double, firstFrame);
-    RecordingSpec spec;
-    spec.firstFrameAfterStart = firstFrame;
-    spec.waveKind = wave;
-    spec.pulseMs = pulseMs;
-    spec.exposure = exposureMs / 1000;
-    spec.peakSnr = snr;
-    spec.period = 0.0400003;
-    spec.seed = 7;
-    const Fitted fit = fitted(spec);
+    RecordingPlan plan;
+    plan.firstFrameAfterStart = firstFrame;
+    plan.waveKind = wave;
+    plan.pulseMs = pulseMs;
+    plan.exposure = exposureMs / 1000;
+    plan.peakSnr = snr;
+    plan.period = 0.0400003;
+    plan.seed = 7;
+    const Fitted fit = fitted(plan);
     qInfo().noquote() << errorLine(QTest::currentDataTag(), fit);
     QCOMPARE(fit.result.flashesUsed, 12);
     QVERIFY(fit.result.slips.empty());
     QVERIFY2(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma, qPrintable(errorLine("", fit)));
     QVERIFY2(fit.result.firstFrameSigma * 1e3 < sigmaBoundMs, qPrintable(errorLine("", fit)));
-    QVERIFY(std::abs(fit.result.period - spec.period) <= 3 * *fit.result.periodSigma);
+    QVERIFY(std::abs(fit.result.period - plan.period) <= 3 * *fit.result.periodSigma);
     // The residuals are the noise the recording was made with.
     QVERIFY(std::abs(fit.result.residualRms / fit.recording.noise - 1) < 0.1);
 }
@@ -130,16 +130,16 @@ void TimingFitTest::uncertaintyIsHonestOverAHundredSeeds()
     int withinOne = 0;
     int periodWithinThree = 0;
     for (quint64 seed = 1; seed <= 100; ++seed) {
-        RecordingSpec spec;
-        spec.seed = seed;
-        spec.rows = 3000;
-        spec.firstFrameAfterStart = -1.9 - 0.0004 * double(seed);
-        const Fitted fit = fitted(spec);
+        RecordingPlan plan;
+        plan.seed = seed;
+        plan.rows = 3000;
+        plan.firstFrameAfterStart = -1.9 - 0.0004 * double(seed);
+        const Fitted fit = fitted(plan);
         const double pulls = std::abs(fit.error) / fit.result.firstFrameSigma;
         withinThree += pulls <= 3;
         withinOne += pulls <= 1;
         periodWithinThree +=
-            std::abs(fit.result.period - spec.period) <= 3 * *fit.result.periodSigma;
+            std::abs(fit.result.period - plan.period) <= 3 * *fit.result.periodSigma;
     }
     qInfo() << "within 1 sigma" << withinOne << "within 3 sigma" << withinThree
             << "period within 3 sigma" << periodWithinThree;
@@ -161,10 +161,10 @@ void TimingFitTest::droppedAndDoubledFramesAreFoundAndCounted()
 {
     QFETCH(bool, dropped);
     QFETCH(bool, cameraTimes);
-    RecordingSpec spec;
-    spec.cameraTimes = cameraTimes;
-    (dropped ? spec.droppedAfter : spec.doubledAfter).push_back(1600);
-    const Fitted fit = fitted(spec);
+    RecordingPlan plan;
+    plan.cameraTimes = cameraTimes;
+    (dropped ? plan.droppedAfter : plan.doubledAfter).push_back(1600);
+    const Fitted fit = fitted(plan);
     QCOMPARE(fit.result.slips.size(), std::size_t(1));
     const FrameSlip slip = fit.result.slips.front();
     QCOMPARE(slip.frames, dropped ? 1 : -1);
@@ -174,35 +174,35 @@ void TimingFitTest::droppedAndDoubledFramesAreFoundAndCounted()
         QCOMPARE(slip.row, 1601);
     QVERIFY2(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma, qPrintable(errorLine("", fit)));
     // Rows after the slip are timed by their true frame.
-    const double last = fit.result.rowUtc(spec.rows - 1).since(fit.recording.firstFrameUtc.seconds)
+    const double last = fit.result.rowUtc(plan.rows - 1).since(fit.recording.firstFrameUtc.seconds)
         - fit.recording.firstFrameUtc.fraction;
-    QVERIFY(std::abs(last - (spec.rows - 1 + (dropped ? 1 : -1)) * spec.period) < 1e-3);
+    QVERIFY(std::abs(last - (plan.rows - 1 + (dropped ? 1 : -1)) * plan.period) < 1e-3);
 }
 
 void TimingFitTest::cameraTimesGiveTheClockOffsetAndDrift()
 {
-    RecordingSpec spec;
-    spec.cameraTimes = true;
-    const Fitted fit = fitted(spec);
+    RecordingPlan plan;
+    plan.cameraTimes = true;
+    const Fitted fit = fitted(plan);
     QVERIFY(fit.result.cameraOffset && fit.result.cameraDrift);
     // The clock is 35 ms late at the first frame and 12 ppm fast: its median offset is that of
     // the middle frame.
     const double middle =
-        spec.cameraOffset + spec.rows / 2 * spec.period * spec.cameraDriftPpm * 1e-6;
+        plan.cameraOffset + plan.rows / 2 * plan.period * plan.cameraDriftPpm * 1e-6;
     QVERIFY2(std::abs(*fit.result.cameraOffset - middle) < 1e-3,
              qPrintable(QString::number(*fit.result.cameraOffset)));
-    QVERIFY2(std::abs(*fit.result.cameraDrift * 1e6 - spec.cameraDriftPpm) < 1,
+    QVERIFY2(std::abs(*fit.result.cameraDrift * 1e6 - plan.cameraDriftPpm) < 1,
              qPrintable(QString::number(*fit.result.cameraDrift * 1e6)));
     QVERIFY(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma);
 }
 
 void TimingFitTest::saturatedFramesAreLeftOut()
 {
-    RecordingSpec spec;
-    spec.saturation = spec.background + 0.6 * spec.peak;
-    const Fitted fit = fitted(spec);
+    RecordingPlan plan;
+    plan.saturation = plan.background + 0.6 * plan.peak;
+    const Fitted fit = fitted(plan);
     QVERIFY(fit.result.saturatedFrames >= 12);
-    QCOMPARE(fit.result.saturationLevel.value_or(0), spec.saturation);
+    QCOMPARE(fit.result.saturationLevel.value_or(0), plan.saturation);
     QVERIFY(std::isnan(fit.result.residual[std::size_t(fit.result.flashes[0].found.peakRow)]));
     QVERIFY2(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma, qPrintable(errorLine("", fit)));
     QVERIFY(std::abs(fit.result.residualRms / fit.recording.noise - 1) < 0.1);
@@ -210,13 +210,13 @@ void TimingFitTest::saturatedFramesAreLeftOut()
 
 void TimingFitTest::aStrayFlashMatchesNoFiring()
 {
-    RecordingSpec spec;
-    SyntheticRecording recording = Synthesize(spec);
+    RecordingPlan plan;
+    SyntheticRecording recording = Synthesize(plan);
     // A car's lights 5 s from any firing, three frames bright.
     for (int row = 1925; row < 1928; ++row)
         recording.curve.signal[std::size_t(row)] += 3000;
     const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
-    const TimingResult result = FitTiming(recording.curve, sequence, optionsFor(spec, recording));
+    const TimingResult result = FitTiming(recording.curve, sequence, optionsFor(plan, recording));
     QCOMPARE(result.flashesUsed, 12);
     QCOMPARE(result.unmatchedFlashes(), 1);
     QVERIFY(std::isnan(result.residual[1926]));
@@ -246,16 +246,16 @@ void TimingFitTest::noFitGivesItsReason()
     QFETCH(QString, change);
     QFETCH(int, reason);
     QFETCH(QString, words);
-    RecordingSpec spec;
+    RecordingPlan plan;
     if (change == QLatin1String("inside")) {
         // A 10 ms square well inside 40 ms exposures, the same phase at every firing.
-        spec.waveKind = kSquare;
-        spec.pulseMs = 10;
-        spec.period = 0.04;
-        spec.firstFrameAfterStart = -2.015;
+        plan.waveKind = kSquare;
+        plan.pulseMs = 10;
+        plan.period = 0.04;
+        plan.firstFrameAfterStart = -2.015;
     }
-    SyntheticRecording recording = Synthesize(spec);
-    TimingOptions options = optionsFor(spec, recording);
+    SyntheticRecording recording = Synthesize(plan);
+    TimingOptions options = optionsFor(plan, recording);
     if (change == QLatin1String("flat"))
         std::fill(recording.curve.signal.begin(), recording.curve.signal.end(), 100.0);
     if (change == QLatin1String("day"))
@@ -279,11 +279,11 @@ void TimingFitTest::noFitGivesItsReason()
 
 void TimingFitTest::cancelStopsTheFitAndProgressRises()
 {
-    RecordingSpec spec;
+    RecordingPlan plan;
     std::vector<int> steps;
     std::atomic<bool> cancel {false};
     TimingControl control {&cancel, [&steps](int percent) { steps.push_back(percent); }};
-    const Fitted fit = fitted(spec, control);
+    const Fitted fit = fitted(plan, control);
     QVERIFY(std::is_sorted(steps.begin(), steps.end()));
     QCOMPARE(steps.back(), 100);
 
@@ -291,7 +291,7 @@ void TimingFitTest::cancelStopsTheFitAndProgressRises()
         if (percent >= 10)
             cancel = true;
     };
-    QVERIFY_THROWS_EXCEPTION(TimingCancelled, fitted(spec, control));
+    QVERIFY_THROWS_EXCEPTION(TimingCancelled, fitted(plan, control));
 }
 
 QTEST_GUILESS_MAIN(TimingFitTest)

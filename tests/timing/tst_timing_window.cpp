@@ -33,9 +33,9 @@ struct Recorded
     QString backup;
 };
 
-Recorded record(const QTemporaryDir &folder, const RecordingSpec &spec)
+Recorded record(const QTemporaryDir &folder, const RecordingPlan &plan)
 {
-    Recorded out {Synthesize(spec), folder.filePath(QStringLiteral("curve.csv")),
+    Recorded out {Synthesize(plan), folder.filePath(QStringLiteral("curve.csv")),
                   folder.filePath(QStringLiteral("backup"))};
     QDir().mkpath(out.backup + QStringLiteral("/impuls"));
     WriteTextFile(EventFilePath(out.backup), out.recording.eventText);
@@ -90,7 +90,7 @@ private slots:
 void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
 {
     QTemporaryDir folder;
-    const Recorded recorded = record(folder, RecordingSpec {});
+    const Recorded recorded = record(folder, RecordingPlan {});
     const QString exported = folder.filePath(QStringLiteral("frames.csv"));
     LuxoraRun run;
     TimingWindow *window = timingTab();
@@ -154,7 +154,7 @@ void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
 void TimingWindowTest::sequenceComesFromTheDevicesListing()
 {
     QTemporaryDir folder;
-    const Recorded recorded = record(folder, RecordingSpec {});
+    const Recorded recorded = record(folder, RecordingPlan {});
     LuxoraRun run;
     run.connectDevice();
     run.list({recorded.recording.eventText, recorded.recording.pulseText});
@@ -184,10 +184,10 @@ void TimingWindowTest::sequenceComesFromTheDevicesListing()
 void TimingWindowTest::cancelStopsAFitAndTheWindowGoesOn()
 {
     QTemporaryDir folder;
-    RecordingSpec spec;
-    spec.rows = 60000;
-    spec.firings = 0;
-    const Recorded recorded = record(folder, spec);
+    RecordingPlan plan;
+    plan.rows = 60000;
+    plan.firings = 0;
+    const Recorded recorded = record(folder, plan);
     LuxoraRun run;
     TimingWindow *window = timingTab();
     window->openCurve(recorded.curve);

@@ -51,33 +51,33 @@ int main(int argc, char *argv[])
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
 
-    RecordingSpec spec;
-    spec.waveKind = kNoWave;
+    RecordingPlan plan;
+    plan.waveKind = kNoWave;
     for (int kind = kSquare; kind <= kRampDown; ++kind) {
         if (TypeWord(kind) == parser.value(wave).toLatin1())
-            spec.waveKind = kind;
+            plan.waveKind = kind;
     }
     const std::optional<UtcTime> startTime = ParseUtcTime(parser.value(start));
-    if (spec.waveKind == kNoWave || !startTime) {
+    if (plan.waveKind == kNoWave || !startTime) {
         std::fputs("luxora-synth-recording: unknown --wave or unreadable --start\n", stderr);
         return 2;
     }
-    spec.pulseMs = parser.value(duration).toInt();
-    spec.period = 1 / parser.value(fps).toDouble();
-    spec.exposure = parser.value(exposure).toDouble() / 1000;
-    spec.peakSnr = parser.value(snr).toDouble();
-    spec.firings = parser.value(firings).toInt();
-    spec.periodSeconds = parser.value(period).toInt();
-    spec.sequenceStart = QDateTime::fromSecsSinceEpoch(startTime->seconds, Qt::UTC);
-    spec.firstFrameAfterStart = parser.value(offset).toDouble();
-    spec.rows = parser.value(rows).toInt();
-    spec.seed = parser.value(seed).toULongLong();
+    plan.pulseMs = parser.value(duration).toInt();
+    plan.period = 1 / parser.value(fps).toDouble();
+    plan.exposure = parser.value(exposure).toDouble() / 1000;
+    plan.peakSnr = parser.value(snr).toDouble();
+    plan.firings = parser.value(firings).toInt();
+    plan.periodSeconds = parser.value(period).toInt();
+    plan.sequenceStart = QDateTime::fromSecsSinceEpoch(startTime->seconds, Qt::UTC);
+    plan.firstFrameAfterStart = parser.value(offset).toDouble();
+    plan.rows = parser.value(rows).toInt();
+    plan.seed = parser.value(seed).toULongLong();
     if (parser.isSet(drop))
-        spec.droppedAfter.push_back(parser.value(drop).toInt());
-    spec.cameraTimes = parser.isSet(cameraTimes);
+        plan.droppedAfter.push_back(parser.value(drop).toInt());
+    plan.cameraTimes = parser.isSet(cameraTimes);
 
     try {
-        const SyntheticRecording recording = Synthesize(spec);
+        const SyntheticRecording recording = Synthesize(plan);
         const QString folder = parser.positionalArguments().constFirst();
         CheckBackupFolder(folder);
         QDir().mkpath(folder + QStringLiteral("/impuls"));

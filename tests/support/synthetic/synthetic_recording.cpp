@@ -39,54 +39,54 @@ double exposureLight(const std::vector<int> &levels, double from, double to)
 
 } // namespace
 
-SyntheticRecording Synthesize(const RecordingSpec &spec)
+SyntheticRecording Synthesize(const RecordingPlan &plan)
 {
     SyntheticRecording recording;
-    recording.pulseText = whitePulse(spec.waveKind, spec.pulseMs, recording.pulseName);
+    recording.pulseText = whitePulse(plan.waveKind, plan.pulseMs, recording.pulseName);
     const std::vector<int> levels = PulseLight::fromPulseText(recording.pulseText).levels();
     recording.eventText = ComposeEventText(
-        "CAMERA", spec.sequenceStart.date(), spec.sequenceStart.time(), recording.pulseName,
-        QByteArray::number(spec.periodSeconds), QByteArray::number(spec.firings));
+        "CAMERA", plan.sequenceStart.date(), plan.sequenceStart.time(), recording.pulseName,
+        QByteArray::number(plan.periodSeconds), QByteArray::number(plan.firings));
 
     // Exposure starts in seconds after the sequence's start; lost and repeated frames move the
     // rows after them.
     std::vector<double> starts;
     int frame = 0;
-    for (int row = 0; row < spec.rows; ++row) {
-        starts.push_back(spec.firstFrameAfterStart + frame * spec.period);
-        frame += 1 + int(std::count(spec.droppedAfter.begin(), spec.droppedAfter.end(), row))
-            - int(std::count(spec.doubledAfter.begin(), spec.doubledAfter.end(), row));
+    for (int row = 0; row < plan.rows; ++row) {
+        starts.push_back(plan.firstFrameAfterStart + frame * plan.period);
+        frame += 1 + int(std::count(plan.droppedAfter.begin(), plan.droppedAfter.end(), row))
+            - int(std::count(plan.doubledAfter.begin(), plan.doubledAfter.end(), row));
     }
     std::vector<double> light(starts.size(), 0.0);
     for (std::size_t row = 0; row < starts.size(); ++row) {
-        for (int k = 0; spec.firings == 0 || k < spec.firings; ++k) {
-            const double from = (starts[row] - double(k) * spec.periodSeconds) * 1000;
-            if (from + spec.exposure * 1000 <= 0)
+        for (int k = 0; plan.firings == 0 || k < plan.firings; ++k) {
+            const double from = (starts[row] - double(k) * plan.periodSeconds) * 1000;
+            if (from + plan.exposure * 1000 <= 0)
                 break;
-            light[row] += exposureLight(levels, from, from + spec.exposure * 1000);
+            light[row] += exposureLight(levels, from, from + plan.exposure * 1000);
         }
     }
     const double brightest = *std::max_element(light.begin(), light.end());
-    recording.gain = brightest > 0 ? spec.peak / brightest : 0;
-    recording.noise = spec.peak / spec.peakSnr;
+    recording.gain = brightest > 0 ? plan.peak / brightest : 0;
+    recording.noise = plan.peak / plan.peakSnr;
     const double shotPerSignal =
-        spec.peak > 0 ? std::pow(spec.shotAtPeak * recording.noise, 2) / spec.peak : 0;
+        plan.peak > 0 ? std::pow(plan.shotAtPeak * recording.noise, 2) / plan.peak : 0;
 
-    std::mt19937_64 random(spec.seed);
+    std::mt19937_64 random(plan.seed);
     std::normal_distribution<double> normal(0.0, 1.0);
-    const qint64 origin = spec.sequenceStart.toSecsSinceEpoch();
+    const qint64 origin = plan.sequenceStart.toSecsSinceEpoch();
     recording.csv = "# synthetic recording of the LUXORA flashes\n";
-    recording.csv += spec.cameraTimes ? "frame,camera_utc,signal\n" : "frame,signal\n";
+    recording.csv += plan.cameraTimes ? "frame,camera_utc,signal\n" : "frame,signal\n";
     for (std::size_t row = 0; row < starts.size(); ++row) {
         const double clean = recording.gain * light[row];
         const double sigma = std::sqrt(recording.noise * recording.noise + shotPerSignal * clean);
-        double signal = spec.background + clean + sigma * normal(random);
-        if (spec.saturation > 0)
-            signal = std::min(signal, spec.saturation);
+        double signal = plan.background + clean + sigma * normal(random);
+        if (plan.saturation > 0)
+            signal = std::min(signal, plan.saturation);
         recording.csv += QByteArray::number(qulonglong(row)) + ',';
-        if (spec.cameraTimes) {
-            const double camera = starts[row] + spec.cameraOffset
-                + (starts[row] - starts.front()) * spec.cameraDriftPpm * 1e-6;
+        if (plan.cameraTimes) {
+            const double camera = starts[row] + plan.cameraOffset
+                + (starts[row] - starts.front()) * plan.cameraDriftPpm * 1e-6;
             recording.csv += UtcText(UtcTime::at(origin, camera)).toLatin1() + ',';
         }
         recording.csv += QByteArray::number(signal, 'f', 3) + '\n';
@@ -94,9 +94,9 @@ SyntheticRecording Synthesize(const RecordingSpec &spec)
     recording.curve = ParseLightCurve(
         recording.csv,
         LightCurveColumns {QString(), QString(),
-                           spec.cameraTimes ? QStringLiteral("camera_utc") : QString()},
+                           plan.cameraTimes ? QStringLiteral("camera_utc") : QString()},
         QStringLiteral("synthetic"));
-    recording.firstFrameUtc = UtcTime::at(origin, spec.firstFrameAfterStart);
-    recording.period = spec.period;
+    recording.firstFrameUtc = UtcTime::at(origin, plan.firstFrameAfterStart);
+    recording.period = plan.period;
     return recording;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 // What a camera filming the device records, to be rendered with noise.
-struct RecordingSpec
+struct RecordingPlan
 {
     // The pulse: a generator's curve in white, as the pulse window makes it.
     int waveKind = kRampUp;
@@ -61,4 +61,4 @@ struct SyntheticRecording
 
 // Renders the recording; the light of each exposure is summed sample by sample over the
 // milliseconds it overlaps, independently of the timing library's model.
-SyntheticRecording Synthesize(const RecordingSpec &spec);
+SyntheticRecording Synthesize(const RecordingPlan &plan);
