@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 
 struct DeviceBackup
@@ -110,7 +112,8 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
     const bool madePulseFolder = !pulses.isEmpty();
     const QString madeLast = madePulseFolder ? target.filePath(kPulseFolderName) : folder;
     if (!QDir().mkpath(madeLast))
-        throw FileError(madeLast, DeviceBackup::tr("cannot be made"));
+        throw FileError(madeLast,
+                        DeviceBackup::tr("cannot be made: %1").arg(qt_error_string(errno)));
 
     BackupSummary summary;
     summary.notSaved = store.droppedLines();

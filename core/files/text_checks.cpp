@@ -271,8 +271,7 @@ void checkPulse(TextLines &lines)
     if (looksLikeSample(lines.peek())) {
         lines.refuse(lines.lineNumber() + 1,
                      TextChecks::tr("%1 is a sample line too many: the duration is %2")
-                         .arg(shown(lines.peek()))
-                         .arg(duration));
+                         .arg(shown(lines.peek()), QString::number(duration)));
     }
     lines.expect("</wave>");
     lines.expectLast("</impulse>");

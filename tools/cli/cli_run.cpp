@@ -224,11 +224,9 @@ void CliRun::backup()
     const int saved = summary.events + summary.pulses;
     if (summary.notSaved > 0) {
         fail(tr("backed up only %1 of the device's %2 texts into %3: %4 were not saved, as "
-                "LUXORA receives %1 at most")
-                 .arg(saved)
-                 .arg(saved + summary.notSaved)
-                 .arg(folder)
-                 .arg(summary.notSaved));
+                "LUXORA receives %5 at most")
+                 .arg(QString::number(saved), QString::number(saved + summary.notSaved), folder,
+                      QString::number(summary.notSaved), QString::number(ListingStore::kCount)));
         return;
     }
     PrintSummary(tr("backed up %1 texts into %2").arg(saved).arg(folder));

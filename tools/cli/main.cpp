@@ -38,11 +38,12 @@ int Finish(CliRun &run, TrafficLog &log, const QString &logProblem, const CliOpt
     }
     if (options.json)
         PrintJson(report);
-    if (!FinishOutput()) {
+    // A failure the command has told already (a followed state that could not be written) is
+    // not told twice.
+    if (!FinishOutput() && status == kExitSuccess) {
         if (!OutputReaderGone())
             PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
-        if (status == kExitSuccess)
-            status = kExitFailure;
+        status = kExitFailure;
     }
     return status;
 }
