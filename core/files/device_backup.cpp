@@ -119,13 +119,13 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
     summary.notSaved = store.droppedLines();
     try {
         if (!store.eventText().isEmpty()) {
-            WriteFileAtomically(EventFilePath(folder), store.eventText());
+            WriteTextFile(EventFilePath(folder), store.eventText());
             summary.files << kEventFileName;
             summary.events = 1;
         }
         for (const auto &[name, text] : pulses) {
             const QString path = PulseFilePath(folder, name);
-            WriteFileAtomically(path, text);
+            WriteTextFile(path, text);
             summary.files << target.relativeFilePath(path);
             ++summary.pulses;
         }

@@ -130,7 +130,7 @@ QStringList FolderEntries(const QString &folder)
     return names;
 }
 
-void WriteFileAtomically(const QString &path, const QByteArray &bytes)
+void WriteTextFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

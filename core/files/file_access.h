@@ -26,7 +26,7 @@ QStringList FolderEntries(const QString &folder);
 // Writes exactly these bytes: into a new file beside the target, flushed and synced to disk,
 // which then takes the target's name. On any failure (a full disk, a folder that cannot be
 // written) the target is left as it was and FileError gives the system's reason.
-void WriteFileAtomically(const QString &path, const QByteArray &bytes);
+void WriteTextFile(const QString &path, const QByteArray &bytes);
 
 // Makes the names just given to files in the folder last across a power cut.
 void SyncFolder(const QString &folder);

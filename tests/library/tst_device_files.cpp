@@ -71,7 +71,7 @@ void DeviceFilesTest::filesHoldExactlyTheTextAndAreToldApart()
     QTemporaryDir folder;
     const QByteArray pulse = PulseText("A.B", 10, 20, 30, kTriangle, 40);
     const QString path = folder.filePath(QStringLiteral("A.B.imp"));
-    WriteFileAtomically(path, pulse);
+    WriteTextFile(path, pulse);
     QCOMPARE(FileBytes(path), pulse);
 
     const DeviceText read = ReadDeviceTextFile(path);
@@ -81,7 +81,7 @@ void DeviceFilesTest::filesHoldExactlyTheTextAndAreToldApart()
     QCOMPARE(read.path, path);
 
     const QString eventPath = folder.filePath(QStringLiteral("event.eve"));
-    WriteFileAtomically(eventPath, EventText("A.B"));
+    WriteTextFile(eventPath, EventText("A.B"));
     QCOMPARE(ReadDeviceTextFile(eventPath).kind, TextKind::Event);
     QCOMPARE(ReadDeviceTextFile(eventPath).name, QByteArray("SEQ1"));
 
@@ -156,7 +156,7 @@ void DeviceFilesTest::aFailedWriteLeavesTheTargetAsItWas()
     {
         const FileSizeLimit disk(1024);
         const QString found =
-            fileErrorOf([&] { WriteFileAtomically(path, QByteArray(8192, 'x')); });
+            fileErrorOf([&] { WriteTextFile(path, QByteArray(8192, 'x')); });
         QVERIFY2(found.startsWith(path + QStringLiteral(": cannot be written: File too large")),
                  qPrintable(found));
     }
@@ -164,7 +164,7 @@ void DeviceFilesTest::aFailedWriteLeavesTheTargetAsItWas()
 
     const QString inMissingFolder = folder.filePath(QStringLiteral("none/x.imp"));
     QVERIFY(fileErrorOf([&] {
-                WriteFileAtomically(inMissingFolder, "x");
+                WriteTextFile(inMissingFolder, "x");
             }).startsWith(inMissingFolder + QStringLiteral(": cannot be written")));
     QVERIFY(!QFile::exists(inMissingFolder));
 }

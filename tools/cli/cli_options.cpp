@@ -44,13 +44,16 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
                            "\n"
                            "Commands:\n"
                            "%1"
+                           "  timing CURVE ... a camera's frame times from its light curve of the "
+                           "flashes,\n"
+                           "                   offline (luxora-cli timing --help)\n"
                            "  help COMMAND     what COMMAND does (or: luxora-cli COMMAND --help)\n"
                            "\n"
                            "Without --port, the port named by the environment variable "
                            "LUXORA_PORT is used, else the device is searched for among the "
                            "system's ports.\n"
-                           "Exit status: 0 success, 1 device, file or output error, 2 bad usage, "
-                           "130 stopped by Ctrl-C.")
+                           "Exit status: 0 success, 1 device, file or output error (timing: no "
+                           "fit), 2 bad usage, 130 stopped by Ctrl-C.")
             .arg(CommandsOverview()));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")},

@@ -2,6 +2,7 @@
 #include "cli_options.h"
 #include "cli_output.h"
 #include "cli_run.h"
+#include "cli_timing.h"
 #include "core/protocol/device_commands.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"
@@ -24,6 +25,18 @@ struct CliMain
     Q_DECLARE_TR_FUNCTIONS(CliMain)
 };
 
+// stdout written out: a success whose output cannot be written fails, told unless the reader of
+// a pipe has gone. A failure the command has told already (a followed state that could not be
+// written) is not told twice.
+int WithOutputWritten(int status)
+{
+    if (FinishOutput() || status != kExitSuccess)
+        return status;
+    if (!OutputReaderGone())
+        PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
+    return kExitFailure;
+}
+
 // What is left to do once the command has ended: the traffic log written out, the JSON result,
 // stdout written out. Gives the exit status, 1 when any of them failed after a success.
 int Finish(CliRun &run, TrafficLog &log, const QString &logProblem, const CliOptions &options,
@@ -38,14 +51,7 @@ int Finish(CliRun &run, TrafficLog &log, const QString &logProblem, const CliOpt
     }
     if (options.json)
         PrintJson(report);
-    // A failure the command has told already (a followed state that could not be written) is
-    // not told twice.
-    if (!FinishOutput() && status == kExitSuccess) {
-        if (!OutputReaderGone())
-            PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
-        status = kExitFailure;
-    }
-    return status;
+    return WithOutputWritten(status);
 }
 
 // Qt's own warnings (a log file that is a device, ...) are not the companion's one-line
@@ -71,17 +77,20 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     qInstallMessageHandler(TellQtMessage);
 
-    const CliParse parse =
-        ParseCliOptions(QCoreApplication::arguments(), qEnvironmentVariable("LUXORA_PORT"));
+    QStringList arguments = QCoreApplication::arguments();
+    // "help timing" as "timing --help": the timing has a parser of its own.
+    if (arguments.mid(1) == QStringList {QStringLiteral("help"), QStringLiteral("timing")})
+        arguments = QStringList {arguments.constFirst(), QStringLiteral("timing"),
+                                 QStringLiteral("--help")};
+    // The timing works on files alone: no device, no port, no log.
+    if (IsTimingCommand(arguments))
+        return WithOutputWritten(RunTimingCommand(arguments));
+    const CliParse parse = ParseCliOptions(arguments, qEnvironmentVariable("LUXORA_PORT"));
     if (!parse.options) {
         if (!parse.error.isEmpty())
             PrintError(parse.error);
         PrintText(parse.output);
-        if (!FinishOutput() && !OutputReaderGone()) {
-            PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
-            return kExitFailure;
-        }
-        return parse.status;
+        return WithOutputWritten(parse.status);
     }
     const CliOptions &options = *parse.options;
     SetOutputMode({options.quiet, options.verbose, options.json, ErrorsGoToTerminal()});

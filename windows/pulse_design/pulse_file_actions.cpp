@@ -76,7 +76,7 @@ void PulseFileActions::save()
         if (const QString textProblem = PulseTextProblem(text); !textProblem.isEmpty())
             throw FileError(path,
                             tr("the pulse cannot be saved as it stands: %1").arg(textProblem));
-        WriteFileAtomically(path, text);
+        WriteTextFile(path, text);
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, kSaveCaption,
                     error.message() + QStringLiteral("\n\nNothing was saved."));
