@@ -155,8 +155,7 @@ void DeviceFilesTest::aFailedWriteLeavesTheTargetAsItWas()
     WriteFileBytes(path, "the text before");
     {
         const FileSizeLimit disk(1024);
-        const QString found =
-            fileErrorOf([&] { WriteTextFile(path, QByteArray(8192, 'x')); });
+        const QString found = fileErrorOf([&] { WriteTextFile(path, QByteArray(8192, 'x')); });
         QVERIFY2(found.startsWith(path + QStringLiteral(": cannot be written: File too large")),
                  qPrintable(found));
     }
