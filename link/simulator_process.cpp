@@ -33,15 +33,17 @@ void SimulatorProcess::start(const QString &program, const QStringList &argument
     m_storeFolder.clear();
     m_process->start(program, arguments);
     if (!m_process->waitForStarted(timeoutMs))
-        throw LuxoraError(QStringLiteral("The device simulator could not be started: %1")
-                              .arg(m_process->errorString()));
-    m_portName = readTaggedLine(kPortLine, QStringLiteral("port"), timeoutMs);
-    m_storeFolder = readTaggedLine(kStoreLine, QStringLiteral("store"), timeoutMs);
+        throw LuxoraError(
+            tr("The device simulator could not be started: %1").arg(m_process->errorString()));
+    m_portName =
+        readTaggedLine(kPortLine, tr("The device simulator did not name its port."), timeoutMs);
+    m_storeFolder =
+        readTaggedLine(kStoreLine, tr("The device simulator did not name its store."), timeoutMs);
 }
 
-QString SimulatorProcess::readTaggedLine(const QByteArray &tag, const QString &what, int timeoutMs)
+QString SimulatorProcess::readTaggedLine(const QByteArray &tag, const QString &missing,
+                                         int timeoutMs)
 {
-    const QString missing = QStringLiteral("The device simulator did not name its %1.").arg(what);
     while (!m_process->canReadLine()) {
         if (!m_process->waitForReadyRead(timeoutMs))
             throw LuxoraError(missing);

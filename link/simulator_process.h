@@ -32,7 +32,8 @@ public:
 
 private:
     static constexpr int kDefaultTimeoutMs = 10000;
-    QString readTaggedLine(const QByteArray &tag, const QString &what, int timeoutMs);
+    // The rest of the next line, which must begin with tag; throws missing otherwise.
+    QString readTaggedLine(const QByteArray &tag, const QString &missing, int timeoutMs);
 
     QProcess *m_process;
     QString m_portName;

@@ -12,3 +12,10 @@ PtyDevice::PtyDevice()
     QObject::connect(&m_terminal, &PseudoTerminal::received, &m_terminal,
                      [this](const QByteArray &bytes) { m_received += bytes; });
 }
+
+QByteArray PtyDevice::received()
+{
+    if (m_terminal.isOpen())
+        m_terminal.readAvailable();
+    return m_received;
+}

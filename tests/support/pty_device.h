@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The device's end of a pseudo-terminal for a test or a benchmark that plays the device itself:
-// the simulator's own terminal, with what the program wrote kept. The program opens the slave.
+// The master end of a pseudo-terminal for a test or a benchmark: the simulator's own terminal,
+// raw, with what the other end wrote kept. The program under test opens the slave, as its
+// serial port or as its terminal.
 class PtyDevice
 {
 public:
@@ -17,8 +18,8 @@ public:
     int master() const { return m_terminal.masterDescriptor(); }
     // Written at once, waiting while the line is full; may be called from a thread of its own.
     bool send(const QByteArray &bytes) const { return m_terminal.writeNow(bytes); }
-    // Everything the program has written so far, as the event loop delivered it.
-    QByteArray received() const { return m_received; }
+    // Everything the other end has written so far, read now.
+    QByteArray received();
     // As a device unplugged: the program's end sees the line hang up.
     void hangUp() { m_terminal.close(); }
 

@@ -34,6 +34,8 @@ public:
     // of its own (a benchmark timing the program's reading), the terminal's only writer.
     bool writeNow(const QByteArray &bytes) const;
     bool hasPendingOutput() const { return !m_pending.isEmpty(); }
+    // Reads what has arrived, now rather than when the event loop gets to it; emits received.
+    void readAvailable();
 
 signals:
     void received(const QByteArray &bytes);
@@ -41,7 +43,6 @@ signals:
     void closedWhenRead();
 
 private:
-    void readAvailable();
     void writePending();
     bool readBySlave() const;
 
