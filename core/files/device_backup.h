@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ListingStore;
 
@@ -15,20 +16,25 @@ QString PulseFilePath(const QString &folder, const QByteArray &pulseName);
 struct BackupSummary
 {
     int events = 0;
+    // Pulse files written: one for every pulse text, names shared or not.
     int pulses = 0;
+    // The files of pulses whose name an earlier pulse of the device has: NAME (2).imp, ...
+    QStringList numberedFiles;
 };
 
 // A backup goes into a new or empty folder; throws FileError for any other.
 void CheckBackupFolder(const QString &folder);
 
 // Writes the device's texts as the store holds them into a new or empty folder, each file
-// exactly its text. A pulse name that is not a safe file name is refused before anything is
-// written. Throws FileError.
+// exactly its text. Pulses that share a name are all kept: the second is NAME (2).imp, and so
+// on. A pulse name that is not a safe file name is refused before anything is written. Throws
+// FileError.
 BackupSummary WriteBackup(const ListingStore &store, const QString &folder);
 
 // The texts of a backup folder, read and checked: the pulses by file name, then the event, so
 // that the pulse the event fires is on the device before it. A pulse file must hold the pulse
-// it is named after; other files are not the device's and are left alone. Throws FileError for
+// it is named after (NAME.imp, or NAME (n).imp for a name the device held more than once);
+// other files are not the device's and are left alone. Throws FileError for
 // the first file that cannot be used, and for a folder without any text.
 QList<DeviceText> ReadBackupFolder(const QString &folder);
 

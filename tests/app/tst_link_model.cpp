@@ -195,7 +195,7 @@ public:
         DeviceLink &link = m_run.link();
         // The walk ticks the timers itself, so that a modal dialog never lets one fire.
         for (QTimer *timer :
-             {link.Timer_Connexion, link.Timer_PortWatch, Form_Base->Timer_Messages})
+             {link.Timer_Connexion(), link.Timer_PortWatch(), Form_Base->Timer_Messages})
             timer->setInterval(24 * 3600 * 1000);
         connect(m_run.backend, &MemorySerialBackend::wrote, this,
                 [this](const QString &, const QByteArray &bytes) { checkWrite(bytes); });
@@ -295,9 +295,9 @@ private:
     void tick()
     {
         DeviceLink &link = m_run.link();
-        if (link.Timer_Connexion->isActive())
+        if (link.Timer_Connexion()->isActive())
             link.Timer_ConnexionTimer();
-        else if (link.Timer_PortWatch->isActive())
+        else if (link.Timer_PortWatch()->isActive())
             link.Timer_PortWatchTimer();
     }
 
@@ -343,7 +343,7 @@ private:
     {
         const LinkState state = m_run.link().state();
         const bool beforeHandshake =
-            state == LinkState::Searching || state == LinkState::WaitingForDevice;
+            state == LinkState::Searching || state == LinkState::SearchGaveUp;
         if (beforeHandshake && bytes != CommandFrame(kProbeBody))
             fail(QStringLiteral("%1 written before the handshake").arg(QString::fromUtf8(bytes)));
         if (state == LinkState::ReceivingListing && bytes != CommandFrame(kListingRequestBody))

@@ -1,6 +1,5 @@
 #include "cli_connection.h"
 
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
 
 #include <QTimer>
@@ -32,9 +31,9 @@ CliConnection::CliConnection(DeviceLink *link, const QStringList &namedPorts, QO
             [this] { fail(QStringLiteral("the device on %1 went away").arg(port())); });
     // The search gave up: it only watches the ports from here on, and a script must not wait.
     connect(m_link, &DeviceLink::stateChanged, this, [this](LinkState state) {
-        if (state != LinkState::WaitingForDevice)
+        if (state != LinkState::SearchGaveUp)
             return;
-        const QStringList tried = keptPorts();
+        const QStringList tried = m_link->keptPorts();
         fail(tried.isEmpty() ? QStringLiteral("no device answered: no serial port could be opened")
                              : QStringLiteral("no device answered on %1").arg(tried.join(u", ")));
     });
@@ -43,7 +42,7 @@ CliConnection::CliConnection(DeviceLink *link, const QStringList &namedPorts, QO
 void CliConnection::start()
 {
     m_link->start();
-    if (m_link->PortCount > 0)
+    if (!m_link->keptPorts().isEmpty())
         return;
     const QString problem = m_namedPorts.isEmpty()
         ? QStringLiteral("no serial port of this computer can be opened")
@@ -54,19 +53,11 @@ void CliConnection::start()
 
 QString CliConnection::port() const
 {
-    return m_link->SdpoSerial->Device();
+    return m_link->portName();
 }
 
 void CliConnection::fail(const QString &message)
 {
     if (!std::exchange(m_done, true))
         emit failed(message);
-}
-
-QStringList CliConnection::keptPorts() const
-{
-    QStringList ports;
-    for (int i = 0; i < m_link->PortCount; ++i)
-        ports << m_link->PortTable[std::size_t(i)];
-    return ports;
 }

@@ -28,7 +28,6 @@ signals:
 
 private:
     void fail(const QString &message);
-    QStringList keptPorts() const;
 
     DeviceLink *m_link;
     QStringList m_namedPorts;

@@ -4,7 +4,6 @@
 #include "core/files/device_backup.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/pulse_names.h"
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
 #include "link/text_uploader.h"
 
@@ -23,7 +22,7 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
     m_gpsTimeout->setInterval(kGpsAnswer);
     connect(m_gpsTimeout, &QTimer::timeout, this, [this] {
         fail(QStringLiteral("the device on %1 told no GPS state within %2 s")
-                 .arg(m_link->SdpoSerial->Device())
+                 .arg(m_link->portName())
                  .arg(kGpsAnswer.count() / 1000));
     });
     connect(m_uploader, &TextUploader::uploading, this,
@@ -116,7 +115,7 @@ void CliRun::list()
 
 void CliRun::status()
 {
-    PrintResult(QStringLiteral("link connected on ") + m_link->SdpoSerial->Device());
+    PrintResult(QStringLiteral("link connected on ") + m_link->portName());
     waitForGps(false);
 }
 
@@ -139,9 +138,8 @@ void CliRun::waitForGps(bool follow)
         PrintResult(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
                     + GpsStateWord(state));
     });
-    connect(m_link, &DeviceLink::lost, this, [this] {
-        fail(QStringLiteral("the device on %1 went away").arg(m_link->SdpoSerial->Device()));
-    });
+    connect(m_link, &DeviceLink::lost, this,
+            [this] { fail(QStringLiteral("the device on %1 went away").arg(m_link->portName())); });
     m_gpsTimeout->start();
     m_link->requestGpsStatus();
 }
@@ -162,7 +160,7 @@ void CliRun::upload()
         CheckDeviceRoom(m_link->store(), m_texts);
     } catch (const LuxoraError &error) {
         fail(QStringLiteral("%1; nothing was sent to the device on %2")
-                 .arg(error.message(), m_link->SdpoSerial->Device()));
+                 .arg(error.message(), m_link->portName()));
         return;
     }
     m_uploader->start(m_texts);
@@ -170,7 +168,7 @@ void CliRun::upload()
 
 void CliRun::uploadFinished(const UploadResult &result)
 {
-    if (result.outcome != UploadResult::Outcome::Done) {
+    if (!result.succeeded()) {
         fail(result.summary());
         return;
     }
@@ -182,8 +180,8 @@ void CliRun::fire()
 {
     const QString name = m_options.arguments.constFirst();
     if (!m_link->pulseNames()->stringList().contains(name)) {
-        fail(QStringLiteral("the device on %1 holds no pulse \"%2\"")
-                 .arg(m_link->SdpoSerial->Device(), name));
+        fail(
+            QStringLiteral("the device on %1 holds no pulse \"%2\"").arg(m_link->portName(), name));
         return;
     }
     m_link->testPulse(name.toUtf8());
