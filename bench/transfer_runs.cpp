@@ -233,7 +233,7 @@ void MeasureRestoreUnderGps(const QString &devsim, const QString &probe, int run
         ratios.push_back(restored->ratio());
     }
     const bool complete = int(ratios.size()) == runs;
-    PrintRow(QStringLiteral("10 restore of 20 texts, windows, paced, GPS every 200 ms, time / wire "
+    PrintRow(QStringLiteral("11 restore of 20 texts, windows, paced, GPS every 200 ms, time / wire "
                             "time"),
              MedianAndWorst(ratios, QStringLiteral("x"), 3, true), QStringLiteral("< x1.05"),
              complete && Median(ratios) < 1.05);
