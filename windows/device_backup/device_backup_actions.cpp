@@ -44,7 +44,8 @@ DeviceBackupActions::DeviceBackupActions(DeviceLink *link, QWidget *window)
             [this](int position, int total, const QString &path) {
                 m_progress->setValue(position - 1);
                 m_progress->setLabelText(
-                    QStringLiteral("Uploading %1 of %2:\n%3").arg(position).arg(total).arg(path));
+                    m_plan + QStringLiteral("\n\n")
+                    + tr("Uploading %1 of %2:\n%3").arg(position).arg(total).arg(path));
             });
     connect(m_uploader, &TextUploader::checking, this, [this] {
         m_progress->setLabelText(tr("Listing the device again to check what it holds..."));
@@ -89,17 +90,25 @@ void DeviceBackupActions::backup()
     m_folder = QFileInfo(folder).path();
     try {
         const BackupSummary summary = WriteBackup(m_link->store(), folder);
-        QString told = QStringLiteral("The device's %1 pulses and %2 sequence are saved in %3.")
-                           .arg(summary.pulses)
-                           .arg(summary.events)
-                           .arg(QDir::toNativeSeparators(folder));
+        QString saved = tr("The device's %1 pulses and %2 sequence are saved in %3.")
+                            .arg(summary.pulses)
+                            .arg(summary.events)
+                            .arg(QDir::toNativeSeparators(folder));
         if (!summary.numberedFiles.isEmpty()) {
-            told += QLatin1Char(' ')
+            saved += QLatin1Char(' ')
                 + tr("Some pulses share a name; each is kept, these under a numbered file "
                      "name: %1.")
                       .arg(summary.numberedFiles.join(QStringLiteral(", ")));
         }
-        ShowInformation(m_window, kBackupCaption, told);
+        if (summary.notSaved == 0) {
+            ShowInformation(m_window, kBackupCaption, saved);
+        } else {
+            ShowWarning(m_window, kBackupCaption,
+                        saved
+                            + tr("\n\nThe device listed %1 texts more, which LUXORA cannot hold "
+                                 "(20 at most): they were not saved.")
+                                  .arg(summary.notSaved));
+        }
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, kBackupCaption,
                     error.message() + QStringLiteral("\n\nNothing was saved."));
@@ -120,6 +129,7 @@ void DeviceBackupActions::restore()
     try {
         texts = ReadBackupFolder(folder);
         CheckDeviceRoom(m_link->store(), texts);
+        m_plan = PlanRestore(m_link->store(), texts).description();
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, kRestoreCaption,
                     error.message() + QStringLiteral("\n\nNothing was sent."));
