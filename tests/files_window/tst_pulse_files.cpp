@@ -58,7 +58,7 @@ struct Design
     {
         return Design {Form_PulseDesign->Edit_ImpulseDuration->text(),
                        Form_PulseDesign->Label_ImpulseMaxLevel->text(),
-                       WaveformKind,
+                       Form_PulseDesign->draft().kind(),
                        Form_PulseDesign->uELED_FlashColor->color(),
                        PulseSeries ? PulseSeries->points() : std::vector<ChartPoint>(),
                        Form_PulseDesign->ComboBox_FichiersImp->currentText()};
