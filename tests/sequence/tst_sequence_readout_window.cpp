@@ -32,6 +32,26 @@ Control *child(const char *name)
     return ChildOf<Control>(Form_BuildSequence, name);
 }
 
+// A firing in UTC, and beside it the local time two hours later.
+QString firingTime(const char *utc)
+{
+    const QDateTime at =
+        QDateTime::fromString(QString::fromLatin1(utc), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .addSecs(2 * 3600);
+    return QStringLiteral("%1 UTC, local %2 (UTC+02:00)")
+        .arg(QString::fromLatin1(utc), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QString firing(int number, const char *utc)
+{
+    return QStringLiteral("#%1 ").arg(number) + firingTime(utc);
+}
+
+QString lastFiring(int number, const char *utc)
+{
+    return QStringLiteral("Last firing: #%1 ").arg(number) + firingTime(utc);
+}
+
 QStringList readout()
 {
     return child<QTextEdit>("RichMemo_Events")->toPlainText().split(QLatin1Char('\n'));
@@ -120,24 +140,24 @@ void SequenceReadoutWindowTest::listingShowsTheDevicesSequence()
 {
     QCOMPARE(readout(),
              (QStringList {"Clock",
-                           "Computer clock: 30/06/2024 12:00:00 UTC",
-                           "Local time: 30/06/2024 14:00:00 (UTC+02:00)",
+                           "Computer clock: 2024-06-30 12:00:00 UTC",
+                           "Local time: 2024-06-30 14:00:00 (UTC+02:00)",
                            "The device fires by its own GPS time, not by this clock.",
                            "Sequence as set",
-                           "Start: 30/06/2024 12:00:10 UTC",
-                           "Start, local time: 30/06/2024 14:00:10 (UTC+02:00)",
+                           "Start: 2024-06-30 12:00:10 UTC",
+                           "Start, local time: 2024-06-30 14:00:10 (UTC+02:00)",
                            "Pulse: FLASH, 3 ms",
                            "Period: 10 s",
                            "Repeat: 12 firings",
                            "Device: holds this sequence",
                            "Firings",
                            "Next firing: #1 in 10 s",
-                           "#1 30/06/2024 12:00:10 UTC",
-                           "#2 30/06/2024 12:00:20 UTC",
-                           "#3 30/06/2024 12:00:30 UTC",
-                           "#4 30/06/2024 12:00:40 UTC",
-                           "#5 30/06/2024 12:00:50 UTC",
-                           "Last firing: #12 30/06/2024 12:02:00 UTC",
+                           firing(1, "2024-06-30 12:00:10"),
+                           firing(2, "2024-06-30 12:00:20"),
+                           firing(3, "2024-06-30 12:00:30"),
+                           firing(4, "2024-06-30 12:00:40"),
+                           firing(5, "2024-06-30 12:00:50"),
+                           lastFiring(12, "2024-06-30 12:02:00"),
                            "Span: 1 min 50 s from the first firing to the last",
                            "Checks",
                            "Nothing amiss."}));
@@ -150,11 +170,10 @@ void SequenceReadoutWindowTest::readoutFollowsEveryChange_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("period typed") << "period" << QStringList {"#2 30/06/2024 12:00:35 UTC"};
-    QTest::newRow("repeat typed") << "repeat"
-                                  << QStringList {"Last firing: #3 30/06/2024 12:00:30 UTC"};
+    QTest::newRow("period typed") << "period" << QStringList {firing(2, "2024-06-30 12:00:35")};
+    QTest::newRow("repeat typed") << "repeat" << QStringList {lastFiring(3, "2024-06-30 12:00:30")};
     QTest::newRow("endless clicked") << "endless" << QStringList {"Repeat: endless cycle"};
-    QTest::newRow("date picked") << "date" << QStringList {"#1 01/07/2024 12:00:10 UTC"};
+    QTest::newRow("date picked") << "date" << QStringList {firing(1, "2024-07-01 12:00:10")};
     QTest::newRow("time picked") << "time"
                                  << QStringList {
                                         "The start is in the past: 6 of 12 firings are over."};
@@ -229,7 +248,7 @@ void SequenceReadoutWindowTest::clockTicksAndAnUnchangedReadoutIsLeftAlone()
     m_now = m_now.addSecs(1);
     QVERIFY(ticks.wait(3000));
     QCOMPARE(rewrites.count(), 1);
-    QVERIFY(readout().contains(QStringLiteral("Computer clock: 30/06/2024 12:00:01 UTC")));
+    QVERIFY(readout().contains(QStringLiteral("Computer clock: 2024-06-30 12:00:01 UTC")));
     QVERIFY(readout().contains(QStringLiteral("Next firing: #1 in 9 s")));
 }
 
