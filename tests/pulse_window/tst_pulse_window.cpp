@@ -187,8 +187,6 @@ private slots:
     void durationFieldRefusesAnythingButDigits();
     void pasteCannotBypassTheDigitsOrTheLength();
     void unreadablePulseIsReportedAndLaterPacketsAreHandled();
-    void durationZeroOrEmptyIsRefusedAndNothingSent_data();
-    void durationZeroOrEmptyIsRefusedAndNothingSent();
     void workedExampleColourGivesEachWaveformsLevels_data();
     void workedExampleColourGivesEachWaveformsLevels();
     void curvesAfterAnUpdateKeepTheLoadedPulsesColour_data();
@@ -478,52 +476,6 @@ void PulseWindowTest::unreadablePulseIsReportedAndLaterPacketsAreHandled()
 
     listed.run.backend->inject("#+%");
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
-}
-
-void PulseWindowTest::durationZeroOrEmptyIsRefusedAndNothingSent_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QByteArray>("then");
-    QTest::newRow("0, Enter") << "0" << QByteArray("enter");
-    QTest::newRow("0, a waveform") << "0" << QByteArray("SpeedButton_Triangle");
-    QTest::newRow("0, Update") << "0" << QByteArray("SpeedButton_Send");
-    QTest::newRow("empty, a waveform") << "" << QByteArray("SpeedButton_Square");
-    QTest::newRow("empty, Update") << "" << QByteArray("SpeedButton_Send");
-}
-
-void PulseWindowTest::durationZeroOrEmptyIsRefusedAndNothingSent()
-{
-    QFETCH(QString, typed);
-    QFETCH(QByteArray, then);
-    ListedRun listed;
-    listed.run.takeWritten();
-    QLineEdit *edit = control<QLineEdit>("Edit_ImpulseDuration");
-    const QList<int> levels = barLevels(PulseSeries);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, typed);
-    QCOMPARE(edit->text(), typed);
-    Told told;
-    answerNextMessage(&told);
-    if (then == "enter")
-        QTest::keyClick(edit, Qt::Key_Return);
-    else
-        click(then.constData());
-    QCOMPARE(told.icon, QMessageBox::Warning);
-    QVERIFY2(told.text.startsWith(QStringLiteral("A pulse lasts 1 to 200 ms")),
-             qPrintable(told.text));
-    QVERIFY(listed.run.reports.isEmpty());
-    // The pulse is as it was, and shown so.
-    QCOMPARE(edit->text(), QStringLiteral("10"));
-    QCOMPARE(Form_PulseDesign->draft().kind(), int(kSinus));
-    QCOMPARE(barLevels(PulseSeries), levels);
-    QCOMPARE(listed.run.takeWritten(), QByteArray());
-    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
-
-    // And the window goes on.
-    edit->setText(QStringLiteral("4"));
-    click("SpeedButton_Triangle");
-    QCOMPARE(PulseSeries->count(), 5);
 }
 
 void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels_data()

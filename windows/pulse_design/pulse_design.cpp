@@ -403,7 +403,11 @@ void TForm_PulseDesign::uELED_FlashColorMouseUp()
         return;
     }
     const QColor chosen = ColorDialog->currentColor().toRgb();
-    edit(tr("Color"), [&chosen](PulseDraft &draft) {
+    // The curve is drawn in the new colour for the duration typed, as a waveform button draws it.
+    const QByteArray typed = typedDuration();
+    edit(tr("Color"), [&chosen, &typed](PulseDraft &draft) {
+        if (typed != draft.durationText())
+            draft.setDuration(typed);
         draft.setColour(RGBToColor(chosen.red(), chosen.green(), chosen.blue()));
     });
 }
