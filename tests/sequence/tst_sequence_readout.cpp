@@ -88,6 +88,7 @@ private slots:
     void sequenceLinesShowTheFields();
     void clockShowsUtcAndLocalTime_data();
     void clockShowsUtcAndLocalTime();
+    void unusableLocalZoneShowsUtcAndSaysSo();
     void richTextHoldsEveryLineUnderItsTitle();
 };
 
@@ -346,13 +347,29 @@ void SequenceReadoutTest::clockShowsUtcAndLocalTime()
                            "The device fires by its own GPS time, not by this clock."}));
 }
 
+void SequenceReadoutTest::unusableLocalZoneShowsUtcAndSaysSo()
+{
+    const SequenceReadout readout =
+        ReadOutSequence(settings(today(12, 0, 10), "FLASH", 20, "10", "2"),
+                        {true, QByteArray(), kDevicePulses}, kNow, QTimeZone());
+    const QString unusable = QStringLiteral(" UTC (the computer's time zone cannot be used)");
+    QCOMPARE(readout.clock[1], QStringLiteral("Local time: 2024-06-30 12:00:00") + unusable);
+    QCOMPARE(readout.sequence[1],
+             QStringLiteral("Start, local time: 2024-06-30 12:00:10") + unusable);
+    QCOMPARE(readout.firings,
+             (QStringList {"Next firing: #1 in 10 s", "#1 2024-06-30 12:00:10 UTC",
+                           "#2 2024-06-30 12:00:20 UTC", "Last firing: #2 2024-06-30 12:00:20 UTC",
+                           "Span: 10 s from the first firing to the last"}));
+}
+
 void SequenceReadoutTest::richTextHoldsEveryLineUnderItsTitle()
 {
     SequenceReadout readout;
     readout.clock = QStringList {"Computer clock: 2024-06-30 12:00:00 UTC"};
     readout.sequence = QStringList {"Pulse: <b>&amp;", "Period: 10 s"};
     readout.firings = QStringList {"#1 2024-06-30 12:00:10 UTC"};
-    readout.warnings = QStringList {"No pulse chosen."};
+    readout.warnings =
+        QStringList {"No pulse chosen.", "The start is in the past: 3 of 5 firings are over."};
 
     QTextDocument document;
     const QString html = ReadoutHtml(readout);
@@ -361,10 +378,12 @@ void SequenceReadoutTest::richTextHoldsEveryLineUnderItsTitle()
              QStringLiteral("Clock\nComputer clock: 2024-06-30 12:00:00 UTC\n"
                             "Sequence as set\nPulse: <b>&amp;\nPeriod: 10 s\n"
                             "Firings\n#1 2024-06-30 12:00:10 UTC\n"
-                            "Checks\nNo pulse chosen."));
-    // The label of a line is bold, its value not.
+                            "Checks\nNo pulse chosen.\n"
+                            "The start is in the past: 3 of 5 firings are over."));
+    // The label of a line is bold, its value not; a check is a sentence, with no label.
     QVERIFY(html.contains(QStringLiteral("<b>Pulse:</b> &lt;b&gt;&amp;amp;")));
     QVERIFY(!html.contains(QStringLiteral("<b>#1")));
+    QVERIFY(!html.contains(QStringLiteral("<b>The start")));
 
     readout.warnings.clear();
     document.setHtml(ReadoutHtml(readout));

@@ -8,8 +8,10 @@
 #include "windows/build_sequence/build_sequence.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +19,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
@@ -108,6 +113,7 @@ private slots:
     void answeredUploadIsNoLongerNotSent();
     void clockTicksAndAnUnchangedReadoutIsLeftAlone();
     void scrollPositionIsKeptWhenTheReadoutChanges();
+    void selectionStaysAcrossTheTickAndCopies();
     void sendOfASequenceAllOverAsksFirst_data();
     void sendOfASequenceAllOverAsksFirst();
 
@@ -266,6 +272,34 @@ void SequenceReadoutWindowTest::scrollPositionIsKeptWhenTheReadoutChanges()
     typeOver(child<QLineEdit>("Edit_Period"), QStringLiteral("25"));
     QVERIFY(readout().contains(QStringLiteral("Period: 25 s")));
     QCOMPARE(scroll->value(), position);
+}
+
+void SequenceReadoutWindowTest::selectionStaysAcrossTheTickAndCopies()
+{
+    auto *memo = child<QTextEdit>("RichMemo_Events");
+    auto *timer = Form_BuildSequence->findChild<QTimer *>(QStringLiteral("Timer_Readout"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    // The operator selects the first two firings, line by line.
+    QTextBlock first = memo->document()->begin();
+    while (first.isValid() && !first.text().startsWith(QStringLiteral("#1 ")))
+        first = first.next();
+    QVERIFY(first.isValid());
+    QTextCursor selection(first);
+    selection.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    memo->setTextCursor(selection);
+    const QString firings = memo->textCursor().selectedText();
+    QVERIFY2(firings.startsWith(QStringLiteral("#1 ")) && firings.contains(QStringLiteral("#2 ")),
+             qPrintable(firings));
+
+    // A second later the clock and the countdown have changed, the selection has not.
+    m_now = m_now.addSecs(1);
+    QVERIFY(ticks.wait(3000));
+    QVERIFY(readout().contains(QStringLiteral("Next firing: #1 in 9 s")));
+    QCOMPARE(memo->textCursor().selectedText(), firings);
+    memo->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString(firings).replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 void SequenceReadoutWindowTest::sendOfASequenceAllOverAsksFirst_data()
