@@ -44,7 +44,7 @@ public:
     static constexpr double kMaxLevel = 255;
     // The top of the plot: a little room above the highest level, so that a full-level curve
     // shows as bars under the plot's own grey rather than filling the plot.
-    static constexpr double kTopLevel = 270;
+    static constexpr double kTopLevel = 285;
 
     explicit PulseChart(QWidget *parent = nullptr);
 
