@@ -62,6 +62,11 @@ void TForm_Base::setWindows(TForm_About *about, TForm_BuildSequence *sequence,
     m_pulses = pulses;
 }
 
+void TForm_Base::setTimingWindow(QWidget *timing)
+{
+    m_timing = timing;
+}
+
 void TForm_Base::connectLink()
 {
     connect(m_link, &DeviceLink::portsListed, ComboBox_PortCom, [this](const QStringList &names) {
@@ -139,6 +144,7 @@ void TForm_Base::createControls()
     TabControl->addTab(QStringLiteral("About..."));
     TabControl->addTab(QStringLiteral("Build Sequence"));
     TabControl->addTab(QStringLiteral("Pulse Design"));
+    TabControl->addTab(tr("Timing"));
     TabControl->setCurrentIndex(0);
     TabControl->setGeometry(0, 58, kDesignWidth, 30);
     connect(TabControl, &QTabBar::currentChanged, this, Guarded([this] { TabControlChange(); }));
@@ -199,14 +205,15 @@ void TForm_Base::PlaceChild(QWidget *window) const
 
 void TForm_Base::TabControlChange()
 {
-    QWidget *const windows[] = {m_about, m_sequence, m_pulses};
+    // The fourth tab, Timing, follows the rule of the three before it.
+    QWidget *const windows[] = {m_about, m_sequence, m_pulses, m_timing};
     const int chosen = TabControl->currentIndex();
-    if (chosen < 0 || chosen > 2)
+    if (chosen < 0 || chosen > 3 || windows[chosen] == nullptr)
         return;
     PlaceChild(windows[chosen]);
     windows[chosen]->show();
-    for (int i = 0; i < 3; ++i) {
-        if (i != chosen)
+    for (int i = 0; i < 4; ++i) {
+        if (i != chosen && windows[i] != nullptr)
             windows[i]->hide();
     }
 }

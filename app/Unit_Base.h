@@ -28,6 +28,8 @@ public:
 
     // The windows the tabs show and the listing fills, created after this one.
     void setWindows(TForm_About *about, TForm_BuildSequence *sequence, TForm_PulseDesign *pulses);
+    // The Timing tab's window, beside the three.
+    void setTimingWindow(QWidget *timing);
 
     QFrame *Panel_Comm;
     QLabel *Image_USB;
@@ -72,6 +74,7 @@ private:
     TForm_About *m_about = nullptr;
     TForm_BuildSequence *m_sequence = nullptr;
     TForm_PulseDesign *m_pulses = nullptr;
+    QWidget *m_timing = nullptr;
 };
 
 extern TForm_Base *Form_Base;

@@ -9,6 +9,7 @@
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/pulse_design/pulse_file_actions.h"
+#include "windows/timing/timing_window.h"
 
 #include <QFrame>
 
@@ -23,6 +24,7 @@ ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList
     Form_NewPulse = new TForm_NewPulse(Form_Base);
 
     Form_Base->setWindows(Form_About, Form_BuildSequence, Form_PulseDesign);
+    Form_Base->setTimingWindow(new TimingWindow(&m_link, Form_Base));
     Form_PulseDesign->setNameDialog(Form_NewPulse);
     QObject::connect(Form_PulseDesign, &TForm_PulseDesign::sequencePulseDeleted, Form_BuildSequence,
                      &TForm_BuildSequence::clearPulseChoice);

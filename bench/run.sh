@@ -13,7 +13,7 @@ transfer_runs=${TRANSFER_RUNS:-3}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUXORA_BENCH=ON \
     -DBUILD_TESTING=OFF >/dev/null
-ninja -C "$build" luxora-bench-core luxora-bench-link >/dev/null
+ninja -C "$build" luxora-bench-core luxora-bench-link luxora-bench-timing >/dev/null
 
 export QT_QPA_PLATFORM=offscreen LC_ALL=C LANG=C
 json=$(mktemp)
@@ -40,3 +40,7 @@ echo
     echo "--- | --- | --- | ---"
     cat "$rows"
 } | column -t -s '|' -o '|'
+
+# Figure 10, the camera timing: its own tables (accuracy, speed and memory).
+echo
+"$build/bench/luxora-bench-timing"

@@ -23,6 +23,8 @@ public:
     // periodSeconds at least 1; count at least 1, none for an endless cycle.
     FiringSchedule(qint64 startSeconds, qint64 periodSeconds, std::optional<qint64> count);
 
+    qint64 start() const { return m_start; }
+    qint64 period() const { return m_period; }
     qint64 firingTime(qint64 firing) const { return m_start + firing * m_period; }
     // The first firing at or after the second now; none when every firing is over.
     std::optional<qint64> nextFiring(qint64 nowSeconds) const;

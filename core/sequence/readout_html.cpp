@@ -2,6 +2,8 @@
 
 #include "core/sequence/sequence_readout.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kTitleColor = QStringLiteral("#1f4e79");
@@ -42,6 +44,9 @@ QString ReadoutHtml(const SequenceReadout &readout)
     QString html = section(QStringLiteral("Clock"), readout.clock, kTextColor)
         + section(QStringLiteral("Sequence as set"), readout.sequence, kTextColor)
         + section(QStringLiteral("Firings"), readout.firings, kTextColor);
+    if (!readout.planning.isEmpty())
+        html += section(QCoreApplication::translate("ReadoutHtml", "Planning"), readout.planning,
+                        kTextColor);
     if (readout.warnings.isEmpty())
         html += section(QStringLiteral("Checks"), {}, kTextColor)
             + paragraph(kFineColor, QStringLiteral("Nothing amiss."));

@@ -96,6 +96,7 @@ public:
         const std::optional<FiringSchedule> firings = schedule();
         addFirings(firings);
         addPastStart(firings);
+        addPlanning(firings);
         addDeviceComparison();
         return m_readout;
     }
@@ -279,6 +280,31 @@ private:
         else
             warn(
                 QStringLiteral("The start is in the past and all %1 firings are over.").arg(count));
+    }
+
+    void addPlanning(const std::optional<FiringSchedule> &schedule)
+    {
+        const auto tr = [](const char *text) {
+            return QCoreApplication::translate("SequenceReadout", text);
+        };
+        if (const std::optional<DarkMoment> &dark = m_settings.keepDark) {
+            const QString moment = tr("%1 \u00b1 %2 s")
+                                       .arg(utcText(dark->utc.toSecsSinceEpoch()))
+                                       .arg(dark->marginSeconds);
+            m_readout.planning << tr("Keep dark: ") + moment;
+            const FiringsInDark within = schedule
+                ? FiringsWithin(*schedule, *dark, m_settings.pulseLengthMs.value_or(0))
+                : FiringsInDark {};
+            if (within.first)
+                warn(tr("Firing #%1 at %2 falls within the moment kept dark (%3); %4 in all.")
+                         .arg(*within.first + 1)
+                         .arg(utcText(schedule->firingTime(*within.first)), moment)
+                         .arg(within.count));
+            else
+                m_readout.planning << tr("No firing falls within it.");
+        }
+        if (m_settings.exposureMs)
+            m_readout.planning << PulseAdvice(*m_settings.exposureMs);
     }
 
     void addDeviceComparison()

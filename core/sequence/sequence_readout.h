@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sequence/sequence_planning.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -16,6 +18,9 @@ struct SequenceSettings
     std::optional<int> pulseLengthMs;
     QString period;
     QString repeat;
+    // Planning for a camera: a moment to keep dark, and the exposure to advise a pulse for.
+    std::optional<DarkMoment> keepDark;
+    std::optional<double> exposureMs;
 };
 
 // What the device holds, as its listing told.
@@ -34,6 +39,7 @@ struct SequenceReadout
     QStringList clock;
     QStringList sequence;
     QStringList firings;
+    QStringList planning;
     // One line each; empty when nothing is amiss.
     QStringList warnings;
     // A count of firings, every one of them before now.

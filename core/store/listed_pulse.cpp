@@ -4,21 +4,28 @@
 #include "core/pulse/pulse_text.h"
 #include "core/store/listing_store.h"
 
-std::optional<int> ListedPulseLength(const ListingStore &store, const QString &name)
+std::optional<QByteArray> ListedPulseText(const ListingStore &store, const QString &name)
 {
     if (name.isEmpty())
         return std::nullopt;
     for (int line = store.FirstPulseLine(); line >= 1 && line <= store.LineCount(); ++line) {
         const QByteArray &text = store.ReceivedLines()[line];
-        if (QString::fromUtf8(PulseNameFromText(text)) != name)
-            continue;
-        PulseReading reading;
-        try {
-            ParsePulseText(text, reading);
-        } catch (const LuxoraError &) {
-            return std::nullopt;
-        }
-        return reading.duration;
+        if (QString::fromUtf8(PulseNameFromText(text)) == name)
+            return text;
     }
     return std::nullopt;
+}
+
+std::optional<int> ListedPulseLength(const ListingStore &store, const QString &name)
+{
+    const std::optional<QByteArray> text = ListedPulseText(store, name);
+    if (!text)
+        return std::nullopt;
+    PulseReading reading;
+    try {
+        ParsePulseText(*text, reading);
+    } catch (const LuxoraError &) {
+        return std::nullopt;
+    }
+    return reading.duration;
 }

@@ -38,7 +38,8 @@ void MainWindowTest::createsFiveWindowsWithTheirCaptions()
     QCOMPARE(Form_BuildSequence->windowTitle(), QStringLiteral("LUXORA v1.1 - Build Sequence"));
     QCOMPARE(Form_About->windowTitle(), QStringLiteral("LUXORA v1.1 - About..."));
     QCOMPARE(Form_NewPulse->windowTitle(), QStringLiteral("New Pulse"));
-    // Created in order: the main window first, owning the other four in creation order.
+    // Created in order: the main window first, owning the other four in creation order, and
+    // the Timing tab's window after them.
     const QList<QWidget *> windows =
         Form_Base->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     QList<QWidget *> topLevels;
@@ -47,7 +48,8 @@ void MainWindowTest::createsFiveWindowsWithTheirCaptions()
             topLevels << w;
     }
     QCOMPARE(topLevels,
-             (QList<QWidget *> {Form_PulseDesign, Form_BuildSequence, Form_About, Form_NewPulse}));
+             (QList<QWidget *> {Form_PulseDesign, Form_BuildSequence, Form_About, Form_NewPulse,
+                                Form_Base->findChild<QWidget *>(QStringLiteral("Form_Timing"))}));
     QCOMPARE(Form_PulseDesign->size(), QSize(845, 491));
     QCOMPARE(Form_BuildSequence->size(), QSize(846, 409));
     QCOMPARE(Form_About->size(), QSize(762, 445));
@@ -74,10 +76,11 @@ void MainWindowTest::startStateShowsTheBandAwaitingTheDevice()
     QCOMPARE(Form_Base->Label_GPSStatus1->font().family(), QStringLiteral("Arial"));
     QCOMPARE(Form_Base->Label_GPSStatus1->font().pixelSize(), 11);
     QVERIFY(Form_Base->Label_GPSStatus1->font().bold());
-    QCOMPARE(Form_Base->TabControl->count(), 3);
+    QCOMPARE(Form_Base->TabControl->count(), 4);
     QCOMPARE(Form_Base->TabControl->tabText(0), QStringLiteral("About..."));
     QCOMPARE(Form_Base->TabControl->tabText(1), QStringLiteral("Build Sequence"));
     QCOMPARE(Form_Base->TabControl->tabText(2), QStringLiteral("Pulse Design"));
+    QCOMPARE(Form_Base->TabControl->tabText(3), QStringLiteral("Timing"));
     QCOMPARE(Form_Base->TabControl->currentIndex(), 0);
     QCOMPARE(Form_Base->TabControl->focusPolicy(), Qt::NoFocus);
     QCOMPARE(Form_Base->link()->Timer_Connexion->interval(), 600);
@@ -125,6 +128,7 @@ void MainWindowTest::tabChangePlacesTheChosenWindowAndHidesTheOthers_data()
     QTest::newRow("Build Sequence") << 1;
     QTest::newRow("Pulse Design") << 2;
     QTest::newRow("About") << 0;
+    QTest::newRow("Timing") << 3;
 }
 
 void MainWindowTest::tabChangePlacesTheChosenWindowAndHidesTheOthers()
@@ -133,7 +137,9 @@ void MainWindowTest::tabChangePlacesTheChosenWindowAndHidesTheOthers()
     LuxoraRun run;
     Form_Base->show();
     Form_Base->FormActivate();
-    QWidget *const windows[] = {Form_About, Form_BuildSequence, Form_PulseDesign};
+    QWidget *const timing = Form_Base->findChild<QWidget *>(QStringLiteral("Form_Timing"));
+    QVERIFY(timing && timing->isWindow());
+    QWidget *const windows[] = {Form_About, Form_BuildSequence, Form_PulseDesign, timing};
     Form_Base->move(200, 90);
     Form_Base->resize(900, 85);
     // Leave tab 0 first so that choosing it again is a change.
@@ -144,7 +150,7 @@ void MainWindowTest::tabChangePlacesTheChosenWindowAndHidesTheOthers()
     Form_Base->TabControl->setCurrentIndex(tab);
 
     int visible = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         if (windows[i]->isVisible())
             ++visible;
         if (i == tab)

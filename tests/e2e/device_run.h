@@ -45,6 +45,8 @@ public:
 
     // The name the program searches.
     QString port() const;
+    // The simulator's store folder: files written there before start() are the device's.
+    QString storePath() const;
     // A file of the device's store by its path there, such as "impuls/FLASH.imp"; empty when
     // there is none.
     QByteArray storedFile(const QString &path) const;
@@ -60,7 +62,6 @@ public:
 
 private:
     bool launchSimulator(const QStringList &simulatorOptions);
-    QString storePath() const;
 
     QTemporaryDir m_folder;
     std::unique_ptr<DevsimProcess> m_simulator;

@@ -693,10 +693,10 @@ void PulseWindowTest::everyWaveformRendersInTheWindow()
             click(wave);
             const QImage shot = Form_PulseDesign->grab().toImage();
             QCOMPARE(shot.size(), QSize(845, 491));
-            // Low in the middle of the plot every curve shows a bar, not the plot's grey.
-            const QPoint low = chart->geometry().center() + QPoint(0, chart->height() / 4);
-            QVERIFY(shot.convertToFormat(QImage::Format_RGB32).pixelColor(low)
-                    != QColor(0x8C, 0x8C, 0x8C));
+            // Low in the middle of the plot every curve shows a bar, not the plot's greys.
+            const QPoint low = chart->geometry().center() + QPoint(0, chart->height() / 3);
+            const QColor pixel = shot.convertToFormat(QImage::Format_RGB32).pixelColor(low);
+            QVERIFY(pixel != QColor(0x8C, 0x8C, 0x8C) && pixel != QColor(0x9C, 0x9C, 0x9C));
             const QString name = QStringLiteral("%1_%2ms.png").arg(wave, duration);
             if (!directory.isEmpty())
                 QVERIFY(shot.save(QDir(directory).filePath(name)));

@@ -44,6 +44,8 @@ CliParse ParseCliOptions(const QStringList &arguments)
         "  upload FILE...   pulse or event files uploaded, one at a time\n"
         "  fire NAME        the test flash of the pulse NAME\n"
         "  gps [--follow]   the GPS state; with --follow every state until interrupted\n"
+        "  timing CURVE ... a camera's frame times from its light curve of the flashes,\n"
+        "                   offline (luxora-cli timing --help)\n"
         "\n"
         "Exit status: 0 success, 1 device or file error, 2 bad usage."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

@@ -2,6 +2,7 @@
 #include "cli_options.h"
 #include "cli_output.h"
 #include "cli_run.h"
+#include "cli_timing.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"
 #include "link/traffic/traffic_log.h"
@@ -15,6 +16,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("luxora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
 
+    // The timing works on files alone: no device, no port, no log.
+    if (IsTimingCommand(QCoreApplication::arguments()))
+        return RunTimingCommand(QCoreApplication::arguments());
     const CliParse parse = ParseCliOptions(QCoreApplication::arguments());
     if (!parse.options) {
         if (!parse.error.isEmpty())

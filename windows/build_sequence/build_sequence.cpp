@@ -9,6 +9,7 @@
 #include "ui/message_boxes.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
+#include "windows/build_sequence/planning_box.h"
 #include "windows/build_sequence/readout_view.h"
 
 #include <QComboBox>
@@ -185,6 +186,9 @@ void TForm_BuildSequence::createControls()
     Label_Comment->setGeometry(210, 296,
                                metrics.horizontalAdvance(QStringLiteral("Upload completed")) + 2,
                                metrics.height());
+
+    GroupBox_Planning = new PlanningBox(this);
+    GroupBox_Planning->setGeometry(0, 318, kMemoLeft - 4, 86);
 
     RichMemo_Events = new QTextEdit(this);
     RichMemo_Events->setObjectName(QStringLiteral("RichMemo_Events"));

@@ -16,6 +16,7 @@ class QTextEdit;
 class QTimeEdit;
 class QToolButton;
 class FieldRule;
+class PlanningBox;
 class ReadoutView;
 class UploadNotice;
 struct EventReading;
@@ -59,6 +60,7 @@ public:
     QLabel *Label_Valider;
     QLabel *Label_Comment;
     QTextEdit *RichMemo_Events;
+    PlanningBox *GroupBox_Planning;
 
     // The repeat text of the event last loaded.
     QString LoadedRepeat;

@@ -7,6 +7,7 @@
 #include "ui/error_report.h"
 #include "ui/message_boxes.h"
 #include "windows/build_sequence/build_sequence.h"
+#include "windows/build_sequence/planning_box.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,6 +80,7 @@ ReadoutView::ReadoutView(TForm_BuildSequence *window, DeviceLink *link)
     connect(pulses, &QAbstractItemModel::rowsRemoved, this, refreshed);
     connect(pulses, &QAbstractItemModel::dataChanged, this, refreshed);
     connect(pulses, &QAbstractItemModel::modelReset, this, refreshed);
+    connect(window->GroupBox_Planning, &PlanningBox::changed, this, refreshed);
     connect(link, &DeviceLink::stateChanged, this, refreshed);
     connect(link, &DeviceLink::listingEnded, this, refreshed);
     connect(link, &DeviceLink::uploadAnswered, this, refreshed);
@@ -110,6 +112,8 @@ SequenceReadout ReadoutView::readOut() const
     settings.pulseLengthMs = ListedPulseLength(m_link->store(), settings.pulseName);
     settings.period = m_window->Edit_Period->text();
     settings.repeat = m_window->Edit_Repeat->text();
+    settings.keepDark = m_window->GroupBox_Planning->keepDark();
+    settings.exposureMs = m_window->GroupBox_Planning->exposureMs();
     const DeviceHolding device {m_link->isConnected(), m_link->store().eventText(),
                                 m_link->pulseNames()->stringList()};
     return ReadOutSequence(settings, device, m_clock.nowUtc(), m_clock.localZone());

@@ -1,0 +1,136 @@
+#include "core/timing/timing_report.h"
+
+#include "core/files/device_files.h"
+#include "core/timing/light_curve.h"
+#include "core/timing/timing_solver.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <cmath>
+
+namespace {
+
+QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
+{
+    return QCoreApplication::translate("TimingReport", text, disambiguation, n);
+}
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString signedFixed(double value, int decimals)
+{
+    return (value >= 0 ? QStringLiteral("+") : QString()) + fixed(value, decimals);
+}
+
+QString slipText(const LightCurve &curve, const FrameSlip &slip)
+{
+    const QString what = slip.frames > 0 ? tr("%n frame(s) dropped", nullptr, slip.frames)
+                                         : tr("%n frame(s) doubled", nullptr, -slip.frames);
+    const qint64 frame = curve.frame[std::size_t(slip.row)];
+    if (slip.earliestRow == slip.row)
+        return tr("%1 before frame %2").arg(what).arg(frame);
+    return tr("%1 between frames %2 and %3 (taken before %3)")
+        .arg(what)
+        .arg(curve.frame[std::size_t(slip.earliestRow)])
+        .arg(frame);
+}
+
+} // namespace
+
+QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result)
+{
+    QJsonObject json;
+    json[QStringLiteral("first_frame_utc")] = UtcText(result.firstFrameUtc);
+    json[QStringLiteral("frame_period_s")] = result.period;
+    json[QStringLiteral("first_frame_sigma_ms")] = result.firstFrameSigma * 1e3;
+    json[QStringLiteral("frame_period_sigma_ppm")] =
+        result.periodSigma ? QJsonValue(*result.periodSigma / result.period * 1e6) : QJsonValue();
+    json[QStringLiteral("flashes_used")] = result.flashesUsed;
+    json[QStringLiteral("residual_rms")] = result.residualRms;
+    QJsonArray slips;
+    for (const FrameSlip &slip : result.slips) {
+        slips.append(
+            QJsonObject {{QStringLiteral("row"), slip.row},
+                         {QStringLiteral("earliest_row"), slip.earliestRow},
+                         {QStringLiteral("frame"), double(curve.frame[std::size_t(slip.row)])},
+                         {QStringLiteral("frames"), slip.frames}});
+    }
+    json[QStringLiteral("dropped_frames")] = slips;
+    QJsonArray unmatched;
+    for (const FlashReport &flash : result.flashes) {
+        if (flash.firing)
+            continue;
+        unmatched.append(QJsonObject {{QStringLiteral("first_row"), flash.found.firstRow},
+                                      {QStringLiteral("last_row"), flash.found.lastRow},
+                                      {QStringLiteral("peak_row"), flash.found.peakRow}});
+    }
+    json[QStringLiteral("unmatched_flashes")] = unmatched;
+    json[QStringLiteral("frames_used")] = result.framesUsed;
+    json[QStringLiteral("saturated_frames")] = result.saturatedFrames;
+    json[QStringLiteral("gain")] = result.gain;
+    json[QStringLiteral("background")] = result.background;
+    if (result.cameraOffset)
+        json[QStringLiteral("camera_offset_ms")] = *result.cameraOffset * 1e3;
+    if (result.cameraDrift)
+        json[QStringLiteral("camera_drift_ppm")] = *result.cameraDrift * 1e6;
+    return json;
+}
+
+QStringList TimingSummary(const LightCurve &curve, const TimingResult &result)
+{
+    QStringList lines;
+    lines << tr("First frame UTC: %1 \u00b1 %2 ms")
+                 .arg(UtcText(result.firstFrameUtc), fixed(result.firstFrameSigma * 1e3, 3));
+    const QString sigma = result.periodSigma
+        ? tr("\u00b1 %1 ppm").arg(fixed(*result.periodSigma / result.period * 1e6, 2))
+        : tr("held: one flash cannot tell it");
+    lines << tr("Frame period: %1 s %2 (%3 frames a second)")
+                 .arg(fixed(result.period, 9), sigma, fixed(1 / result.period, 6));
+    lines << tr("Flashes used: %1 of %2 found").arg(result.flashesUsed).arg(result.flashes.size());
+    lines << tr("Residual rms: %1 (gain %2, background %3)")
+                 .arg(QString::number(result.residualRms, 'g', 4),
+                      QString::number(result.gain, 'g', 4),
+                      QString::number(result.background, 'g', 4));
+    if (result.slips.empty()) {
+        lines << tr("Dropped or doubled frames: none seen");
+    } else {
+        for (const FrameSlip &slip : result.slips)
+            lines << tr("Dropped or doubled frames: %1").arg(slipText(curve, slip));
+    }
+    for (const FlashReport &flash : result.flashes) {
+        if (!flash.firing)
+            lines << tr("Flash matching no firing: frames %1 to %2")
+                         .arg(curve.frame[std::size_t(flash.found.firstRow)])
+                         .arg(curve.frame[std::size_t(flash.found.lastRow)]);
+    }
+    if (result.saturatedFrames > 0)
+        lines << tr("Saturated frames left out: %1").arg(result.saturatedFrames);
+    if (result.cameraOffset) {
+        lines << tr("Camera clock: %1 ms from UTC, drift %2 ppm")
+                     .arg(signedFixed(*result.cameraOffset * 1e3, 3),
+                          result.cameraDrift ? signedFixed(*result.cameraDrift * 1e6, 2)
+                                             : QStringLiteral("?"));
+    }
+    return lines;
+}
+
+QByteArray FramesCsv(const LightCurve &curve, const TimingResult &result)
+{
+    QByteArray text = "frame,utc,residual\n";
+    text.reserve(text.size() + qsizetype(curve.rows()) * 48);
+    for (int r = 0; r < curve.rows(); ++r) {
+        const double residual = result.residual[std::size_t(r)];
+        text += QByteArray::number(curve.frame[std::size_t(r)]) + ','
+            + UtcText(result.rowUtc(r)).toLatin1() + ','
+            + (std::isnan(residual) ? QByteArray() : QByteArray::number(residual, 'g', 8)) + '\n';
+    }
+    return text;
+}
+
+void WriteFramesCsv(const QString &path, const LightCurve &curve, const TimingResult &result)
+{
+    WriteTextFile(path, FramesCsv(curve, result));
+}

@@ -1,0 +1,627 @@
+#include "core/timing/timing_solver.h"
+
+#include "core/timing/exposure_model.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace {
+
+// Fewer frames cannot fix four parameters with residuals to spare.
+constexpr int kMinimumFrames = 10;
+constexpr int kMaxRounds = 4;
+// How much better (in weighted squared residuals, noise units) a flash must fit one or more
+// frames away before a dropped or doubled frame is told.
+constexpr double kSlipChi2 = 25;
+constexpr int kMaxSlip = 2;
+constexpr int kSlipSteps = 40;
+// How far the frames are moved to see whether their light changes: well below any precision
+// the fit can reach.
+constexpr double kProbeSeconds = 1e-6;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("FitTiming", text);
+}
+
+TimingError notFixed()
+{
+    return TimingError(TimingError::Reason::NotFixed,
+                       tr("the flashes do not fix the frames' times: each lies within one "
+                          "exposure, whose light does not change as the frames move; a longer "
+                          "pulse (a ramp) or a shorter exposure fixes them"));
+}
+
+struct Match
+{
+    int flash = 0;
+    qint64 firing = 0;
+};
+
+class Solver
+{
+public:
+    Solver(const LightCurve &curve, const FlashSequence &sequence, const TimingOptions &options,
+           const TimingControl &control)
+        : m_curve(curve)
+        , m_sequence(sequence)
+        , m_options(options)
+        , m_control(control)
+        , m_rows(curve.rows())
+    {
+    }
+
+    TimingResult solve()
+    {
+        checkInput();
+        m_origin = m_options.near ? m_options.near->seconds : m_curve.cameraTime.front().seconds;
+        const ExposureModel model(m_sequence, m_origin, m_options.exposureSeconds);
+        m_model = &model;
+        m_frame.resize(std::size_t(m_rows));
+        for (int r = 0; r < m_rows; ++r)
+            m_frame[std::size_t(r)] = double(m_curve.frame[std::size_t(r)] - m_curve.frame[0]);
+        for (const UtcTime &time : m_curve.cameraTime)
+            m_camera.push_back(time.since(m_origin));
+
+        m_search = FindFlashes(m_curve.signal, m_frame);
+        findSaturation();
+        if (m_search.flashes.empty())
+            throw TimingError(TimingError::Reason::NoFlash,
+                              tr("no flash found: no frame stands %1 times the noise above the "
+                                 "background")
+                                  .arg(kFlashThreshold));
+        m_control.report(5);
+        m_approxPeriod = approximatePeriod();
+        matchFlashes();
+        m_control.report(10);
+        return fit();
+    }
+
+private:
+    void checkInput() const
+    {
+        if (!(m_options.exposureSeconds > 0))
+            throw LuxoraError(tr("the exposure must be longer than 0 ms"));
+        if (m_options.frameRate && !(*m_options.frameRate > 0))
+            throw LuxoraError(tr("the frame rate must be above 0"));
+        if (m_rows < kMinimumFrames)
+            throw TimingError(TimingError::Reason::TooFewFrames,
+                              tr("too few frames: the curve has %1, a fit needs %2 or more")
+                                  .arg(m_rows)
+                                  .arg(kMinimumFrames));
+        if (!m_options.near && m_curve.cameraTime.empty())
+            throw TimingError(TimingError::Reason::NoTimeReference,
+                              tr("nothing tells when the recording was made: give the "
+                                 "approximate UTC of its first frame, or the camera's times"));
+    }
+
+    void findSaturation()
+    {
+        const std::vector<double> &signal = m_curve.signal;
+        m_saturated.assign(std::size_t(m_rows), 0);
+        std::optional<double> level = m_options.saturation;
+        if (!level) {
+            const double highest = *std::max_element(signal.begin(), signal.end());
+            const auto atTop = std::count(signal.begin(), signal.end(), highest);
+            // A noiseless curve may repeat its highest value without clipping.
+            const bool noisy = m_search.noise > 1.5e-9 * (highest - m_search.background);
+            if (atTop >= 2 && noisy && highest > m_search.background)
+                level = highest;
+        }
+        if (!level)
+            return;
+        m_saturationLevel = level;
+        for (int r = 0; r < m_rows; ++r)
+            m_saturated[std::size_t(r)] = signal[std::size_t(r)] >= *level;
+    }
+
+    // The frame period to start from: the nominal rate, the camera times, or the spacing of
+    // the flashes, the closest of them one sequence period apart.
+    double approximatePeriod() const
+    {
+        if (m_options.frameRate)
+            return 1 / *m_options.frameRate;
+        if (!m_camera.empty()) {
+            std::vector<double> steps;
+            for (std::size_t r = 1; r < m_camera.size(); ++r) {
+                const double step = (m_camera[r] - m_camera[r - 1]) / (m_frame[r] - m_frame[r - 1]);
+                if (step > 0)
+                    steps.push_back(step);
+            }
+            const double period = Median(steps);
+            if (period > 0)
+                return period;
+        }
+        const std::vector<FoundFlash> &flashes = m_search.flashes;
+        if (flashes.size() < 2)
+            throw TimingError(TimingError::Reason::NoTimeReference,
+                              tr("the frame rate is unknown: give it, or the camera's times, or "
+                                 "record two flashes or more"));
+        std::vector<double> spacings;
+        for (std::size_t i = 1; i < flashes.size(); ++i)
+            spacings.push_back(flashes[i].centroid - flashes[i - 1].centroid);
+        const double closest = *std::min_element(spacings.begin(), spacings.end());
+        std::vector<double> periods;
+        for (const double spacing : spacings)
+            periods.push_back(double(m_sequence.schedule.period()) * std::round(spacing / closest)
+                              / spacing);
+        return Median(periods);
+    }
+
+    // About when the light of a flash was at its middle.
+    double approximateTime(double frame) const
+    {
+        const double half = m_options.exposureSeconds / 2;
+        if (m_options.near)
+            return m_options.near->since(m_origin) + frame * m_approxPeriod + half;
+        const auto after = std::lower_bound(m_frame.begin(), m_frame.end(), frame);
+        std::size_t r = std::size_t(after - m_frame.begin());
+        r = std::clamp<std::size_t>(r, 1, m_frame.size() - 1);
+        const double fraction = (frame - m_frame[r - 1]) / (m_frame[r] - m_frame[r - 1]);
+        return m_camera[r - 1] + fraction * (m_camera[r] - m_camera[r - 1]) + half;
+    }
+
+    void matchFlashes()
+    {
+        const double centroid = m_sequence.pulse.centroidMs() / 1000;
+        std::map<qint64, int> byFiring;
+        for (int i = 0; i < int(m_search.flashes.size()); ++i) {
+            const FoundFlash &flash = m_search.flashes[std::size_t(i)];
+            const std::optional<qint64> firing =
+                m_model->nearestFiring(approximateTime(flash.centroid) - centroid);
+            if (!firing)
+                continue;
+            // Two flashes near one firing: the brighter is the device's.
+            const auto [place, added] = byFiring.emplace(*firing, i);
+            if (!added && flash.peak > m_search.flashes[std::size_t(place->second)].peak)
+                place->second = i;
+        }
+        for (const auto &[firing, flash] : byFiring)
+            m_matches.push_back(Match {flash, firing});
+        if (m_matches.empty())
+            throw TimingError(TimingError::Reason::NoFiringNear, noFiringText());
+    }
+
+    QString noFiringText() const
+    {
+        const FiringSchedule &schedule = m_sequence.schedule;
+        const UtcTime seen = UtcTime::at(m_origin,
+                                         approximateTime(m_search.flashes.front().centroid)
+                                             - m_sequence.pulse.centroidMs() / 1000);
+        const QString first = UtcText(UtcTime {schedule.start(), 0});
+        const QString fires = schedule.count()
+            ? tr("fires %1 times from %2 to %3")
+                  .arg(*schedule.count())
+                  .arg(first, UtcText(UtcTime {schedule.firingTime(*schedule.count() - 1), 0}))
+            : tr("fires every %1 s from %2").arg(schedule.period()).arg(first);
+        return tr("no firing near the flashes: the first flash is at about %1, the sequence %2")
+            .arg(UtcText(seen), fires);
+    }
+
+    // The line through the flashes' light centroids: where the fit starts from. Flashes far
+    // from it (a quarter of the sequence's period) match no firing after all.
+    void initialLine(double &intercept, double &slope)
+    {
+        const double lightCentre =
+            m_sequence.pulse.centroidMs() / 1000 - m_options.exposureSeconds / 2;
+        for (;;) {
+            std::vector<double> x;
+            std::vector<double> y;
+            for (const Match &match : m_matches) {
+                x.push_back(m_search.flashes[std::size_t(match.flash)].centroid);
+                y.push_back(m_model->firingSeconds(match.firing) + lightCentre);
+            }
+            const double meanX = std::accumulate(x.begin(), x.end(), 0.0) / double(x.size());
+            const double meanY = std::accumulate(y.begin(), y.end(), 0.0) / double(y.size());
+            double sxx = 0, sxy = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                sxx += (x[i] - meanX) * (x[i] - meanX);
+                sxy += (x[i] - meanX) * (y[i] - meanY);
+            }
+            const double span = x.back() - x.front();
+            slope = m_approxPeriod;
+            if (x.size() >= 3 && span >= 100 && std::abs(sxy / sxx / m_approxPeriod - 1) < 0.1)
+                slope = sxy / sxx;
+            intercept = meanY - slope * meanX;
+            std::size_t worst = 0;
+            double worstDistance = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const double distance = std::abs(y[i] - intercept - slope * x[i]);
+                if (distance > worstDistance) {
+                    worstDistance = distance;
+                    worst = i;
+                }
+            }
+            if (worstDistance <= double(m_sequence.schedule.period()) / 4 || m_matches.size() < 3)
+                return;
+            m_matches.erase(m_matches.begin() + std::ptrdiff_t(worst));
+        }
+    }
+
+    std::vector<int> windowRows(const FoundFlash &flash) const
+    {
+        const int margin =
+            int(std::ceil((m_model->pulseSeconds() + m_options.exposureSeconds) / m_approxPeriod))
+            + 2;
+        std::vector<int> rows;
+        for (int r = std::max(flash.firstRow - margin, 0);
+             r <= std::min(flash.lastRow + margin, m_rows - 1); ++r)
+            rows.push_back(r);
+        return rows;
+    }
+
+    TimingResult fit()
+    {
+        double intercept = 0;
+        double slope = 0;
+        initialLine(intercept, slope);
+
+        std::vector<char> used(std::size_t(m_rows), 1);
+        for (int r = 0; r < m_rows; ++r)
+            used[std::size_t(r)] = !m_saturated[std::size_t(r)];
+        std::vector<char> matched(m_search.flashes.size(), 0);
+        for (const Match &match : m_matches)
+            matched[std::size_t(match.flash)] = 1;
+        for (std::size_t i = 0; i < m_search.flashes.size(); ++i) {
+            if (matched[i])
+                continue;
+            const FoundFlash &flash = m_search.flashes[i];
+            for (int r = std::max(flash.firstRow - 1, 0);
+                 r <= std::min(flash.lastRow + 1, m_rows - 1); ++r)
+                used[std::size_t(r)] = 0;
+        }
+        if (std::count(used.begin(), used.end(), char(1)) < kMinimumFrames)
+            throw TimingError(TimingError::Reason::TooFewFrames,
+                              tr("too few frames to fit: most are saturated or belong to flashes "
+                                 "that match no firing"));
+
+        double centre = 0;
+        for (const Match &match : m_matches)
+            centre += m_search.flashes[std::size_t(match.flash)].centroid;
+        centre /= double(m_matches.size());
+
+        FrameFit fit(*m_model, m_curve.signal, m_frame, used, centre);
+        fit.setPeriodFitted(m_matches.size() >= 2);
+        std::vector<std::vector<int>> windows;
+        std::vector<int> scanRows;
+        for (const Match &match : m_matches) {
+            windows.push_back(windowRows(m_search.flashes[std::size_t(match.flash)]));
+            scanRows.insert(scanRows.end(), windows.back().begin(), windows.back().end());
+        }
+        std::sort(scanRows.begin(), scanRows.end());
+        scanRows.erase(std::unique(scanRows.begin(), scanRows.end()), scanRows.end());
+
+        FitParameters p {intercept + slope * centre, slope, 0, m_search.background};
+        for (int round = 0; round < kMaxRounds; ++round) {
+            const int share = 80 / kMaxRounds;
+            p = fit.scanStart(p, scanRows);
+            p = fit.refine(p, m_control);
+            m_control.report(10 + round * share + share / 3);
+            fit.weighFromResiduals(p);
+            p = fit.refine(p, m_control);
+            m_control.report(10 + round * share + 2 * share / 3);
+            if (!correctSlips(fit, p, windows))
+                break;
+        }
+        m_control.report(90);
+        return result(fit, p, centre, windows, scanRows);
+    }
+
+    // Each flash's frames compared with the fit shifted by whole frames: a flash that fits
+    // clearly better one or more frames away from where the flash before it fits tells a
+    // frame dropped or doubled between the two. Following the flashes one by one keeps a fit
+    // that splits the difference (half of the flashes half a frame early, half late) from
+    // hiding it; the residuals are weighed by the dark frames' noise alone, which a misfit of
+    // the lit frames does not inflate.
+    std::vector<int> frameJumps(const FrameFit &fit, const FitParameters &p,
+                                const std::vector<std::vector<int>> &windows) const
+    {
+        const int reach = kSlipSteps * kMaxSlip + kSlipSteps;
+        std::vector<int> jumps(windows.size(), 0);
+        int reference = 0; // in steps of a fortieth of a period
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            std::vector<double> chi2;
+            for (int step = -reach; step <= reach; ++step)
+                chi2.push_back(fit.chi2(p, windows[k], p.period * step / kSlipSteps, true));
+            const auto lowestNear = [&](int centre, int &at) {
+                double lowest = std::numeric_limits<double>::infinity();
+                for (int step = centre - kSlipSteps / 2; step <= centre + kSlipSteps / 2; ++step) {
+                    if (step >= -reach && step <= reach
+                        && chi2[std::size_t(step + reach)] < lowest) {
+                        lowest = chi2[std::size_t(step + reach)];
+                        at = step;
+                    }
+                }
+                return lowest;
+            };
+            int at = reference;
+            const double stay = lowestNear(k == 0 ? 0 : reference, at);
+            int bestAt = at;
+            double best = stay;
+            for (int frames = -kMaxSlip; frames <= kMaxSlip && k > 0; ++frames) {
+                int movedAt = 0;
+                const double moved = lowestNear(reference + frames * kSlipSteps, movedAt);
+                if (frames != 0 && moved < stay - kSlipChi2 && moved < best) {
+                    best = moved;
+                    bestAt = movedAt;
+                    jumps[k] = frames;
+                }
+            }
+            reference = bestAt;
+        }
+        return jumps;
+    }
+
+    // Counts the frames anew from where a jump is found; false when there is none.
+    bool correctSlips(FrameFit &fit, const FitParameters &p,
+                      const std::vector<std::vector<int>> &windows)
+    {
+        if (m_matches.size() < 2)
+            return false;
+        const std::vector<int> jumps = frameJumps(fit, p, windows);
+
+        bool found = false;
+        std::vector<double> frames = fit.frames();
+        for (std::size_t k = 1; k < m_matches.size(); ++k) {
+            if (jumps[k] == 0)
+                continue;
+            found = true;
+            const FoundFlash &before = m_search.flashes[std::size_t(m_matches[k - 1].flash)];
+            const FoundFlash &after = m_search.flashes[std::size_t(m_matches[k].flash)];
+            FrameSlip slip {before.lastRow + 1, after.firstRow, jumps[k]};
+            locateSlip(slip, frames, p.period);
+            for (int r = slip.row; r < m_rows; ++r)
+                frames[std::size_t(r)] += jumps[k];
+            m_slips.push_back(slip);
+        }
+        fit.setFrames(frames);
+        return found;
+    }
+
+    // Camera times show where the frame count jumps: the step between two rows that differs
+    // most from one period.
+    void locateSlip(FrameSlip &slip, const std::vector<double> &frames, double period) const
+    {
+        if (m_camera.empty())
+            return;
+        double bestMiss = std::numeric_limits<double>::infinity();
+        const int first = std::max(slip.earliestRow, 1);
+        const int last = slip.row;
+        for (int r = first; r <= last; ++r) {
+            const auto i = std::size_t(r);
+            const double steps = (m_camera[i] - m_camera[i - 1]) / period;
+            const double miss = std::abs(steps - (frames[i] - frames[i - 1]) - slip.frames);
+            if (miss < bestMiss) {
+                bestMiss = miss;
+                slip.earliestRow = slip.row = r;
+            }
+        }
+    }
+
+    // The curvature of the squared residuals tells the uncertainty where the light changes
+    // linearly with the frames' times; where it stays flat over a stretch (a flash inside
+    // one exposure, a fit resting on a kink), or another minimum nearly as good lies some
+    // milliseconds away, the reach of those tells it instead.
+    FitUncertainty checkedUncertainty(const FrameFit &fit, const FitParameters &p,
+                                      const std::vector<int> &rows,
+                                      const std::vector<std::vector<int>> &windows) const
+    {
+        FitUncertainty uncertainty = fit.uncertainty(p);
+        const double curvatureSigma = std::sqrt(uncertainty.covariance[0][0]);
+        double halfWidth = std::numeric_limits<double>::infinity();
+        ProfileReach reach;
+        if (uncertainty.fixed && p.gain > 0 && lightChangesBothWays(fit, p, windows)) {
+            reach = fit.profileReach(p, rows, uncertainty.scale);
+            if (reach.fixed)
+                halfWidth = std::max(fit.shiftInterval(p, rows, curvatureSigma, uncertainty.scale),
+                                     reach.start);
+        }
+        if (!std::isfinite(halfWidth))
+            throw notFixed();
+        double(&c)[2][2] = uncertainty.covariance;
+        const FlashSpread spread = flashSpread(fit, p, windows, uncertainty.scale);
+        if (!spread.fixed)
+            throw notFixed();
+        const double startWidening =
+            std::max({halfWidth / curvatureSigma, spread.startSigma / curvatureSigma, 1.0});
+        const double periodSigma = std::sqrt(c[1][1]);
+        const double periodWidening = periodSigma > 0
+            ? std::max({reach.period / periodSigma, spread.periodSigma / periodSigma, 1.0})
+            : 1.0;
+        c[0][0] *= startWidening * startWidening;
+        c[1][1] *= periodWidening * periodWidening;
+        c[0][1] *= startWidening * periodWidening;
+        c[1][0] = c[0][1];
+        return uncertainty;
+    }
+
+    struct FlashSpread
+    {
+        double startSigma = 0;
+        double periodSigma = 0;
+        bool fixed = false;
+    };
+
+    // Each flash on its own: the shifts of its frames within which its residuals grow by less
+    // than nine times scale (three standard deviations). A flash whose light stays flat one
+    // way over a period bounds the time on one side only and is left out; the others, each taken as
+    // a measure of its own time, give the spread of the start (at the centre) and of the period by
+    // a weighted line. Where flashes fit only at the edges of such flat stretches, the fit's
+    // curvature alone would claim far too little.
+    FlashSpread flashSpread(const FrameFit &fit, const FitParameters &p,
+                            const std::vector<std::vector<int>> &windows, double scale) const
+    {
+        double sw = 0, swx = 0, swxx = 0;
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            const double best = fit.bestShift(p, windows[k], 0);
+            // Bounds at three standard deviations: a flash whose residuals rise by one and
+            // then stay flat bounds nothing.
+            const auto [low, high] = fit.shiftBounds(p, windows[k], best, 9 * scale);
+            if (!std::isfinite(low) || !std::isfinite(high) || high <= low)
+                continue;
+            const double sigma = (high - low) / 6;
+            const double x = m_search.flashes[std::size_t(m_matches[k].flash)].centroid;
+            const double w = 1 / (sigma * sigma);
+            sw += w;
+            swx += w * x;
+            swxx += w * x * x;
+        }
+        FlashSpread spread;
+        if (sw <= 0)
+            return spread;
+        spread.fixed = true;
+        const double meanX = swx / sw;
+        const double spreadX = swxx - sw * meanX * meanX;
+        const double centre = fit.centre();
+        spread.periodSigma = spreadX > 0 ? 1 / std::sqrt(spreadX) : 0;
+        spread.startSigma = std::sqrt(
+            1 / sw + std::pow(centre - meanX, 2) * spread.periodSigma * spread.periodSigma);
+        return spread;
+    }
+
+    // Whether the light of some frame changes whichever way the frames move: only then do the
+    // flashes measure their times. A fit resting where an exposure's edge just touches a
+    // pulse (or a level change) finds a slope on one side that measures nothing, as the light
+    // stays the same on the other.
+    bool lightChangesBothWays(const FrameFit &fit, const FitParameters &p,
+                              const std::vector<std::vector<int>> &windows) const
+    {
+        const double tiny = 1e-9 * m_sequence.pulse.total();
+        for (const std::vector<int> &rows : windows) {
+            for (const int row : rows) {
+                const double start = fit.rowStart(p, row);
+                const double here = m_model->at(start).light;
+                const double later = m_model->at(start + kProbeSeconds).light;
+                const double earlier = m_model->at(start - kProbeSeconds).light;
+                if (std::abs(later - here) > tiny && std::abs(here - earlier) > tiny)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    TimingResult result(const FrameFit &fit, const FitParameters &p, double centre,
+                        const std::vector<std::vector<int>> &windows,
+                        const std::vector<int> &rows) const
+    {
+        const FitUncertainty uncertainty = checkedUncertainty(fit, p, rows, windows);
+        TimingResult result;
+        const double start = p.start - centre * p.period;
+        const double(&c)[2][2] = uncertainty.covariance;
+        result.firstFrameUtc = UtcTime::at(m_origin, start);
+        result.period = p.period;
+        result.firstFrameSigma =
+            std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0));
+        if (m_matches.size() >= 2)
+            result.periodSigma = std::sqrt(c[1][1]);
+        result.gain = p.gain;
+        result.background = p.background;
+        result.saturationLevel = m_saturationLevel;
+        result.saturatedFrames = int(std::count(m_saturated.begin(), m_saturated.end(), char(1)));
+        result.slips = m_slips;
+        result.frame = fit.frames();
+
+        double squares = 0;
+        result.model.resize(std::size_t(m_rows));
+        result.residual.resize(std::size_t(m_rows));
+        for (int r = 0; r < m_rows; ++r) {
+            const auto i = std::size_t(r);
+            result.model[i] = fit.modelAt(p, r);
+            result.residual[i] = fit.used(r) ? m_curve.signal[i] - result.model[i] : std::nan("");
+            if (fit.used(r)) {
+                squares += result.residual[i] * result.residual[i];
+                ++result.framesUsed;
+            }
+        }
+        result.residualRms = std::sqrt(squares / std::max(result.framesUsed, 1));
+
+        std::map<int, std::size_t> matchOf;
+        for (std::size_t k = 0; k < m_matches.size(); ++k)
+            matchOf[m_matches[k].flash] = k;
+        for (int i = 0; i < int(m_search.flashes.size()); ++i) {
+            FlashReport report;
+            report.found = m_search.flashes[std::size_t(i)];
+            if (const auto k = matchOf.find(i); k != matchOf.end()) {
+                const Match &match = m_matches[k->second];
+                report.firing = match.firing;
+                report.firingUtc = UtcTime {m_sequence.schedule.firingTime(match.firing), 0};
+                report.shift = fit.bestShift(p, windows[k->second], 0);
+            }
+            result.flashes.push_back(report);
+        }
+        result.flashesUsed = int(m_matches.size());
+        cameraClock(result, fit, p);
+        m_control.report(100);
+        return result;
+    }
+
+    void cameraClock(TimingResult &result, const FrameFit &fit, const FitParameters &p) const
+    {
+        if (m_camera.empty())
+            return;
+        std::vector<double> offsets;
+        double meanX = 0, meanY = 0;
+        for (int r = 0; r < m_rows; ++r) {
+            const double start = fit.rowStart(p, r);
+            offsets.push_back(m_camera[std::size_t(r)] - start);
+            meanX += start;
+            meanY += offsets.back();
+        }
+        meanX /= m_rows;
+        meanY /= m_rows;
+        double sxx = 0, sxy = 0;
+        for (int r = 0; r < m_rows; ++r) {
+            const double x = fit.rowStart(p, r) - meanX;
+            sxx += x * x;
+            sxy += x * (offsets[std::size_t(r)] - meanY);
+        }
+        result.cameraOffset = Median(std::move(offsets));
+        if (sxx > 0)
+            result.cameraDrift = sxy / sxx;
+    }
+
+    const LightCurve &m_curve;
+    const FlashSequence &m_sequence;
+    const TimingOptions &m_options;
+    const TimingControl &m_control;
+    const int m_rows;
+    qint64 m_origin = 0;
+    const ExposureModel *m_model = nullptr;
+    std::vector<double> m_frame;
+    std::vector<double> m_camera;
+    FlashSearch m_search;
+    std::vector<char> m_saturated;
+    std::optional<double> m_saturationLevel;
+    double m_approxPeriod = 0;
+    std::vector<Match> m_matches;
+    std::vector<FrameSlip> m_slips;
+};
+
+} // namespace
+
+TimingError::TimingError(Reason reason, const QString &message)
+    : LuxoraError(message)
+    , m_reason(reason)
+{
+}
+
+UtcTime TimingResult::rowUtc(int row) const
+{
+    return UtcTime::at(firstFrameUtc.seconds,
+                       firstFrameUtc.fraction + frame[std::size_t(row)] * period);
+}
+
+int TimingResult::unmatchedFlashes() const
+{
+    return int(std::count_if(flashes.begin(), flashes.end(),
+                             [](const FlashReport &flash) { return !flash.firing; }));
+}
+
+TimingResult FitTiming(const LightCurve &curve, const FlashSequence &sequence,
+                       const TimingOptions &options, const TimingControl &control)
+{
+    return Solver(curve, sequence, options, control).solve();
+}

@@ -1,0 +1,163 @@
+// `luxora-cli timing` as a script runs it: its JSON, the frames file, its exit statuses.
+#include "core/files/device_backup.h"
+#include "core/files/device_files.h"
+#include "synthetic_recording.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome runCli(const QStringList &arguments)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(CLI_PATH), QStringList {QStringLiteral("timing")} + arguments);
+    cli.waitForFinished(60000);
+    return Outcome {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
+                    cli.readAllStandardOutput(), cli.readAllStandardError()};
+}
+
+} // namespace
+
+class TimingCliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void jsonHoldsTheResultAndFramesTheirTimes();
+    void cameraTimesGiveTheClock();
+    void failuresAndUsage_data();
+    void failuresAndUsage();
+
+private:
+    QTemporaryDir m_folder;
+    QString m_curve;
+    QString m_timedCurve;
+    SyntheticRecording m_recording;
+};
+
+void TimingCliTest::initTestCase()
+{
+    RecordingPlan plan;
+    m_recording = Synthesize(plan);
+    const QString backup = m_folder.filePath(QStringLiteral("backup"));
+    QDir().mkpath(backup + QStringLiteral("/impuls"));
+    WriteTextFile(EventFilePath(backup), m_recording.eventText);
+    WriteTextFile(PulseFilePath(backup, m_recording.pulseName), m_recording.pulseText);
+    m_curve = m_folder.filePath(QStringLiteral("curve.csv"));
+    WriteTextFile(m_curve, m_recording.csv);
+    plan.cameraTimes = true;
+    m_timedCurve = m_folder.filePath(QStringLiteral("timed.csv"));
+    WriteTextFile(m_timedCurve, Synthesize(plan).csv);
+}
+
+void TimingCliTest::jsonHoldsTheResultAndFramesTheirTimes()
+{
+    const QString frames = m_folder.filePath(QStringLiteral("frames.csv"));
+    const Outcome outcome = runCli(
+        {m_curve, QStringLiteral("--backup"), m_folder.filePath(QStringLiteral("backup")),
+         QStringLiteral("--exposure"), QStringLiteral("40"), QStringLiteral("--frame-rate"),
+         QStringLiteral("25"), QStringLiteral("--near"), QStringLiteral("2026-03-20T20:59:58Z"),
+         QStringLiteral("--json"), QStringLiteral("--frames"), frames});
+    QCOMPARE(outcome.status, 0);
+    QCOMPARE(outcome.err, QByteArray());
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    for (const char *key :
+         {"first_frame_utc", "frame_period_s", "first_frame_sigma_ms", "frame_period_sigma_ppm",
+          "flashes_used", "residual_rms", "dropped_frames"})
+        QVERIFY2(json.contains(QLatin1String(key)), key);
+    QVERIFY(!json.contains(QStringLiteral("camera_offset_ms")));
+    const std::optional<UtcTime> first =
+        ParseUtcTime(json[QStringLiteral("first_frame_utc")].toString());
+    QVERIFY(first);
+    QCOMPARE(json[QStringLiteral("first_frame_utc")].toString().size(), 27);
+    const double error =
+        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
+    QVERIFY(std::abs(error) * 1e3 <= 3 * json[QStringLiteral("first_frame_sigma_ms")].toDouble());
+    QCOMPARE(json[QStringLiteral("flashes_used")].toInt(), 12);
+
+    QFile file(frames);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.first(), QByteArray("frame,utc,residual"));
+    QCOMPARE(lines.size(), m_recording.curve.rows() + 2); // the header and the last newline
+    QVERIFY(lines[1].startsWith("0," + json[QStringLiteral("first_frame_utc")].toString().toLatin1()
+                                + ','));
+    const QList<QByteArray> last = lines[lines.size() - 2].split(',');
+    const double lastStart =
+        ParseUtcTime(QString::fromLatin1(last[1]))->since(first->seconds) - first->fraction;
+    QVERIFY(std::abs(lastStart - 3299 * json[QStringLiteral("frame_period_s")].toDouble()) < 2e-6);
+    QVERIFY(!QFile::exists(frames + QStringLiteral(".tmp")));
+}
+
+void TimingCliTest::cameraTimesGiveTheClock()
+{
+    const QString backup = m_folder.filePath(QStringLiteral("backup"));
+    const Outcome outcome = runCli(
+        {m_timedCurve, QStringLiteral("--event"), EventFilePath(backup), QStringLiteral("--pulse"),
+         PulseFilePath(backup, m_recording.pulseName), QStringLiteral("--exposure"),
+         QStringLiteral("40"), QStringLiteral("--time"), QStringLiteral("camera_utc")});
+    QCOMPARE(outcome.status, 0);
+    QVERIFY2(outcome.out.contains("Camera clock: +"), outcome.out.constData());
+    QVERIFY(outcome.out.startsWith("First frame UTC: 2026-03-20T20:59:57.98"));
+}
+
+void TimingCliTest::failuresAndUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString curve = QStringLiteral("CURVE");
+    const QString backup = QStringLiteral("BACKUP");
+    QTest::newRow("no firing near") << QStringList {curve,
+                                                    "--backup",
+                                                    backup,
+                                                    "--exposure",
+                                                    "40",
+                                                    "--near",
+                                                    "2027-01-01T00:00:00Z"}
+                                    << 1 << "luxora-cli: timing: no firing near the flashes";
+    QTest::newRow("no curve file")
+        << QStringList {"missing.csv",         "--backup", backup, "--exposure", "40", "--near",
+                        "2026-03-20T20:59:58Z"}
+        << 1 << "missing.csv: is not a file";
+    QTest::newRow("no exposure") << QStringList {curve, "--backup", backup} << 2
+                                 << "give the exposure";
+    QTest::newRow("event without pulse")
+        << QStringList {curve, "--event", "x.eve", "--exposure", "40"} << 2
+        << "give --event and --pulse, or --backup";
+    QTest::newRow("bad near") << QStringList {curve, "--backup", backup, "--exposure",
+                                              "40",  "--near",   "soon"}
+                              << 2 << "--near \"soon\"";
+    QTest::newRow("unknown option")
+        << QStringList {curve, "--colour", "red"} << 2 << "Unknown option";
+}
+
+void TimingCliTest::failuresAndUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    arguments.replaceInStrings(QStringLiteral("CURVE"), m_curve);
+    arguments.replaceInStrings(QStringLiteral("BACKUP"),
+                               m_folder.filePath(QStringLiteral("backup")));
+    const Outcome outcome = runCli(arguments);
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(outcome.out, QByteArray());
+    QVERIFY2(outcome.err.contains(message.toUtf8()), outcome.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TimingCliTest)
+#include "tst_timing_cli.moc"

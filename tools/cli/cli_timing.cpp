@@ -1,0 +1,223 @@
+#include "cli_timing.h"
+
+#include "cli_options.h"
+#include "cli_output.h"
+#include "core/files/device_backup.h"
+#include "core/files/device_files.h"
+#include "core/sequence/event_text.h"
+#include "core/timing/timing_report.h"
+#include "core/timing/timing_solver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("luxora-cli timing", text);
+}
+
+struct TimingRequest
+{
+    QString curve;
+    LightCurveColumns columns;
+    QString eventFile;
+    QString pulseFile;
+    QString backupFolder;
+    TimingOptions options;
+    QString framesFile;
+    bool json = false;
+};
+
+// Either the request, or what to print and the exit status.
+struct TimingParse
+{
+    std::optional<TimingRequest> request;
+    QString output;
+    QString error;
+    int status = kExitSuccess;
+};
+
+TimingParse usage(const QString &problem)
+{
+    return TimingParse {
+        std::nullopt, QString(),
+        QStringLiteral("timing: ") + problem + tr(" (see luxora-cli timing --help)"), kExitUsage};
+}
+
+std::optional<double> positiveNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+TimingParse parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        tr("Times a camera from its recording of the device's flashes: fits the UTC at which the "
+           "exposure of the curve's first row starts and the frame period to the light curve, "
+           "knowing every firing of the sequence and the pulse's brightness in each millisecond. "
+           "Works offline.\n"
+           "\n"
+           "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
+           "lines starting with # are skipped. Frame i is taken to expose from t0 + i x T for the "
+           "exposure given; its signal is gain x the pulse's light over the exposure + background. "
+           "A try without a camera: luxora-synth-recording (built with the tests) writes a "
+           "synthetic recording with its event and pulse files.\n"
+           "\n"
+           "Exit status: 0 with a fit, 1 when none can be made (the reason is named), 2 bad "
+           "usage."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  tr("Show this help."));
+    const QCommandLineOption event(QStringLiteral("event"),
+                                   tr("The sequence: an event file (.eve) as the device keeps it."),
+                                   QStringLiteral("FILE.eve"));
+    const QCommandLineOption pulse(QStringLiteral("pulse"),
+                                   tr("The pulse the sequence fires: a pulse file (.imp)."),
+                                   QStringLiteral("FILE.imp"));
+    const QCommandLineOption backup(
+        QStringLiteral("backup"),
+        tr("The sequence and its pulse from a backup folder (event.eve, impuls/NAME.imp)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption exposure(QStringLiteral("exposure"),
+                                      tr("Each frame's exposure in milliseconds (required)."),
+                                      QStringLiteral("MS"));
+    const QCommandLineOption frameRate(
+        QStringLiteral("frame-rate"),
+        tr("The camera's nominal frames a second; without it, from the camera times or the "
+           "flashes' spacing."),
+        QStringLiteral("FPS"));
+    const QCommandLineOption near(
+        QStringLiteral("near"),
+        tr("About when the first row's exposure starts (ISO 8601 UTC or seconds since 1970), to "
+           "tell which firing each flash is; without it, the camera times tell."),
+        QStringLiteral("UTC"));
+    const QCommandLineOption signal(QStringLiteral("signal"),
+                                    tr("The signal column (default: the last numeric column)."),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption frame(QStringLiteral("frame"),
+                                   tr("The frame number column (default: the row order)."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption time(
+        QStringLiteral("time"),
+        tr("The camera time column, ISO 8601 UTC or seconds since 1970 (default: none)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption saturation(
+        QStringLiteral("saturation"),
+        tr("Frames at or above LEVEL are saturated and left out (default: the curve's highest "
+           "value when two frames or more reach it)."),
+        QStringLiteral("LEVEL"));
+    const QCommandLineOption frames(
+        QStringLiteral("frames"),
+        tr("Write frame, UTC of the exposure start and residual of every row to OUT.csv."),
+        QStringLiteral("OUT.csv"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  tr("Print the result as one JSON object."));
+    parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
+                       saturation, frames, json});
+    parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve."));
+
+    QStringList rest = arguments;
+    rest.removeAt(1); // the word "timing"
+    if (!parser.parse(rest))
+        return usage(parser.errorText());
+    if (parser.isSet(help))
+        return TimingParse {std::nullopt,
+                            parser.helpText().replace(QStringLiteral("[options] CURVE"),
+                                                      QStringLiteral("timing [options] CURVE")),
+                            QString(), kExitSuccess};
+    if (parser.positionalArguments().size() != 1)
+        return usage(tr("give one light curve"));
+    const bool files = parser.isSet(event) || parser.isSet(pulse);
+    if (files == parser.isSet(backup) || (files && !(parser.isSet(event) && parser.isSet(pulse))))
+        return usage(tr("give --event and --pulse, or --backup"));
+    if (!parser.isSet(exposure))
+        return usage(tr("give the exposure with --exposure MS"));
+
+    TimingRequest request;
+    request.curve = parser.positionalArguments().constFirst();
+    request.columns = {parser.value(signal), parser.value(frame), parser.value(time)};
+    request.eventFile = parser.value(event);
+    request.pulseFile = parser.value(pulse);
+    request.backupFolder = parser.value(backup);
+    request.framesFile = parser.value(frames);
+    request.json = parser.isSet(json);
+    const std::optional<double> exposureMs = positiveNumber(parser.value(exposure));
+    if (!exposureMs)
+        return usage(tr("the exposure \"%1\" is not a number of milliseconds above 0")
+                         .arg(parser.value(exposure)));
+    request.options.exposureSeconds = *exposureMs / 1000;
+    if (parser.isSet(frameRate)) {
+        request.options.frameRate = positiveNumber(parser.value(frameRate));
+        if (!request.options.frameRate)
+            return usage(
+                tr("the frame rate \"%1\" is not a number above 0").arg(parser.value(frameRate)));
+    }
+    if (parser.isSet(near)) {
+        request.options.near = ParseUtcTime(parser.value(near));
+        if (!request.options.near)
+            return usage(
+                tr("--near \"%1\" is neither ISO 8601 nor seconds").arg(parser.value(near)));
+    }
+    if (parser.isSet(saturation)) {
+        bool ok = false;
+        request.options.saturation = parser.value(saturation).toDouble(&ok);
+        if (!ok)
+            return usage(tr("the saturation \"%1\" is not a number").arg(parser.value(saturation)));
+    }
+    return TimingParse {request, QString(), QString(), kExitSuccess};
+}
+
+FlashSequence sequenceOf(const TimingRequest &request)
+{
+    if (!request.backupFolder.isEmpty()) {
+        const QString eventPath = EventFilePath(request.backupFolder);
+        const DeviceText event = ReadTextFile(eventPath, TextKind::Event);
+        const QByteArray pulseName = EventPulseName(event.text);
+        const QString pulsePath = PulseFilePath(request.backupFolder, pulseName);
+        const DeviceText pulse = ReadTextFile(pulsePath, TextKind::Pulse);
+        return FlashSequenceFromTexts(event.text, pulse.text);
+    }
+    const DeviceText event = ReadTextFile(request.eventFile, TextKind::Event);
+    const DeviceText pulse = ReadTextFile(request.pulseFile, TextKind::Pulse);
+    return FlashSequenceFromTexts(event.text, pulse.text);
+}
+
+} // namespace
+
+bool IsTimingCommand(const QStringList &arguments)
+{
+    return arguments.size() > 1 && arguments.at(1) == QLatin1String("timing");
+}
+
+int RunTimingCommand(const QStringList &arguments)
+{
+    const TimingParse parsed = parse(arguments);
+    if (!parsed.request) {
+        if (!parsed.error.isEmpty())
+            PrintError(parsed.error);
+        PrintText(parsed.output);
+        return parsed.status;
+    }
+    const TimingRequest &request = *parsed.request;
+    try {
+        const FlashSequence sequence = sequenceOf(request);
+        const LightCurve curve = ReadLightCurve(request.curve, request.columns);
+        const TimingResult result = FitTiming(curve, sequence, request.options);
+        if (!request.framesFile.isEmpty())
+            WriteFramesCsv(request.framesFile, curve, result);
+        if (request.json)
+            PrintText(QString::fromUtf8(QJsonDocument(TimingJson(curve, result)).toJson()));
+        else
+            for (const QString &line : TimingSummary(curve, result))
+                PrintResult(line);
+    } catch (const LuxoraError &error) {
+        PrintError(QStringLiteral("timing: ") + error.message());
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}

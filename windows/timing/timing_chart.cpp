@@ -1,0 +1,122 @@
+#include "windows/timing/timing_chart.h"
+
+#include "core/timing/light_curve.h"
+#include "core/timing/timing_solver.h"
+
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Frames shown either side of a flash.
+constexpr int kFlashMargin = 6;
+} // namespace
+
+TimingChart::TimingChart(QWidget *parent)
+    : QChartView(parent)
+    , m_curve(new QLineSeries)
+    , m_model(new QLineSeries)
+    , m_flashes(new QScatterSeries)
+    , m_unmatched(new QScatterSeries)
+    , m_x(new QValueAxis)
+    , m_y(new QValueAxis)
+{
+    auto *chart = new QChart;
+    m_curve->setName(tr("Light curve"));
+    m_model->setName(tr("Fitted model"));
+    m_flashes->setName(tr("Flashes"));
+    m_unmatched->setName(tr("Flashes matching no firing"));
+    m_curve->setPen(QPen(QColor(0x1f, 0x4e, 0x79), 1.2));
+    m_model->setPen(QPen(QColor(0xd0, 0x50, 0x00), 1.2, Qt::DashLine));
+    m_flashes->setMarkerSize(9);
+    m_flashes->setColor(QColor(0x00, 0x80, 0x00));
+    m_unmatched->setMarkerSize(9);
+    m_unmatched->setColor(QColor(0xb0, 0x00, 0x00));
+    for (QXYSeries *series :
+         {static_cast<QXYSeries *>(m_curve), static_cast<QXYSeries *>(m_model),
+          static_cast<QXYSeries *>(m_flashes), static_cast<QXYSeries *>(m_unmatched)})
+        chart->addSeries(series);
+    m_x->setTitleText(tr("Frame"));
+    m_y->setTitleText(tr("Signal"));
+    m_x->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(m_x, Qt::AlignBottom);
+    chart->addAxis(m_y, Qt::AlignLeft);
+    for (QAbstractSeries *series : chart->series()) {
+        series->attachAxis(m_x);
+        series->attachAxis(m_y);
+    }
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::RectangleRubberBand);
+}
+
+void TimingChart::showCurve(const LightCurve &curve)
+{
+    m_frames.assign(curve.frame.begin(), curve.frame.end());
+    m_signal = curve.signal;
+    QList<QPointF> points;
+    points.reserve(curve.rows());
+    for (int r = 0; r < curve.rows(); ++r)
+        points.append(QPointF(m_frames[std::size_t(r)], m_signal[std::size_t(r)]));
+    m_curve->replace(points);
+    m_model->clear();
+    m_flashes->clear();
+    m_unmatched->clear();
+    m_flashRows.clear();
+    showWhole();
+}
+
+void TimingChart::showResult(const LightCurve &curve, const TimingResult &result)
+{
+    QList<QPointF> model;
+    model.reserve(curve.rows());
+    for (int r = 0; r < curve.rows(); ++r)
+        model.append(QPointF(m_frames[std::size_t(r)], result.model[std::size_t(r)]));
+    m_model->replace(model);
+    QList<QPointF> matched;
+    QList<QPointF> unmatched;
+    m_flashRows.clear();
+    for (const FlashReport &flash : result.flashes) {
+        const auto peak = std::size_t(flash.found.peakRow);
+        (flash.firing ? matched : unmatched).append(QPointF(m_frames[peak], m_signal[peak]));
+        m_flashRows.emplace_back(flash.found.firstRow, flash.found.lastRow);
+    }
+    m_flashes->replace(matched);
+    m_unmatched->replace(unmatched);
+}
+
+void TimingChart::showWhole()
+{
+    showRows(0, int(m_frames.size()) - 1);
+}
+
+void TimingChart::showFlash(int flash)
+{
+    if (flash < 0 || flash >= int(m_flashRows.size()))
+        return;
+    const auto [first, last] = m_flashRows[std::size_t(flash)];
+    showRows(std::max(first - kFlashMargin, 0),
+             std::min(last + kFlashMargin, int(m_frames.size()) - 1));
+}
+
+void TimingChart::showRows(int first, int last)
+{
+    chart()->zoomReset();
+    if (first > last) {
+        m_x->setRange(0, 1);
+        m_y->setRange(0, 1);
+        return;
+    }
+    const auto from = m_signal.begin() + first;
+    const auto to = m_signal.begin() + last + 1;
+    const double low = *std::min_element(from, to);
+    const double high = *std::max_element(from, to);
+    const double room = std::max((high - low) * 0.08, 1e-9);
+    m_x->setRange(m_frames[std::size_t(first)],
+                  std::max(m_frames[std::size_t(last)], m_frames[std::size_t(first)] + 1));
+    m_y->setRange(low - room, high + room);
+}

@@ -1,0 +1,420 @@
+#include "windows/timing/timing_window.h"
+
+#include "core/files/device_backup.h"
+#include "core/files/device_files.h"
+#include "core/sequence/event_text.h"
+#include "core/store/listed_pulse.h"
+#include "core/timing/timing_report.h"
+#include "link/device_link.h"
+#include "ui/error_report.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+#include "ui/window_style.h"
+#include "windows/timing/timing_chart.h"
+#include "windows/timing/timing_job.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kFromDevice = 0;
+
+template<typename Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+} // namespace
+
+TimingWindow::TimingWindow(DeviceLink *link, QWidget *parent)
+    : QWidget(parent, Qt::Window | kCloseBoxOnly)
+    , m_link(link)
+    , m_job(new TimingJob(this))
+{
+    setObjectName(QStringLiteral("Form_Timing"));
+    setWindowTitle(tr("LUXORA v1.1 - Timing"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
+    setAcceptDrops(true);
+    resize(846, 600);
+    setMinimumWidth(500);
+    createControls();
+
+    connect(m_openCurve, &QPushButton::clicked, this, Guarded([this] {
+                const QString path =
+                    ChooseFileToOpen(this, tr("Open Light Curve"), QFileInfo(m_curvePath).path(),
+                                     tr("Light curves (*.csv *.tsv *.txt);;All files (*)"));
+                if (!path.isEmpty())
+                    openCurve(path);
+            }));
+    connect(m_openEvent, &QPushButton::clicked, this, Guarded([this] {
+                const QString path = ChooseFileToOpen(this, tr("Open Sequence"), QString(),
+                                                      tr("Event files (*.eve);;All files (*)"));
+                if (!path.isEmpty())
+                    openEventFile(path);
+            }));
+    connect(m_openPulse, &QPushButton::clicked, this, Guarded([this] {
+                const QString path = ChooseFileToOpen(this, tr("Open Pulse"), QString(),
+                                                      tr("Pulse files (*.imp);;All files (*)"));
+                if (!path.isEmpty())
+                    openPulseFile(path);
+            }));
+    for (QComboBox *column : {m_signalColumn, m_frameColumn, m_timeColumn})
+        connect(column, &QComboBox::activated, this, Guarded([this] { readCurve(); }));
+    connect(m_source, &QComboBox::currentIndexChanged, this, Guarded([this] { showSequence(); }));
+    connect(m_link, &DeviceLink::listingEnded, this, Guarded([this] { showSequence(); }));
+    connect(m_link, &DeviceLink::uploadAnswered, this, Guarded([this] { showSequence(); }));
+    connect(m_nearSet, &QCheckBox::toggled, m_near, &QDateTimeEdit::setEnabled);
+    connect(m_fit, &QPushButton::clicked, this, Guarded([this] { fit(); }));
+    connect(m_cancel, &QPushButton::clicked, m_job, &TimingJob::cancel);
+    connect(m_job, &TimingJob::progressed, m_progress, &QProgressBar::setValue);
+    connect(m_job, &TimingJob::finished, this,
+            [this](const TimingOutcome &outcome) { Guarded([&] { finished(outcome); })(); });
+    connect(m_zoom, &QComboBox::activated, this, [this](int choice) {
+        if (choice == 0)
+            m_chart->showWhole();
+        else
+            m_chart->showFlash(choice - 1);
+    });
+    connect(m_export, &QPushButton::clicked, this, Guarded([this] {
+                const QString proposed = QFileInfo(m_curvePath)
+                                             .dir()
+                                             .filePath(QFileInfo(m_curvePath).completeBaseName()
+                                                       + QStringLiteral("-frames.csv"));
+                const QString path =
+                    ChooseFileToSave(this, tr("Export Frame Times"), proposed,
+                                     tr("CSV files (*.csv)"), QStringLiteral("csv"));
+                if (!path.isEmpty())
+                    exportFrames(path);
+            }));
+    showSequence();
+    setRunning(false);
+}
+
+void TimingWindow::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *inputs = new QGridLayout;
+    layout->addLayout(inputs);
+
+    inputs->addWidget(new QLabel(tr("Light curve:"), this), 0, 0);
+    m_curveEdit = named(new QLineEdit(this), "Edit_Curve");
+    m_curveEdit->setReadOnly(true);
+    m_curveEdit->setPlaceholderText(tr("Open a CSV or TSV light curve, or drop it here"));
+    inputs->addWidget(m_curveEdit, 0, 1, 1, 4);
+    m_openCurve = named(new QPushButton(tr("Open..."), this), "Button_OpenCurve");
+    inputs->addWidget(m_openCurve, 0, 5);
+
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(new QLabel(tr("Signal:"), this));
+    m_signalColumn = named(new QComboBox(this), "ComboBox_Signal");
+    columns->addWidget(m_signalColumn, 1);
+    columns->addWidget(new QLabel(tr("Frame number:"), this));
+    m_frameColumn = named(new QComboBox(this), "ComboBox_Frame");
+    columns->addWidget(m_frameColumn, 1);
+    columns->addWidget(new QLabel(tr("Camera time:"), this));
+    m_timeColumn = named(new QComboBox(this), "ComboBox_Time");
+    columns->addWidget(m_timeColumn, 1);
+    inputs->addLayout(columns, 1, 1, 1, 5);
+
+    inputs->addWidget(new QLabel(tr("Sequence:"), this), 2, 0);
+    m_source = named(new QComboBox(this), "ComboBox_SequenceSource");
+    m_source->addItems({tr("From the device"), tr("From files")});
+    inputs->addWidget(m_source, 2, 1);
+    m_openEvent = named(new QPushButton(tr("Event File..."), this), "Button_OpenEvent");
+    inputs->addWidget(m_openEvent, 2, 2);
+    m_openPulse = named(new QPushButton(tr("Pulse File..."), this), "Button_OpenPulse");
+    inputs->addWidget(m_openPulse, 2, 3);
+    m_sequence = named(new QLabel(this), "Label_Sequence");
+    m_sequence->setWordWrap(true);
+    inputs->addWidget(m_sequence, 2, 4, 1, 2);
+
+    auto *settings = new QHBoxLayout;
+    settings->addWidget(new QLabel(tr("Exposure:"), this));
+    m_exposure = named(new QDoubleSpinBox(this), "Spin_Exposure");
+    m_exposure->setRange(0.01, 100000);
+    m_exposure->setDecimals(3);
+    m_exposure->setValue(40);
+    m_exposure->setSuffix(tr(" ms"));
+    settings->addWidget(m_exposure);
+    settings->addWidget(new QLabel(tr("Frame rate:"), this));
+    m_frameRate = named(new QDoubleSpinBox(this), "Spin_FrameRate");
+    m_frameRate->setRange(0, 100000);
+    m_frameRate->setDecimals(4);
+    m_frameRate->setSpecialValueText(tr("from the curve"));
+    m_frameRate->setSuffix(tr(" fps"));
+    settings->addWidget(m_frameRate);
+    m_nearSet = named(new QCheckBox(tr("First frame near (UTC):"), this), "Check_Near");
+    settings->addWidget(m_nearSet);
+    m_near = named(new QDateTimeEdit(QDateTime::currentDateTimeUtc(), this), "DateTime_Near");
+    m_near->setTimeSpec(Qt::UTC);
+    m_near->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    m_near->setEnabled(false);
+    settings->addWidget(m_near);
+    settings->addStretch(1);
+    inputs->addLayout(settings, 3, 0, 1, 6);
+
+    auto *run = new QHBoxLayout;
+    m_fit = named(new QPushButton(tr("Fit"), this), "Button_Fit");
+    run->addWidget(m_fit);
+    m_cancel = named(new QPushButton(tr("Cancel"), this), "Button_Cancel");
+    run->addWidget(m_cancel);
+    m_progress = named(new QProgressBar(this), "Progress_Fit");
+    m_progress->setRange(0, 100);
+    run->addWidget(m_progress, 1);
+    run->addWidget(new QLabel(tr("Show:"), this));
+    m_zoom = named(new QComboBox(this), "ComboBox_Zoom");
+    m_zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    run->addWidget(m_zoom);
+    m_export = named(new QPushButton(tr("Export Frame Times..."), this), "Button_Export");
+    run->addWidget(m_export);
+    layout->addLayout(run);
+
+    m_chart = named(new TimingChart(this), "Chart_Timing");
+    layout->addWidget(m_chart, 1);
+    m_resultText = named(new QPlainTextEdit(this), "Text_Result");
+    m_resultText->setReadOnly(true);
+    m_resultText->setFixedHeight(118);
+    layout->addWidget(m_resultText);
+    fillZoomChoices();
+}
+
+void TimingWindow::openCurve(const QString &path)
+{
+    m_curvePath = path;
+    m_curveEdit->setText(QDir::toNativeSeparators(path));
+    for (QComboBox *column : {m_signalColumn, m_frameColumn, m_timeColumn})
+        column->clear();
+    m_curve.reset();
+    readCurve();
+}
+
+// Reads the curve with the columns chosen; a new curve's header fills the choices first.
+void TimingWindow::readCurve()
+{
+    if (m_curvePath.isEmpty())
+        return;
+    const bool fresh = m_signalColumn->count() == 0;
+    const auto choice = [](QComboBox *box) {
+        return box->currentIndex() > 0 ? box->currentText() : QString();
+    };
+    const LightCurveColumns columns {fresh ? QString() : m_signalColumn->currentText(),
+                                     fresh ? QString() : choice(m_frameColumn),
+                                     fresh ? QString() : choice(m_timeColumn)};
+    m_result.reset();
+    m_resultText->clear();
+    try {
+        m_curve = ReadLightCurve(m_curvePath, columns);
+    } catch (...) {
+        m_curve.reset();
+        m_chart->showCurve(LightCurve {});
+        fillZoomChoices();
+        throw;
+    }
+    if (fresh) {
+        m_signalColumn->addItems(m_curve->header);
+        m_signalColumn->setCurrentText(m_curve->signalColumn);
+        m_frameColumn->addItem(tr("(row order)"));
+        m_frameColumn->addItems(m_curve->header);
+        m_timeColumn->addItem(tr("(none)"));
+        m_timeColumn->addItems(m_curve->header);
+    }
+    m_chart->showCurve(*m_curve);
+    fillZoomChoices();
+    m_resultText->setPlainText(tr("%n frame(s) read; signal \"%1\".", nullptr, m_curve->rows())
+                                   .arg(m_curve->signalColumn));
+}
+
+void TimingWindow::openEventFile(const QString &path)
+{
+    m_eventPath = path;
+    m_source->setCurrentIndex(1);
+    showSequence();
+}
+
+void TimingWindow::openPulseFile(const QString &path)
+{
+    m_pulsePath = path;
+    m_source->setCurrentIndex(1);
+    showSequence();
+}
+
+void TimingWindow::openBackupFolder(const QString &folder)
+{
+    m_eventPath = EventFilePath(folder);
+    const DeviceText event = ReadTextFile(m_eventPath, TextKind::Event);
+    m_pulsePath = PulseFilePath(folder, EventPulseName(event.text));
+    m_source->setCurrentIndex(1);
+    showSequence();
+}
+
+// The sequence and pulse to fit against: the device's own, as listed, or the files chosen.
+FlashSequence TimingWindow::chosenSequence() const
+{
+    if (m_source->currentIndex() == kFromDevice) {
+        const ListingStore &store = m_link->store();
+        const QByteArray event = store.eventText();
+        if (event.isEmpty())
+            throw LuxoraError(tr("the device has listed no sequence: connect it, or take the "
+                                 "sequence from files"));
+        const QString pulseName = QString::fromUtf8(EventPulseName(event));
+        const std::optional<QByteArray> pulse = ListedPulseText(store, pulseName);
+        if (!pulse)
+            throw LuxoraError(tr("the device's sequence fires %1, which the device does not list")
+                                  .arg(pulseName));
+        return FlashSequenceFromTexts(event, *pulse);
+    }
+    if (m_eventPath.isEmpty() || m_pulsePath.isEmpty())
+        throw LuxoraError(tr("choose the event file and the pulse file it fires"));
+    return FlashSequenceFromTexts(ReadTextFile(m_eventPath, TextKind::Event).text,
+                                  ReadTextFile(m_pulsePath, TextKind::Pulse).text);
+}
+
+void TimingWindow::showSequence()
+{
+    const bool files = m_source->currentIndex() != kFromDevice;
+    m_openEvent->setEnabled(files);
+    m_openPulse->setEnabled(files);
+    try {
+        const FlashSequence sequence = chosenSequence();
+        const FiringSchedule &schedule = sequence.schedule;
+        const QString count =
+            schedule.count() ? tr("%n firing(s)", nullptr, int(*schedule.count())) : tr("endless");
+        m_sequence->setText(
+            tr("%1: pulse %2 (%3 ms), from %4, every %5 s, %6")
+                .arg(QString::fromUtf8(sequence.eventName), QString::fromUtf8(sequence.pulseName))
+                .arg(sequence.pulse.durationMs())
+                .arg(UtcText(UtcTime {schedule.start(), 0}).left(19))
+                .arg(schedule.period())
+                .arg(count));
+    } catch (const LuxoraError &error) {
+        m_sequence->setText(error.message());
+    }
+}
+
+TimingOptions TimingWindow::chosenOptions() const
+{
+    TimingOptions options;
+    options.exposureSeconds = m_exposure->value() / 1000;
+    if (m_frameRate->value() > 0)
+        options.frameRate = m_frameRate->value();
+    if (m_nearSet->isChecked())
+        options.near = UtcTime {m_near->dateTime().toSecsSinceEpoch(), 0};
+    return options;
+}
+
+void TimingWindow::fit()
+{
+    const QString caption = tr("Timing");
+    if (!m_curve) {
+        ShowWarning(this, caption, tr("Open a light curve first."));
+        return;
+    }
+    std::optional<FlashSequence> sequence;
+    try {
+        sequence = chosenSequence();
+    } catch (const LuxoraError &error) {
+        ShowWarning(this, caption, error.message());
+        return;
+    }
+    m_result.reset();
+    m_fittedCurve = m_curve;
+    m_resultText->setPlainText(tr("Fitting..."));
+    setRunning(true);
+    m_job->start(*m_curve, *sequence, chosenOptions());
+}
+
+void TimingWindow::finished(const TimingOutcome &outcome)
+{
+    setRunning(false);
+    if (!outcome.result) {
+        m_resultText->setPlainText(outcome.cancelled ? tr("Cancelled: no result.")
+                                                     : tr("No fit: %1.").arg(outcome.problem));
+        return;
+    }
+    m_result = outcome.result;
+    m_chart->showResult(*m_fittedCurve, *m_result);
+    fillZoomChoices();
+    m_resultText->setPlainText(TimingSummary(*m_fittedCurve, *m_result).join(u'\n'));
+    m_export->setEnabled(true);
+}
+
+void TimingWindow::exportFrames(const QString &path)
+{
+    if (!m_result)
+        return;
+    WriteFramesCsv(path, *m_fittedCurve, *m_result);
+}
+
+void TimingWindow::setRunning(bool running)
+{
+    for (QWidget *control : {static_cast<QWidget *>(m_openCurve), static_cast<QWidget *>(m_fit),
+                             static_cast<QWidget *>(m_source), static_cast<QWidget *>(m_exposure)})
+        control->setEnabled(!running);
+    m_cancel->setEnabled(running);
+    m_export->setEnabled(!running && m_result.has_value());
+    if (running)
+        m_progress->setValue(0);
+}
+
+void TimingWindow::fillZoomChoices()
+{
+    m_zoom->clear();
+    m_zoom->addItem(tr("Whole recording"));
+    if (!m_result)
+        return;
+    int number = 0;
+    for (const FlashReport &flash : m_result->flashes) {
+        ++number;
+        m_zoom->addItem(flash.firing ? tr("Flash %1: firing #%2, %3")
+                                           .arg(number)
+                                           .arg(*flash.firing + 1)
+                                           .arg(UtcText(flash.firingUtc).left(19))
+                                     : tr("Flash %1: matches no firing").arg(number));
+    }
+}
+
+void TimingWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+// A folder is a backup; .eve and .imp files are the sequence and its pulse; anything else is
+// the light curve.
+void TimingWindow::dropEvent(QDropEvent *event)
+{
+    Guarded([this, event] {
+        for (const QUrl &url : event->mimeData()->urls()) {
+            const QString path = url.toLocalFile();
+            if (path.isEmpty())
+                continue;
+            const QFileInfo info(path);
+            if (info.isDir())
+                openBackupFolder(path);
+            else if (info.suffix().compare(QLatin1String("eve"), Qt::CaseInsensitive) == 0)
+                openEventFile(path);
+            else if (info.suffix().compare(QLatin1String("imp"), Qt::CaseInsensitive) == 0)
+                openPulseFile(path);
+            else
+                openCurve(path);
+        }
+    })();
+    event->acceptProposedAction();
+}
