@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-targets=${*:-fuzz_packet_framer fuzz_pulse_text fuzz_event_text fuzz_pulse_name fuzz_packet_handler}
+targets=${*:-fuzz_packet_framer fuzz_pulse_text fuzz_event_text fuzz_pulse_name fuzz_text_checks fuzz_packet_handler}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLUXORA_FUZZ=ON \
     -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build-fuzz --target $targets

@@ -1,8 +1,13 @@
 #include "link/qt_serial_backend.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 QtSerialBackend::QtSerialBackend(QObject *parent)
     : SerialBackend(parent)
@@ -43,14 +48,35 @@ bool QtSerialBackend::isPresent(const QString &name) const
 #endif
 }
 
+// QSerialPort reports a port another program holds (its lock, or the port's exclusive mode) as
+// a permission error, as it does a port the user may not open: told apart by the device's
+// own permissions.
+QString QtSerialBackend::openErrorText(const QString &name) const
+{
+    const QString reason = m_port->errorString();
+#ifdef Q_OS_UNIX
+    // A name without a folder is one under /dev, as QSerialPort takes it.
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+    if (m_port->error() == QSerialPort::PermissionError
+        && ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0)
+        return tr("in use by another program (%1)").arg(reason);
+#else
+    Q_UNUSED(name)
+#endif
+    return reason;
+}
+
 bool QtSerialBackend::open(const QString &name)
 {
     if (m_port->isOpen())
         return false;
     m_port->setPortName(name);
     ++m_openCount;
-    if (m_port->open(QIODevice::ReadWrite))
+    if (m_port->open(QIODevice::ReadWrite)) {
+        m_openErrors.remove(name);
         return true;
+    }
+    m_openErrors.insert(name, openErrorText(name));
     m_port->clearError();
     return false;
 }

@@ -4,11 +4,18 @@
 #include "core/pulse/pulse_text.h"
 #include "core/store/listing_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+
+#include <cerrno>
 
 namespace {
+
+struct DeviceBackup
+{
+    Q_DECLARE_TR_FUNCTIONS(DeviceBackup)
+};
 
 const QString kEventFileName = QStringLiteral("event.eve");
 const QString kPulseFolderName = QStringLiteral("impuls");
@@ -24,7 +31,7 @@ QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, cons
         const QString problem = PulseNameProblem(QString::fromUtf8(name));
         if (!problem.isEmpty()) {
             throw FileError(folder,
-                            QStringLiteral("the device's pulse \"%1\" cannot be saved: %2")
+                            DeviceBackup::tr("the device's pulse \"%1\" cannot be saved: %2")
                                 .arg(QString::fromUtf8(name), problem));
         }
         pulses.append({name, text});
@@ -32,7 +39,47 @@ QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, cons
     return pulses;
 }
 
+// Takes back what a backup wrote before it failed: its files, and the folders it made.
+void removeWritten(const QString &folder, const QStringList &files, bool madePulseFolder,
+                   bool madeFolder)
+{
+    QDir target(folder);
+    for (const QString &file : files)
+        target.remove(file);
+    if (madePulseFolder)
+        target.rmdir(kPulseFolderName);
+    if (madeFolder)
+        QDir().rmdir(folder);
+}
+
+QString joinedNames(const QList<TextName> &texts, TextKind kind)
+{
+    QStringList names;
+    for (const TextName &text : texts) {
+        if (text.kind == kind)
+            names << text.name;
+    }
+    if (names.isEmpty())
+        return {};
+    if (kind == TextKind::Event)
+        return DeviceBackup::tr("the sequence %1").arg(names.join(QStringLiteral(", ")));
+    return (names.size() == 1 ? DeviceBackup::tr("the pulse %1")
+                              : DeviceBackup::tr("the pulses %1"))
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QString DescribedTexts(const QList<TextName> &texts)
+{
+    QStringList parts;
+    for (const TextKind kind : {TextKind::Event, TextKind::Pulse}) {
+        const QString names = joinedNames(texts, kind);
+        if (!names.isEmpty())
+            parts << names;
+    }
+    return parts.join(DeviceBackup::tr(" and "));
+}
 
 QString EventFilePath(const QString &folder)
 {
@@ -49,84 +96,136 @@ void CheckBackupFolder(const QString &folder)
 {
     const QFileInfo target(folder);
     if (target.exists() && !target.isDir())
-        throw FileError(folder, QStringLiteral("is not a folder"));
-    if (target.exists() && !QDir(folder).isEmpty()) {
+        throw FileError(folder, DeviceBackup::tr("is not a folder"));
+    if (target.exists() && !FolderEntries(folder).isEmpty()) {
         throw FileError(folder,
-                        QStringLiteral("is not empty: a backup goes into a new or empty folder"));
+                        DeviceBackup::tr("is not empty: a backup goes into a new or empty folder"));
     }
 }
 
 BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
 {
     CheckBackupFolder(folder);
-    const QDir target(folder);
     const auto pulses = namedPulses(store, folder);
-    const QString pulseFolder = target.filePath(kPulseFolderName);
-    if (!QDir().mkpath(pulses.isEmpty() ? folder : pulseFolder))
-        throw FileError(pulses.isEmpty() ? folder : pulseFolder, QStringLiteral("cannot be made"));
+    const QDir target(folder);
+    const bool madeFolder = !QFileInfo::exists(folder);
+    const bool madePulseFolder = !pulses.isEmpty();
+    const QString madeLast = madePulseFolder ? target.filePath(kPulseFolderName) : folder;
+    if (!QDir().mkpath(madeLast))
+        throw FileError(madeLast,
+                        DeviceBackup::tr("cannot be made: %1").arg(qt_error_string(errno)));
 
     BackupSummary summary;
-    if (!store.eventText().isEmpty()) {
-        WriteTextFile(EventFilePath(folder), store.eventText());
-        summary.events = 1;
+    summary.notSaved = store.droppedLines();
+    try {
+        if (!store.eventText().isEmpty()) {
+            WriteTextFile(EventFilePath(folder), store.eventText());
+            summary.files << kEventFileName;
+            summary.events = 1;
+        }
+        for (const auto &[name, text] : pulses) {
+            const QString path = PulseFilePath(folder, name);
+            WriteTextFile(path, text);
+            summary.files << target.relativeFilePath(path);
+            ++summary.pulses;
+        }
+        if (madePulseFolder)
+            SyncFolder(target.filePath(kPulseFolderName));
+        SyncFolder(folder);
+    } catch (const FileError &) {
+        removeWritten(folder, summary.files, madePulseFolder, madeFolder);
+        throw;
     }
-    for (const auto &[name, text] : pulses)
-        WriteTextFile(PulseFilePath(folder, name), text);
-    summary.pulses = int(pulses.size());
     return summary;
 }
 
 QList<DeviceText> ReadBackupFolder(const QString &folder)
 {
-    if (!QFileInfo(folder).isDir())
-        throw FileError(folder, QStringLiteral("is not a folder"));
+    const QStringList entries = FolderEntries(folder);
     QList<DeviceText> texts;
-    const QDir pulseFolder(QDir(folder).filePath(kPulseFolderName));
-    const QStringList pulseFiles =
-        pulseFolder.entryList({QLatin1Char('*') + kPulseExtension}, QDir::Files, QDir::Name);
-    for (const QString &file : pulseFiles) {
-        DeviceText pulse = ReadTextFile(pulseFolder.filePath(file), TextKind::Pulse);
-        const QString named = file.chopped(kPulseExtension.size());
-        if (QString::fromUtf8(pulse.name) != named) {
-            throw FileError(pulse.path,
-                            QStringLiteral("holds the pulse \"%1\", not \"%2\": a pulse file is "
-                                           "named after its pulse")
-                                .arg(QString::fromUtf8(pulse.name), named));
+    if (entries.contains(kPulseFolderName)) {
+        const QString pulseFolder = QDir(folder).filePath(kPulseFolderName);
+        for (const QString &file : FolderEntries(pulseFolder)) {
+            if (!file.endsWith(kPulseExtension))
+                continue;
+            DeviceText pulse = ReadTextFile(QDir(pulseFolder).filePath(file), TextKind::Pulse);
+            const QString named = file.chopped(kPulseExtension.size());
+            if (QString::fromUtf8(pulse.name) != named) {
+                throw FileError(pulse.path,
+                                DeviceBackup::tr("holds the pulse \"%1\", not \"%2\": a pulse file "
+                                                 "is named after its pulse")
+                                    .arg(QString::fromUtf8(pulse.name), named));
+            }
+            texts << pulse;
         }
-        texts << pulse;
     }
-    if (QFileInfo::exists(EventFilePath(folder)))
+    if (entries.contains(kEventFileName))
         texts << ReadTextFile(EventFilePath(folder), TextKind::Event);
     if (texts.isEmpty()) {
         throw FileError(folder,
-                        QStringLiteral("holds neither %1 nor %2/*%3")
+                        DeviceBackup::tr("holds neither %1 nor %2/*%3")
                             .arg(kEventFileName, kPulseFolderName, kPulseExtension));
     }
     return texts;
 }
 
+QString RestorePlan::description() const
+{
+    QStringList parts;
+    const QString replacedNames = DescribedTexts(replaced);
+    if (!replacedNames.isEmpty())
+        parts << DeviceBackup::tr("replaces %1").arg(replacedNames);
+    const QString keptNames = DescribedTexts(kept);
+    if (!keptNames.isEmpty())
+        parts << DeviceBackup::tr("keeps %1").arg(keptNames);
+    const QString addedNames = DescribedTexts(added);
+    if (!addedNames.isEmpty())
+        parts << DeviceBackup::tr("adds %1").arg(addedNames);
+    const QString holds = held == 0 ? DeviceBackup::tr("The device holds no text")
+        : held == 1                 ? DeviceBackup::tr("The device holds 1 text")
+                                    : DeviceBackup::tr("The device holds %1 texts").arg(held);
+    return holds + DeviceBackup::tr(": this ") + parts.join(QStringLiteral("; "))
+        + QLatin1Char('.');
+}
+
+RestorePlan PlanRestore(const ListingStore &store, const QList<DeviceText> &texts)
+{
+    QList<TextName> held;
+    for (const QString &name : store.eventNames())
+        held << TextName {TextKind::Event, name};
+    for (const QString &name : store.pulseNames())
+        held << TextName {TextKind::Pulse, name};
+    const auto holds = [](const QList<TextName> &names, const TextName &text) {
+        // The device keeps one sequence, whatever its name.
+        return std::any_of(names.cbegin(), names.cend(), [&text](const TextName &name) {
+            return name.kind == text.kind
+                && (text.kind == TextKind::Event || name.name == text.name);
+        });
+    };
+    QList<TextName> coming;
+    for (const DeviceText &text : texts) {
+        const TextName name {text.kind, QString::fromUtf8(text.name)};
+        if (!coming.contains(name))
+            coming << name;
+    }
+
+    RestorePlan plan;
+    plan.held = store.LineCount();
+    for (const TextName &name : held)
+        (holds(coming, name) ? plan.replaced : plan.kept) << name;
+    for (const TextName &name : coming) {
+        if (!holds(held, name) && !holds(plan.added, name))
+            plan.added << name;
+    }
+    return plan;
+}
+
 void CheckDeviceRoom(const ListingStore &store, const QList<DeviceText> &texts)
 {
-    // A text that the device holds already is replaced by its upload; the device keeps one
-    // event, whatever its name.
-    const auto key = [](TextKind kind, const QByteArray &name) {
-        return kind == TextKind::Event ? QByteArray("event") : "pulse " + name;
-    };
-    QSet<QByteArray> held;
-    if (!store.eventText().isEmpty())
-        held.insert(key(TextKind::Event, {}));
-    for (const QString &name : store.pulseNames())
-        held.insert(key(TextKind::Pulse, name.toUtf8()));
-    int added = 0;
-    for (const DeviceText &text : texts) {
-        if (!held.contains(key(text.kind, text.name))) {
-            held.insert(key(text.kind, text.name));
-            ++added;
-        }
-    }
+    const qsizetype added = PlanRestore(store, texts).added.size();
     if (store.LineCount() + added > ListingStore::kCount) {
-        throw LuxoraError(QStringLiteral("the device holds %1 texts and these would add %2, %3 at "
-                                         "most")
+        throw LuxoraError(DeviceBackup::tr("the device holds %1 texts and these would add %2, %3 "
+                                           "at most")
                               .arg(store.LineCount())
                               .arg(added)
                               .arg(ListingStore::kCount));

@@ -3,6 +3,7 @@
 #include "core/protocol/device_commands.h"
 #include "link/device_link.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 TrafficLog::TrafficLog(const QString &dailyFolder, const QString &extraFile, Clock clock,
@@ -26,7 +27,7 @@ TrafficLog::TrafficLog(const QString &dailyFolder, const QString &extraFile, Clo
 
 TrafficLog::~TrafficLog()
 {
-    flush();
+    writeQueued();
     m_thread.quit();
     m_thread.wait();
     delete m_writer;
@@ -59,10 +60,18 @@ void TrafficLog::handOver()
         Qt::QueuedConnection);
 }
 
-void TrafficLog::flush()
+void TrafficLog::writeQueued()
 {
     handOver();
     // Queued after every hand-over, so it returns once they are written.
     QMetaObject::invokeMethod(
         m_writer, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void TrafficLog::flush()
+{
+    writeQueued();
+    // A failure of those writes waits in this thread's queue: told before returning, so that a
+    // short run learns of it before it ends.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }

@@ -32,7 +32,7 @@ public:
 
     void attach(DeviceLink *link);
     void record(TrafficDirection direction, const QByteArray &bytes);
-    // Returns once everything recorded so far is written.
+    // Returns once everything recorded so far is written, and a failure to write it told.
     void flush();
 
 signals:
@@ -41,6 +41,7 @@ signals:
 
 private:
     void handOver();
+    void writeQueued();
 
     Clock m_clock;
     QThread m_thread;

@@ -1,37 +1,57 @@
 // luxora-cli against the device simulator on a pseudo-terminal: what it prints, its exit status
-// and what reaches the device's store.
+// and what reaches the device's store and the disk.
+#include "cli_process.h"
 #include "devsim_process.h"
 #include "folder_files.h"
 #include "listing_texts.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-constexpr int kRunTimeoutMs = 60000;
-
-struct CliOutcome
+// A folder whose file system is full after a few kilobytes: a small tmpfs where this process may
+// mount one, otherwise the same failure for the child's files through its file size limit.
+class SmallDisk
 {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QList<QByteArray> errLines() const { return err.trimmed().split('\n'); }
-};
-
-// The lines of a traffic log that wrote a command of this kind.
-QList<QByteArray> sentLines(const QString &log, const QByteArray &commandStart)
-{
-    QList<QByteArray> lines;
-    for (const QByteArray &line : FileBytes(log).split('\n')) {
-        if (line.contains(" sent " + commandStart))
-            lines << line;
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {"-t", "tmpfs", "-o", "size=16k", "tmpfs", folder})
+            == 0;
     }
-    return lines;
-}
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    QString folder() const { return m_folder; }
+    CliSetup setup() const
+    {
+        CliSetup setup;
+        if (!m_mounted) {
+            setup.childSetup = [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit {2048, RLIM_INFINITY};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            };
+        }
+        return setup;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 
 } // namespace
 
@@ -43,21 +63,20 @@ private slots:
     void init();
     void backupThenRestoreReproduceTheStoreByteForByte_data();
     void backupThenRestoreReproduceTheStoreByteForByte();
+    void backupOntoAFullDiskSavesNothing();
+    void backupOfADeviceListingMoreThanTwentyTextsFails();
     void listGivesALineEachAndStatusTheLinkAndGps();
     void uploadAndFireReachTheDevice();
     void badFilesAreRefusedBeforeAnythingIsSent_data();
     void badFilesAreRefusedBeforeAnythingIsSent();
-    void missingPortFailsWithOneLine();
+    void restoreTellsWhatTheDeviceKeepsAndWhatItReplaces();
     void unansweredUploadTimesOut();
+    void ctrlCStopsARestoreOnceTheUploadUnderWayIsAnswered();
     void followedGpsEndsWhenTheDeviceGoes();
-    void badUsageExitsWithTwo_data();
-    void badUsageExitsWithTwo();
-    void helpAndVersion();
 
 private:
-    CliOutcome runCli(const QStringList &arguments);
-    // A simulator on a store of its own, whose port the companion is given.
-    bool startDevice(DevsimProcess &device, const QString &store, const QStringList &options);
+    CliOutcome runCli(const QStringList &arguments, const CliSetup &setup = CliSetup());
+    QString path(const QString &name) const { return m_folder->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
 };
@@ -73,31 +92,9 @@ void CliTest::init()
     QVERIFY(m_folder->isValid());
 }
 
-CliOutcome CliTest::runCli(const QStringList &arguments)
+CliOutcome CliTest::runCli(const QStringList &arguments, const CliSetup &setup)
 {
-    QProcess cli;
-    // The daily traffic log goes to the test's folder, never the user's.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder->filePath(QStringLiteral("data")));
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(CLI_PATH), arguments);
-    CliOutcome outcome;
-    if (!cli.waitForFinished(kRunTimeoutMs)) {
-        cli.kill();
-        cli.waitForFinished();
-        return outcome;
-    }
-    outcome.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    outcome.out = cli.readAllStandardOutput();
-    outcome.err = cli.readAllStandardError();
-    return outcome;
-}
-
-bool CliTest::startDevice(DevsimProcess &device, const QString &store, const QStringList &options)
-{
-    return device.launch(QStringList {QStringLiteral("--store"), m_folder->filePath(store),
-                                      QStringLiteral("--quiet")}
-                         + options);
+    return CliProcess(path(QStringLiteral("data"))).run(arguments, setup);
 }
 
 void CliTest::backupThenRestoreReproduceTheStoreByteForByte_data()
@@ -111,29 +108,29 @@ void CliTest::backupThenRestoreReproduceTheStoreByteForByte()
 {
     QFETCH(QStringList, line);
     DevsimProcess seeded;
-    QVERIFY(startDevice(seeded, QStringLiteral("seeded"), line));
-    const QString backup = m_folder->filePath(QStringLiteral("backup"));
-    const CliOutcome saved =
-        runCli({QStringLiteral("--port"), seeded.portName(), QStringLiteral("backup"), backup});
+    QVERIFY(StartDevice(seeded, path("seeded"), line));
+    const QString backup = path(QStringLiteral("backup"));
+    const CliOutcome saved = runCli({"--port", seeded.portName(), "backup", backup});
     QCOMPARE(saved.status, 0);
-    QCOMPARE(saved.out, QByteArray());
     const QMap<QString, QByteArray> store = FilesUnder(seeded.storeFolder());
-    // Progress, one line a text received, then the summary.
-    QCOMPARE(saved.errLines().size(), store.size() + 1);
-    QVERIFY(saved.errLines().constFirst().startsWith("received text 1 ("));
     QVERIFY(store.contains(QStringLiteral("event.eve")));
     QVERIFY(store.size() >= 6);
     QCOMPARE(FilesUnder(backup), store);
+    // The summary is the result; progress goes to a terminal only.
+    QCOMPARE(saved.out,
+             QStringLiteral("backed up %1 texts into %2\n").arg(store.size()).arg(backup).toUtf8());
+    QCOMPARE(saved.err, QByteArray());
 
     DevsimProcess empty;
-    QVERIFY(startDevice(empty, QStringLiteral("empty"), line + QStringList {"--no-seed"}));
-    const CliOutcome restored =
-        runCli({QStringLiteral("--port"), empty.portName(), QStringLiteral("restore"), backup});
+    QVERIFY(StartDevice(empty, path("empty"), line + QStringList {"--no-seed"}));
+    const CliOutcome restored = runCli({"--port", empty.portName(), "restore", backup});
     QCOMPARE(restored.status, 0);
     QCOMPARE(FilesUnder(empty.storeFolder()), store);
-    // Progress, one line an upload, then the summary.
-    QCOMPARE(restored.errLines().size(), store.size() + 1);
-    QVERIFY(restored.errLines().constFirst().startsWith("uploading 1 of "));
+    QCOMPARE(restored.out, QStringLiteral("%1 of %1 texts uploaded.\n").arg(store.size()).toUtf8());
+    QCOMPARE(restored.errLines().size(), 1);
+    QVERIFY2(restored.err.startsWith("The device holds no text: this adds the sequence SEQ1 and "
+                                     "the pulses "),
+             restored.err.constData());
 
     const CliOutcome listedBefore = runCli({"--port", seeded.portName(), "list"});
     const CliOutcome listedAfter = runCli({"--port", empty.portName(), "list"});
@@ -141,10 +138,48 @@ void CliTest::backupThenRestoreReproduceTheStoreByteForByte()
     QCOMPARE(listedAfter.out, listedBefore.out);
 }
 
+void CliTest::backupOntoAFullDiskSavesNothing()
+{
+    DevsimProcess device;
+    QVERIFY(StartDevice(device, path("store")));
+    const SmallDisk disk(path(QStringLiteral("disk")));
+    const QString backup = disk.folder() + QStringLiteral("/backup");
+    const CliOutcome saved = runCli({"--port", device.portName(), "backup", backup}, disk.setup());
+    QCOMPARE(saved.status, 1);
+    QCOMPARE(saved.out, QByteArray());
+    QVERIFY2(saved.err.contains("luxora-cli: " + backup.toUtf8() + "/")
+                 && saved.err.contains(": cannot be written: ")
+                 && saved.err.contains("; nothing was saved\n"),
+             saved.err.constData());
+    // No file under its name short of its text: no backup at all.
+    QVERIFY(!QFileInfo::exists(backup));
+    QCOMPARE(FilesUnder(disk.folder()), (QMap<QString, QByteArray>()));
+}
+
+void CliTest::backupOfADeviceListingMoreThanTwentyTextsFails()
+{
+    const QString store = path(QStringLiteral("store"));
+    WriteFileBytes(store + QStringLiteral("/event.eve"), EventText("P00"));
+    for (int i = 0; i < 24; ++i) {
+        const QByteArray name = "P" + QByteArray::number(i).rightJustified(2, '0');
+        WriteFileBytes(store + QStringLiteral("/impuls/%1.imp").arg(QLatin1String(name)),
+                       PulseText(name));
+    }
+    DevsimProcess device;
+    QVERIFY(StartDevice(device, store));
+    const QString backup = path(QStringLiteral("backup"));
+    const CliOutcome saved = runCli({"--port", device.portName(), "backup", backup});
+    QCOMPARE(saved.status, 1);
+    QCOMPARE(saved.err,
+             "luxora-cli: backed up only 20 of the device's 25 texts into " + backup.toUtf8()
+                 + ": 5 were not saved, as LUXORA receives 20 at most\n");
+    QCOMPARE(FilesUnder(backup).size(), 20);
+}
+
 void CliTest::listGivesALineEachAndStatusTheLinkAndGps()
 {
     DevsimProcess device;
-    QVERIFY(startDevice(device, QStringLiteral("store"), {"--gps-interval", "100"}));
+    QVERIFY(StartDevice(device, path("store"), {"--gps-interval", "100"}));
     const CliOutcome listed = runCli({"--port", device.portName(), "list"});
     QCOMPARE(listed.status, 0);
     QCOMPARE(listed.err, QByteArray());
@@ -175,13 +210,13 @@ void CliTest::listGivesALineEachAndStatusTheLinkAndGps()
 void CliTest::uploadAndFireReachTheDevice()
 {
     DevsimProcess device;
-    QVERIFY(startDevice(device, QStringLiteral("store"), {"--no-seed"}));
+    QVERIFY(StartDevice(device, path("store"), {"--no-seed"}));
     // A file is named as its owner likes; the pulse keeps the name its text holds.
-    const QString pulse = m_folder->filePath(QStringLiteral("mine.txt"));
+    const QString pulse = path(QStringLiteral("mine.txt"));
     WriteFileBytes(pulse, PulseText("TOP"));
-    const QString event = m_folder->filePath(QStringLiteral("sequence.eve"));
+    const QString event = path(QStringLiteral("sequence.eve"));
     WriteFileBytes(event, EventText("TOP"));
-    const QString log = m_folder->filePath(QStringLiteral("traffic.log"));
+    const QString log = path(QStringLiteral("traffic.log"));
     const CliOutcome uploaded =
         runCli({"--port", device.portName(), "--log", log, "upload", pulse, event});
     QCOMPARE(uploaded.status, 0);
@@ -190,41 +225,85 @@ void CliTest::uploadAndFireReachTheDevice()
                                          {"event.eve", EventText("TOP")}}));
 
     QCOMPARE(runCli({"--port", device.portName(), "--log", log, "fire", "TOP"}).status, 0);
-    QCOMPARE(sentLines(log, "$T<").size(), 1);
-    QVERIFY(sentLines(log, "$T<").constFirst().endsWith(" sent $T<TOP.imp>%"));
+    QCOMPARE(SentLines(log, "$T<").size(), 1);
+    QVERIFY(SentLines(log, "$T<").constFirst().endsWith(" sent $T<TOP.imp>%"));
 
     const CliOutcome unknown = runCli({"--port", device.portName(), "--log", log, "fire", "NONE"});
     QCOMPARE(unknown.status, 1);
     QCOMPARE(unknown.errLines().size(), 1);
     QVERIFY(unknown.err.contains("no pulse \"NONE\""));
-    QCOMPARE(sentLines(log, "$T<").size(), 1);
+    QCOMPARE(SentLines(log, "$T<").size(), 1);
 }
 
 void CliTest::badFilesAreRefusedBeforeAnythingIsSent_data()
 {
     using Files = QMap<QString, QByteArray>;
     QTest::addColumn<QString>("command");
-    // Written beside the good pulse impuls/A.imp; a null text is not written.
+    // Written beside the good pulse impuls/A.imp; a null text is not written, and "(fifo)",
+    // "(huge)" and "(loop)" make a named pipe, a 50 MB file and a symbolic link loop.
     QTest::addColumn<Files>("bad");
     // The file the error names, uploaded after A; empty for the whole folder.
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("problem");
     const QByteArray top = PulseText("TOP");
+    const auto changed = [&top](const QByteArray &from, const QByteArray &to) {
+        return Files {{"top.imp", QByteArray(top).replace(from, to)}};
+    };
+    const QByteArray noSamples = QByteArray(top).replace("255;128;000\r\n", "");
     QTest::newRow("a pulse of 201 ms")
         << "restore"
         << Files {{"impuls/TOP.imp",
                    QByteArray(top).replace("<duration>\r\n3\r\n", "<duration>\r\n201\r\n")}}
         << "impuls/TOP.imp"
-        << "201 ms";
+        << "line 4: the duration 201 ms is not 1 to 200 ms";
+    QTest::newRow("a duration of -5")
+        << "upload" << Files {{"top.imp", QByteArray(noSamples).replace("\r\n3\r\n", "\r\n-5\r\n")}}
+        << "top.imp"
+        << "line 4: the duration \"-5\"";
+    QTest::newRow("a duration of 0")
+        << "upload" << Files {{"top.imp", QByteArray(noSamples).replace("\r\n3\r\n", "\r\n0\r\n")}}
+        << "top.imp"
+        << "line 4: the duration 0 ms";
+    QTest::newRow("a sample of 300")
+        << "upload" << changed("255;128;000\r\n</wave>", "300;128;000\r\n</wave>") << "top.imp"
+        << "line 15: the component 300 is above 255";
+    QTest::newRow("a sample of -01")
+        << "upload" << changed("255;128;000\r\n</wave>", "-01;128;000\r\n</wave>") << "top.imp"
+        << "line 15: \"-01;128;000\" is not a sample";
+    QTest::newRow("an unknown type word") << "upload" << changed("square", "zigzag") << "top.imp"
+                                          << "line 10: the type word \"zigzag\"";
+    QTest::newRow("an extra sample")
+        << "upload" << changed("</wave>", "255;128;000\r\n</wave>") << "top.imp"
+        << "line 16: \"255;128;000\" is a sample line too many";
+    QTest::newRow("trailing junk") << "upload" << Files {{"top.imp", top + "\r\njunk"}} << "top.imp"
+                                   << "line 17: \"</impulse>\" ends the text";
+    QTest::newRow("a byte order mark")
+        << "upload" << Files {{"top.imp", "\xEF\xBB\xBF" + top}} << "top.imp"
+        << "line 1: begins with a UTF-8 byte order mark";
+    QTest::newRow("a 50 MB file") << "upload" << Files {{"top.imp", "(huge)"}} << "top.imp"
+                                  << "is larger than 16384 bytes";
+    QTest::newRow("/dev/zero") << "upload" << Files() << "/dev/zero"
+                               << "is a device, not a file";
+    QTest::newRow("a named pipe") << "upload" << Files {{"top.imp", "(fifo)"}} << "top.imp"
+                                  << "is a named pipe (FIFO), not a file";
+    QTest::newRow("impuls that cannot be read")
+        << "restore" << Files {{"event.eve", EventText("A")}, {"impuls", "(loop)"}} << "impuls"
+        << "cannot be read: Too many levels of symbolic links";
+    if (geteuid() != 0) {
+        QTest::newRow("impuls without permission")
+            << "restore" << Files {{"event.eve", EventText("A")}, {"impuls", "(locked)"}}
+            << "impuls"
+            << "cannot be read: Permission denied";
+    }
     QTest::newRow("a pulse under another name")
         << "restore" << Files {{"impuls/OTHER.imp", top}} << "impuls/OTHER.imp"
         << "holds the pulse \"TOP\"";
     QTest::newRow("a name leading out of the folder")
         << "restore" << Files {{"impuls/x.imp", QByteArray(top).replace("TOP.imp", "../x.imp")}}
         << "impuls/x.imp"
-        << "unsafely";
+        << "line 2: the pulse name \"../x\"";
     QTest::newRow("a pulse as the event") << "restore" << Files {{"event.eve", top}} << "event.eve"
-                                          << "not an event";
+                                          << "line 1:";
     QTest::newRow("a file of another kind")
         << "upload" << Files {{"notes.txt", "notes"}} << "notes.txt"
         << "neither a pulse text nor an event";
@@ -247,23 +326,39 @@ void CliTest::badFilesAreRefusedBeforeAnythingIsSent()
     QFETCH(Files, bad);
     QFETCH(QString, named);
     QFETCH(QString, problem);
-    const QString folder = m_folder->filePath(QStringLiteral("files"));
+    const QString folder = path(QStringLiteral("files"));
     const QString good = folder + QStringLiteral("/impuls/A.imp");
     WriteFileBytes(good, PulseText("A"));
     for (auto file = bad.cbegin(); file != bad.cend(); ++file) {
-        if (!file.value().isNull())
-            WriteFileBytes(folder + QLatin1Char('/') + file.key(), file.value());
+        const QString target = folder + QLatin1Char('/') + file.key();
+        if (file.value() == "(fifo)") {
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        } else if (file.value() == "(huge)") {
+            WriteFileBytes(target, PulseText("TOP"));
+            QVERIFY(QFile::resize(target, 50 * 1024 * 1024));
+        } else if (file.value() == "(loop)") {
+            QVERIFY(QDir(target).removeRecursively());
+            QVERIFY(QFile::link(target, target));
+        } else if (file.value() == "(locked)") {
+            QVERIFY(QFile::setPermissions(target, {}));
+        } else if (!file.value().isNull()) {
+            WriteFileBytes(target, file.value());
+        }
     }
 
     DevsimProcess device;
-    QVERIFY(startDevice(device, QStringLiteral("store"), {}));
+    QVERIFY(StartDevice(device, path("store")));
     const QMap<QString, QByteArray> before = FilesUnder(device.storeFolder());
-    const QString log = m_folder->filePath(QStringLiteral("traffic.log"));
-    const QString namedPath = folder + QLatin1Char('/') + named;
+    const QString log = path(QStringLiteral("traffic.log"));
+    const QString namedPath =
+        named.startsWith(QLatin1Char('/')) ? named : folder + QLatin1Char('/') + named;
     const QStringList target =
         command == QLatin1String("restore") ? QStringList {folder} : QStringList {good, namedPath};
     const CliOutcome outcome =
         runCli(QStringList {"--port", device.portName(), "--log", log, command} + target);
+    if (bad.value(QStringLiteral("impuls")) == "(locked)")
+        QFile::setPermissions(folder + QStringLiteral("/impuls"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(outcome.status, 1);
     QCOMPARE(outcome.out, QByteArray());
     QCOMPARE(outcome.errLines().size(), 1);
@@ -272,26 +367,36 @@ void CliTest::badFilesAreRefusedBeforeAnythingIsSent()
     QVERIFY2(error.startsWith(QStringLiteral("luxora-cli: ") + where) && error.contains(problem)
                  && error.contains(u"nothing was sent"),
              qPrintable(error));
-    QCOMPARE(sentLines(log, "$<"), QList<QByteArray>());
+    QCOMPARE(SentLines(log, "$<"), QList<QByteArray>());
     QCOMPARE(FilesUnder(device.storeFolder()), before);
 }
 
-void CliTest::missingPortFailsWithOneLine()
+void CliTest::restoreTellsWhatTheDeviceKeepsAndWhatItReplaces()
 {
-    const CliOutcome outcome = runCli({"--port", "/dev/nonexistent", "list"});
-    QCOMPARE(outcome.status, 1);
-    QCOMPARE(outcome.out, QByteArray());
-    QCOMPARE(outcome.err, QByteArray("luxora-cli: cannot open the serial port /dev/nonexistent\n"));
+    const QString folder = path(QStringLiteral("backup"));
+    WriteFileBytes(folder + QStringLiteral("/impuls/RED.imp"), PulseText("RED", 200, 0, 0));
+    WriteFileBytes(folder + QStringLiteral("/impuls/NEW.imp"), PulseText("NEW"));
+    WriteFileBytes(folder + QStringLiteral("/event.eve"), EventText("NEW"));
+    DevsimProcess device;
+    QVERIFY(StartDevice(device, path("store")));
+    const CliOutcome restored = runCli({"--port", device.portName(), "restore", folder});
+    QCOMPARE(restored.status, 0);
+    QCOMPARE(restored.err,
+             QByteArray("The device holds 8 texts: this replaces the sequence SEQ1 and the pulse "
+                        "RED; keeps the pulses DOWN, FLASH, PEAK, SUNRISE, UP, WAVE; adds the "
+                        "pulse NEW.\n"));
+    QCOMPARE(FileBytes(device.storeFolder() + QStringLiteral("/impuls/RED.imp")),
+             PulseText("RED", 200, 0, 0));
 }
 
 void CliTest::unansweredUploadTimesOut()
 {
-    const QString folder = m_folder->filePath(QStringLiteral("backup"));
+    const QString folder = path(QStringLiteral("backup"));
     WriteFileBytes(folder + QStringLiteral("/impuls/A.imp"), PulseText("A"));
     WriteFileBytes(folder + QStringLiteral("/impuls/B.imp"), PulseText("B"));
     DevsimProcess device;
-    QVERIFY(startDevice(device, QStringLiteral("store"), {"--no-seed", "--no-upload-answer"}));
-    const QString log = m_folder->filePath(QStringLiteral("traffic.log"));
+    QVERIFY(StartDevice(device, path("store"), {"--no-seed", "--no-upload-answer"}));
+    const QString log = path(QStringLiteral("traffic.log"));
     const CliOutcome outcome =
         runCli({"--port", device.portName(), "--log", log, "restore", folder});
     QCOMPARE(outcome.status, 1);
@@ -299,74 +404,57 @@ void CliTest::unansweredUploadTimesOut()
     QVERIFY2(last.startsWith("luxora-cli: " + folder.toUtf8() + "/impuls/A.imp: ")
                  && last.contains("did not answer the upload within 5 s"),
              last.constData());
-    QCOMPARE(sentLines(log, "$<").size(), 1);
+    QCOMPARE(SentLines(log, "$<").size(), 1);
+}
+
+void CliTest::ctrlCStopsARestoreOnceTheUploadUnderWayIsAnswered()
+{
+    DevsimProcess seeded;
+    QVERIFY(StartDevice(seeded, path("seeded")));
+    const QString backup = path(QStringLiteral("backup"));
+    QCOMPARE(runCli({"--port", seeded.portName(), "backup", backup}).status, 0);
+
+    // At the line's pace a pulse takes about half a second to upload.
+    DevsimProcess paced;
+    QVERIFY(StartDevice(paced, path("paced"), {"--no-seed", "--paced"}));
+    CliProcess cli(path(QStringLiteral("data")));
+    cli.start({"-v", "--port", paced.portName(), "restore", backup});
+    QVERIFY(cli.waitForError(" sent $<impulse>"));
+    ::kill(pid_t(cli.process().processId()), SIGINT);
+    const CliOutcome outcome = cli.finish();
+    QCOMPARE(outcome.status, 130);
+    QCOMPARE(outcome.out, QByteArray());
+    const QByteArray last = outcome.errLines().constLast();
+    // What was done is what the device holds.
+    const int stored = int(FilesUnder(paced.storeFolder()).size());
+    QVERIFY(stored >= 1 && stored < 8);
+    QVERIFY2(last.startsWith("luxora-cli: interrupted: " + QByteArray::number(stored)
+                             + " of 8 texts uploaded (the pulse")
+                 && last.contains("; not sent: the sequence SEQ1 and the pulse"),
+             last.constData());
+    QVERIFY(outcome.err.contains("stopping once the device has answered the upload under way"));
 }
 
 void CliTest::followedGpsEndsWhenTheDeviceGoes()
 {
     DevsimProcess device;
-    QVERIFY(startDevice(device, QStringLiteral("store"), {"--gps-interval", "50"}));
-    QProcess cli;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder->filePath(QStringLiteral("data")));
-    cli.setProcessEnvironment(environment);
-    cli.start(QStringLiteral(CLI_PATH), {"--port", device.portName(), "gps", "--follow"});
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += cli.readAllStandardOutput()).count('\n') >= 3, 20000);
+    QVERIFY(StartDevice(device, path("store"), {"--gps-interval", "50"}));
+    CliProcess cli(path(QStringLiteral("data")));
+    cli.start({"--port", device.portName(), "gps", "--follow"});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cli.process().bytesAvailable() > 0 && cli.process().peek(1 << 16).count('\n') >= 3, 20000);
     device.process().terminate();
-    QVERIFY(cli.waitForFinished(20000));
-    QCOMPARE(cli.exitCode(), 1);
-    out += cli.readAllStandardOutput();
-    for (const QByteArray &line : out.trimmed().split('\n')) {
+    const CliOutcome outcome = cli.finish();
+    QCOMPARE(outcome.status, 1);
+    for (const QByteArray &line : outcome.out.trimmed().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         QCOMPARE(words.size(), 2);
         QVERIFY(QDateTime::fromString(QString::fromLatin1(words[0]), Qt::ISODateWithMs).isValid());
         QVERIFY(
             QList<QByteArray>({"Awaiting", "Received", "Update", "Almanach"}).contains(words[1]));
     }
-    const QByteArray err = cli.readAllStandardError();
-    QCOMPARE(err.count('\n'), 1);
-    QVERIFY2(err.contains("went away"), err.constData());
-}
-
-void CliTest::badUsageExitsWithTwo_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("problem");
-    QTest::newRow("no command") << QStringList() << "no command";
-    QTest::newRow("unknown command") << QStringList {"erase", "X"} << "unknown command \"erase\"";
-    QTest::newRow("backup without folder") << QStringList {"backup"} << "backup takes one argument";
-    QTest::newRow("list with an argument") << QStringList {"list", "x"} << "list takes no argument";
-    QTest::newRow("upload without file") << QStringList {"upload"} << "one or more files";
-    QTest::newRow("--follow elsewhere") << QStringList {"list", "--follow"} << "gps only";
-    QTest::newRow("unknown option") << QStringList {"--baud", "9600", "list"} << "baud";
-    QTest::newRow("--port without name") << QStringList {"list", "--port"} << "port";
-    QTest::newRow("a name for no pulse")
-        << QStringList {"--port", "/dev/nonexistent", "fire", "a/b"} << "cannot hold \"/\"";
-}
-
-void CliTest::badUsageExitsWithTwo()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, problem);
-    const CliOutcome outcome = runCli(arguments);
-    QCOMPARE(outcome.status, 2);
-    QCOMPARE(outcome.out, QByteArray());
-    QCOMPARE(outcome.errLines().size(), 1);
-    QVERIFY2(outcome.err.startsWith("luxora-cli: ") && outcome.err.contains(problem.toUtf8()),
-             outcome.err.constData());
-}
-
-void CliTest::helpAndVersion()
-{
-    const CliOutcome help = runCli({"--help"});
-    QCOMPARE(help.status, 0);
-    for (const char *command : {"list", "status", "backup DIR", "restore DIR", "upload FILE...",
-                                "fire NAME", "gps [--follow]", "--port <NAME>", "--log <FILE>"})
-        QVERIFY2(help.out.contains(command), command);
-    const CliOutcome version = runCli({"--version"});
-    QCOMPARE(version.status, 0);
-    QCOMPARE(version.out, QByteArray("luxora-cli 1.1\n"));
+    QCOMPARE(outcome.err.count('\n'), 1);
+    QVERIFY2(outcome.err.contains("went away"), outcome.err.constData());
 }
 
 QTEST_GUILESS_MAIN(CliTest)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,6 +47,7 @@ class FilesTest : public QObject
 private slots:
     void initTestCase();
     void backupAndRestoreThroughTheWindows();
+    void fullDiskAndUnreadableFolderLoseNothing();
 };
 
 void FilesTest::initTestCase()
@@ -89,6 +91,42 @@ void FilesTest::backupAndRestoreThroughTheWindows()
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
+}
+
+void FilesTest::fullDiskAndUnreadableFolderLoseNothing()
+{
+    DeviceRun run;
+    QVERIFY(run.start(kQuietReceiver));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    const QMap<QString, QByteArray> seeded = stored(run);
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(QStringLiteral("backup"));
+    {
+        // Room for the sequence and a short pulse, not for the device's longer pulses.
+        const FileSizeLimit disk(1024);
+        FileDialogAnswers answers({backup});
+        Told told;
+        AnswerNextMessage(&told);
+        trigger("Action_BackUpDevice");
+        QCOMPARE(told.icon, QMessageBox::Warning);
+        QVERIFY2(told.text.contains(u"cannot be written: File too large")
+                     && told.text.endsWith(u"Nothing was saved."),
+                 qPrintable(told.text));
+    }
+    QVERIFY(!QFileInfo::exists(backup));
+
+    // A folder whose pulses cannot be read sends nothing, not the sequence alone.
+    WriteFileBytes(folder.filePath(QStringLiteral("broken/event.eve")), EventText("FLASH"));
+    const QString pulses = folder.filePath(QStringLiteral("broken/impuls"));
+    QVERIFY(QFile::link(pulses, pulses));
+    FileDialogAnswers answers({folder.filePath(QStringLiteral("broken"))});
+    Told told;
+    AnswerNextMessage(&told);
+    trigger("Action_RestoreDevice");
+    QVERIFY2(told.text.startsWith(pulses + QStringLiteral(": cannot be read"))
+                 && told.text.endsWith(u"Nothing was sent."),
+             qPrintable(told.text));
+    QCOMPARE(stored(run), seeded);
 }
 
 QTEST_MAIN(FilesTest)

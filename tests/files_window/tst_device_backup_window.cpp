@@ -88,6 +88,7 @@ private slots:
     void initTestCase();
     void theConnectionBandOffersBackupAndRestore();
     void backupSavesEveryListedText();
+    void backupOfACutListingWarnsOfWhatWasNotSaved();
     void restoreUploadsOneAtATimeAndTheListsFollow();
     void cancelStopsOnceTheUploadUnderWayIsAnswered();
     void deviceLostMidwayStopsTheRestoreNamingTheFile();
@@ -130,6 +131,31 @@ void DeviceBackupWindowTest::backupSavesEveryListedText()
     QCOMPARE(listed.run.takeWritten(), QByteArray());
 }
 
+void DeviceBackupWindowTest::backupOfACutListingWarnsOfWhatWasNotSaved()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    QList<QByteArray> texts {EventText("P00")};
+    for (int i = 0; i < 22; ++i)
+        texts << PulseText("P" + QByteArray::number(i).rightJustified(2, '0'));
+    // The listing past 20 is told once, as it ends.
+    Told dropped;
+    AnswerNextModal(CloseMessage(&dropped));
+    run.list(texts);
+    QVERIFY(!dropped.text.isEmpty());
+    run.takeWritten();
+    QTemporaryDir folder;
+    Told told;
+    FileDialogAnswers answers({folder.path()});
+    AnswerNextModal(CloseMessage(&told));
+    action("Action_BackUpDevice")->trigger();
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QVERIFY2(told.text.contains(u"19 pulses and 1 sequence are saved")
+                 && told.text.contains(u"listed 3 texts more"),
+             qPrintable(told.text));
+    QCOMPARE(FilesUnder(folder.path()).size(), 20);
+}
+
 void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
 {
     ListedRun listed;
@@ -151,6 +177,11 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
     for (int i = 0; i < order.size(); ++i) {
         QCOMPARE(listed.nextWrite(), "$" + order[i] + "%");
         QVERIFY2(progress()->labelText().contains(QStringLiteral("Uploading %1 of 3").arg(i + 1)),
+                 qPrintable(progress()->labelText()));
+        // What the device keeps and what it loses stays in sight.
+        QVERIFY2(progress()->labelText().startsWith(
+                     "The device holds 3 texts: this replaces the sequence SEQ1 and the pulse P2; "
+                     "keeps the pulse P1; adds the pulse NEW.\n\n"),
                  qPrintable(progress()->labelText()));
         if (i == order.size() - 1)
             AnswerNextMessage(&told);

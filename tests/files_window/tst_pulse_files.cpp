@@ -1,6 +1,7 @@
 // Save Pulse and Load Pulse in the pulse design window: the design to a pulse file and a pulse
 // file into the design.
 #include "dialog_answers.h"
+#include "folder_files.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
 #include "ui/flash_lamp.h"
@@ -98,6 +99,8 @@ private slots:
     void saveWritesTheDesignUnderTheFilesName_data();
     void saveWritesTheDesignUnderTheFilesName();
     void saveRefusesAFileNameThatCannotNameAPulse();
+    void saveOntoAFullDiskIsToldAndLeavesTheFileAsItWas();
+    void saveRefusesAPulseThatLoadWouldRefuse();
     void loadShowsTheFileInTheDesignAndSendsNothing();
     void cancelledDialogsChangeNothing();
     void badFileIsToldAndChangesNothing_data();
@@ -170,6 +173,42 @@ void PulseFilesTest::saveRefusesAFileNameThatCannotNameAPulse()
     QVERIFY(!QFile::exists(path));
 }
 
+void PulseFilesTest::saveOntoAFullDiskIsToldAndLeavesTheFileAsItWas()
+{
+    ListedRun listed;
+    const QString path = listed.folder.filePath(QStringLiteral("P2.imp"));
+    writeFile(path, "saved before");
+    Told told;
+    FileDialogAnswers answers({path});
+    AnswerNextModal(CloseMessage(&told));
+    {
+        const FileSizeLimit disk(256);
+        action("Action_SavePulse")->trigger();
+    }
+    QVERIFY2(told.text.startsWith(path + QStringLiteral(": cannot be written: File too large"))
+                 && told.text.contains(u"Nothing was saved"),
+             qPrintable(told.text));
+    QCOMPARE(FilesUnder(listed.folder.path()),
+             (QMap<QString, QByteArray> {{"P2.imp", "saved before"}}));
+}
+
+void PulseFilesTest::saveRefusesAPulseThatLoadWouldRefuse()
+{
+    ListedRun listed;
+    Form_PulseDesign->Edit_ImpulseDuration->setText(QStringLiteral("0"));
+    const QString path = listed.folder.filePath(QStringLiteral("P2.imp"));
+    Told told;
+    FileDialogAnswers answers({path});
+    AnswerNextModal(CloseMessage(&told));
+    action("Action_SavePulse")->trigger();
+    QVERIFY2(told.text.startsWith(path
+                                  + QStringLiteral(": the pulse cannot be saved as it stands: "
+                                                   "line 4: the duration 0 ms"))
+                 && told.text.contains(u"Nothing was saved"),
+             qPrintable(told.text));
+    QVERIFY(!QFile::exists(path));
+}
+
 void PulseFilesTest::loadShowsTheFileInTheDesignAndSendsNothing()
 {
     ListedRun listed;
@@ -231,10 +270,16 @@ void PulseFilesTest::badFileIsToldAndChangesNothing_data()
                             << QStringLiteral("201 ms");
     QTest::newRow("a sample line missing")
         << QByteArray(good).replace("255;128;000\r\n</wave>", "</wave>")
-        << QStringLiteral("not a valid integer");
+        << QStringLiteral("line 15: \"</wave>\" after 2 sample lines");
     QTest::newRow("a name with a folder")
         << renamed(good, "GOOD", "../GOOD") << QStringLiteral("cannot hold \"/\"");
-    QTest::newRow("an event") << EventText("GOOD") << QStringLiteral("not a pulse text");
+    QTest::newRow("an event") << EventText("GOOD")
+                              << QStringLiteral("line 1: \"<impulse>\" is expected");
+    // The same gate as restore and luxora-cli upload.
+    QTest::newRow("a byte order mark")
+        << "\xEF\xBB\xBF" + good << QStringLiteral("line 1: begins with a UTF-8 byte order mark");
+    QTest::newRow("an unknown type word") << QByteArray(good).replace("square", "zigzag")
+                                          << QStringLiteral("line 10: the type word \"zigzag\"");
 }
 
 void PulseFilesTest::badFileIsToldAndChangesNothing()

@@ -1,50 +1,41 @@
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/files/file_access.h"
 #include "core/store/listing_store.h"
+#include "folder_files.h"
 #include "listing_texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray fileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-// Every file under a folder, by its path there.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    const QDir root(folder);
-    for (const QString &entry :
-         QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (QFileInfo(root.filePath(entry)).isDir()) {
-            for (const QString &inner : filesUnder(root.filePath(entry)))
-                files << entry + QLatin1Char('/') + inner;
-        } else {
-            files << entry;
-        }
-    }
-    return files;
-}
 
 QByteArray withName(QByteArray pulse, const QByteArray &from, const QByteArray &to)
 {
     return pulse.replace("\r\n" + from + ".imp\r\n", "\r\n" + to + ".imp\r\n");
 }
+
+// The message of the FileError the call throws; "(no error)" when it throws none.
+QString fileErrorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const FileError &error) {
+        return error.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+// Three pulses of 200 ms, 2.7 kB each, and a sequence of 150 bytes.
+const QList<QByteArray> kLargeTexts {EventText("P1"), PulseText("P1", 255, 0, 0, kSinus, 200),
+                                     PulseText("P2", 0, 255, 0, kSinus, 200),
+                                     PulseText("P3", 0, 0, 255, kSinus, 200)};
 
 } // namespace
 
@@ -53,17 +44,19 @@ class DeviceFilesTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void pulseTextsAreCheckedAsTheListingReadsThem_data();
-    void pulseTextsAreCheckedAsTheListingReadsThem();
-    void eventTextsAreCheckedAsTheSequenceWindowReadsThem_data();
-    void eventTextsAreCheckedAsTheSequenceWindowReadsThem();
-    void fileErrorsNameTheFileAndTheProblem();
-    void filesHoldExactlyTheText();
+    void filesHoldExactlyTheTextAndAreToldApart();
+    void readingRefusesWhatIsNotASmallRegularFile_data();
+    void readingRefusesWhatIsNotASmallRegularFile();
+    void aFailedWriteLeavesTheTargetAsItWas();
     void backupWritesTheDeviceLayout();
+    void backupOnAFullDiskSavesNothing_data();
+    void backupOnAFullDiskSavesNothing();
+    void backupOfACutListingCountsWhatWasNotSaved();
     void backupRefusesAFolderInUseAndUnsafeNames();
     void backupFolderReadsPulsesFirstThenTheEvent();
     void backupFolderRefusesItsFirstUnusableFile_data();
     void backupFolderRefusesItsFirstUnusableFile();
+    void restorePlanTellsWhatIsReplacedKeptAndAdded();
     void deviceRoomCountsOnlyNewTexts_data();
     void deviceRoomCountsOnlyNewTexts();
 };
@@ -73,101 +66,13 @@ void DeviceFilesTest::initTestCase()
     QLocale::setDefault(QLocale::c());
 }
 
-void DeviceFilesTest::pulseTextsAreCheckedAsTheListingReadsThem_data()
-{
-    const QByteArray good = PulseText("TOP");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("problem");
-    QTest::newRow("a listed pulse") << good << QString();
-    QTest::newRow("200 ms") << PulseText("LONG", 1, 2, 3, kSinus, 200) << QString();
-    QTest::newRow("a dotted name") << withName(good, "TOP", "A.B") << QString();
-    QTest::newRow("201 ms") << QByteArray(good).replace("<duration>\r\n3\r\n",
-                                                        "<duration>\r\n201\r\n")
-                            << QStringLiteral("at most 200 ms");
-    QTest::newRow("a sample line short")
-        << QByteArray(good).replace("255;128;000\r\n</wave>", "</wave>")
-        << QStringLiteral("not a valid integer");
-    QTest::newRow("a name with a folder")
-        << withName(good, "TOP", "../x") << QStringLiteral("cannot hold \"/\"");
-    QTest::newRow("a name of spaces")
-        << withName(good, "TOP", "  ") << QStringLiteral("other than a space");
-    QTest::newRow("the frame's stop marker")
-        << QByteArray(good).replace("square", "squ%re") << QStringLiteral("holds \"%\"");
-    QTest::newRow("an event") << EventText("TOP") << QStringLiteral("not a pulse text");
-    QTest::newRow("no text") << QByteArray() << QStringLiteral("not a pulse text");
-}
-
-void DeviceFilesTest::pulseTextsAreCheckedAsTheListingReadsThem()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QString, problem);
-    const QString found = PulseTextProblem(text);
-    if (problem.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(problem), qPrintable(found));
-}
-
-void DeviceFilesTest::eventTextsAreCheckedAsTheSequenceWindowReadsThem_data()
-{
-    const QByteArray good = EventText("FLASH");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("problem");
-    QTest::newRow("a listed event") << good << QString();
-    QTest::newRow("a date that does not convert")
-        << QByteArray(good).replace("18/02/2013", "18-02-2013")
-        << QStringLiteral("not a readable event");
-    QTest::newRow("the frame's stop marker")
-        << QByteArray(good).replace("SEQ1.eve", "SEQ%.eve") << QStringLiteral("holds \"%\"");
-    QTest::newRow("a pulse") << PulseText("FLASH") << QStringLiteral("not an event text");
-}
-
-void DeviceFilesTest::eventTextsAreCheckedAsTheSequenceWindowReadsThem()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QString, problem);
-    const QString found = EventTextProblem(text);
-    if (problem.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(problem), qPrintable(found));
-}
-
-void DeviceFilesTest::fileErrorsNameTheFileAndTheProblem()
-{
-    QTemporaryDir folder;
-    const QString missing = folder.filePath(QStringLiteral("missing.imp"));
-    const QString odd = folder.filePath(QStringLiteral("odd.txt"));
-    writeFile(odd, "hello");
-    const QString long_ = folder.filePath(QStringLiteral("long.imp"));
-    writeFile(long_, QByteArray(PulseText("L")).replace("<duration>\r\n3", "<duration>\r\n250"));
-
-    const auto messageOf = [](const std::function<void()> &read) {
-        try {
-            read();
-        } catch (const FileError &error) {
-            return error.message();
-        }
-        return QStringLiteral("(no error)");
-    };
-    QVERIFY(messageOf([&] {
-                ReadTextFile(missing, TextKind::Pulse);
-            }).startsWith(missing + QStringLiteral(": cannot be read")));
-    QVERIFY(messageOf([&] {
-                ReadDeviceTextFile(odd);
-            }).startsWith(odd + QStringLiteral(": is neither a pulse text nor an event")));
-    const QString tooLong = messageOf([&] { ReadTextFile(long_, TextKind::Pulse); });
-    QVERIFY2(tooLong.startsWith(long_ + QStringLiteral(": ")) && tooLong.contains(u"250 ms"),
-             qPrintable(tooLong));
-}
-
-void DeviceFilesTest::filesHoldExactlyTheText()
+void DeviceFilesTest::filesHoldExactlyTheTextAndAreToldApart()
 {
     QTemporaryDir folder;
     const QByteArray pulse = PulseText("A.B", 10, 20, 30, kTriangle, 40);
     const QString path = folder.filePath(QStringLiteral("A.B.imp"));
     WriteTextFile(path, pulse);
-    QCOMPARE(fileContents(path), pulse);
+    QCOMPARE(FileBytes(path), pulse);
 
     const DeviceText read = ReadDeviceTextFile(path);
     QCOMPARE(read.kind, TextKind::Pulse);
@@ -180,9 +85,86 @@ void DeviceFilesTest::filesHoldExactlyTheText()
     QCOMPARE(ReadDeviceTextFile(eventPath).kind, TextKind::Event);
     QCOMPARE(ReadDeviceTextFile(eventPath).name, QByteArray("SEQ1"));
 
-    // A file that cannot be made leaves nothing behind.
+    const QString odd = folder.filePath(QStringLiteral("odd.txt"));
+    WriteFileBytes(odd, "hello");
+    QVERIFY(fileErrorOf([&] {
+                ReadDeviceTextFile(odd);
+            }).startsWith(odd + QStringLiteral(": is neither a pulse text nor an event")));
+    // The first problem, with its line, after the file's name.
+    const QString long_ = folder.filePath(QStringLiteral("long.imp"));
+    WriteFileBytes(long_,
+                   QByteArray(PulseText("L")).replace("<duration>\r\n3", "<duration>\r\n250"));
+    QCOMPARE(fileErrorOf([&] { ReadTextFile(long_, TextKind::Pulse); }),
+             long_ + QStringLiteral(": line 4: the duration 250 ms is not 1 to 200 ms"));
+}
+
+void DeviceFilesTest::readingRefusesWhatIsNotASmallRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder, not a file";
+    QTest::newRow("a named pipe without writer") << "fifo"
+                                                 << "is a named pipe (FIFO), not a file";
+    QTest::newRow("/dev/zero") << "zero"
+                               << "is a device, not a file";
+    QTest::newRow("a missing file") << "missing"
+                                    << "cannot be read: No such file or directory";
+    QTest::newRow("a sparse file of 1 GB") << "huge"
+                                           << "is larger than 16384 bytes";
+    QTest::newRow("a symbolic link loop") << "loop"
+                                          << "cannot be read: Too many levels";
+    if (geteuid() != 0)
+        QTest::newRow("a file without permission") << "locked"
+                                                   << "Permission denied";
+}
+
+void DeviceFilesTest::readingRefusesWhatIsNotASmallRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    QString path = folder.filePath(kind + QStringLiteral(".imp"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("zero")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("huge")) {
+        WriteFileBytes(path, PulseText("huge"));
+        QVERIFY(QFile::resize(path, qint64(1) << 30));
+    } else if (kind == QLatin1String("loop")) {
+        QVERIFY(QFile::link(path, path));
+    } else if (kind == QLatin1String("locked")) {
+        WriteFileBytes(path, PulseText("locked"));
+        QVERIFY(QFile::setPermissions(path, {}));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QString found = fileErrorOf([&] { ReadTextFile(path, TextKind::Pulse); });
+    QVERIFY2(found.startsWith(path + QStringLiteral(": ") + problem), qPrintable(found));
+    // Nothing waited for a writer, nor read a gigabyte.
+    QVERIFY(clock.elapsed() < 5000);
+}
+
+void DeviceFilesTest::aFailedWriteLeavesTheTargetAsItWas()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("P.imp"));
+    WriteFileBytes(path, "the text before");
+    {
+        const FileSizeLimit disk(1024);
+        const QString found = fileErrorOf([&] { WriteTextFile(path, QByteArray(8192, 'x')); });
+        QVERIFY2(found.startsWith(path + QStringLiteral(": cannot be written: File too large")),
+                 qPrintable(found));
+    }
+    QCOMPARE(FilesUnder(folder.path()), (QMap<QString, QByteArray> {{"P.imp", "the text before"}}));
+
     const QString inMissingFolder = folder.filePath(QStringLiteral("none/x.imp"));
-    QVERIFY_THROWS_EXCEPTION(FileError, WriteTextFile(inMissingFolder, pulse));
+    QVERIFY(fileErrorOf([&] {
+                WriteTextFile(inMissingFolder, "x");
+            }).startsWith(inMissingFolder + QStringLiteral(": cannot be written")));
     QVERIFY(!QFile::exists(inMissingFolder));
 }
 
@@ -195,54 +177,92 @@ void DeviceFilesTest::backupWritesTheDeviceLayout()
     const BackupSummary summary = WriteBackup(ListedStore(texts), folder);
     QCOMPARE(summary.events, 1);
     QCOMPARE(summary.pulses, 2);
-    QCOMPARE(filesUnder(folder),
+    QCOMPARE(summary.notSaved, 0);
+    QCOMPARE(summary.files,
              (QStringList {QStringLiteral("event.eve"), QStringLiteral("impuls/P1.imp"),
                            QStringLiteral("impuls/P2.imp")}));
-    QCOMPARE(fileContents(EventFilePath(folder)), texts[0]);
-    QCOMPARE(fileContents(PulseFilePath(folder, "P1")), texts[1]);
-    QCOMPARE(fileContents(PulseFilePath(folder, "P2")), texts[2]);
+    QCOMPARE(FilesUnder(folder),
+             (QMap<QString, QByteArray> {{"event.eve", texts[0]},
+                                         {"impuls/P1.imp", texts[1]},
+                                         {"impuls/P2.imp", texts[2]}}));
 
     // An empty folder takes a backup too, and a device without sequence gives no event file.
     QTemporaryDir empty;
     QCOMPARE(WriteBackup(ListedStore({PulseText("P1")}), empty.path()).events, 0);
-    QCOMPARE(filesUnder(empty.path()), QStringList {QStringLiteral("impuls/P1.imp")});
+    QCOMPARE(FilesUnder(empty.path()).keys(), QStringList {QStringLiteral("impuls/P1.imp")});
+}
+
+void DeviceFilesTest::backupOnAFullDiskSavesNothing_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("into an empty folder") << true;
+    QTest::newRow("into a new folder") << false;
+}
+
+void DeviceFilesTest::backupOnAFullDiskSavesNothing()
+{
+    QFETCH(bool, folderExists);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("backup"));
+    if (folderExists)
+        QVERIFY(QDir().mkpath(folder));
+    QString found;
+    {
+        // Room for the sequence, not for a pulse.
+        const FileSizeLimit disk(2048);
+        found = fileErrorOf([&] { WriteBackup(ListedStore(kLargeTexts), folder); });
+    }
+    QVERIFY2(found.startsWith(PulseFilePath(folder, "P1")
+                              + QStringLiteral(": cannot be written: File too large")),
+             qPrintable(found));
+    // The sequence written before is taken back: a backup is whole or not there.
+    QCOMPARE(QFileInfo::exists(folder), folderExists);
+    QCOMPARE(FilesUnder(root.path()), (QMap<QString, QByteArray>()));
+    if (folderExists)
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void DeviceFilesTest::backupOfACutListingCountsWhatWasNotSaved()
+{
+    ListingStore store;
+    store.append(EventText("P00"));
+    for (int i = 0; i < 24; ++i)
+        store.append(PulseText("P" + QByteArray::number(i).rightJustified(2, '0')));
+    store.compact();
+    QTemporaryDir folder;
+    const BackupSummary summary = WriteBackup(store, folder.path());
+    QCOMPARE(summary.events + summary.pulses, ListingStore::kCount);
+    QCOMPARE(summary.notSaved, 5);
+    QCOMPARE(FilesUnder(folder.path()).size(), ListingStore::kCount);
 }
 
 void DeviceFilesTest::backupRefusesAFolderInUseAndUnsafeNames()
 {
     QTemporaryDir used;
-    writeFile(used.filePath(QStringLiteral("notes.txt")), "mine");
-    try {
-        WriteBackup(ListedStore({PulseText("P1")}), used.path());
-        QFAIL("a folder in use was written into");
-    } catch (const FileError &error) {
-        QVERIFY(error.message().startsWith(used.path() + QStringLiteral(": is not empty")));
-    }
-    QCOMPARE(filesUnder(used.path()), QStringList {QStringLiteral("notes.txt")});
+    WriteFileBytes(used.filePath(QStringLiteral(".hidden")), "mine");
+    QVERIFY(fileErrorOf([&] {
+                WriteBackup(ListedStore({PulseText("P1")}), used.path());
+            }).startsWith(used.path() + QStringLiteral(": is not empty")));
+    QCOMPARE(FilesUnder(used.path()).keys(), QStringList {QStringLiteral(".hidden")});
 
     // A name from the device that would lead out of the folder stops the backup before any
     // file is written.
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("backup"));
     const QList<QByteArray> texts {PulseText("P1"), withName(PulseText("P2"), "P2", "../x")};
-    try {
-        WriteBackup(ListedStore(texts), folder);
-        QFAIL("an unsafe name was written");
-    } catch (const FileError &error) {
-        QVERIFY2(error.message().contains(u"\"../x\" cannot be saved"),
-                 qPrintable(error.message()));
-    }
-    QCOMPARE(filesUnder(root.path()), QStringList());
+    const QString found = fileErrorOf([&] { WriteBackup(ListedStore(texts), folder); });
+    QVERIFY2(found.contains(u"\"../x\" cannot be saved"), qPrintable(found));
+    QCOMPARE(FilesUnder(root.path()), (QMap<QString, QByteArray>()));
 }
 
 void DeviceFilesTest::backupFolderReadsPulsesFirstThenTheEvent()
 {
     QTemporaryDir folder;
-    writeFile(EventFilePath(folder.path()), EventText("B"));
-    writeFile(PulseFilePath(folder.path(), "B"), PulseText("B"));
-    writeFile(PulseFilePath(folder.path(), "A"), PulseText("A"));
-    writeFile(folder.filePath(QStringLiteral("impuls/notes.txt")), "not the device's");
-    writeFile(folder.filePath(QStringLiteral("README")), "not the device's");
+    WriteFileBytes(EventFilePath(folder.path()), EventText("B"));
+    WriteFileBytes(PulseFilePath(folder.path(), "B"), PulseText("B"));
+    WriteFileBytes(PulseFilePath(folder.path(), "A"), PulseText("A"));
+    WriteFileBytes(folder.filePath(QStringLiteral("impuls/notes.txt")), "not the device's");
+    WriteFileBytes(folder.filePath(QStringLiteral("README")), "not the device's");
 
     const QList<DeviceText> texts = ReadBackupFolder(folder.path());
     QCOMPARE(texts.size(), 3);
@@ -257,6 +277,7 @@ void DeviceFilesTest::backupFolderReadsPulsesFirstThenTheEvent()
 void DeviceFilesTest::backupFolderRefusesItsFirstUnusableFile_data()
 {
     QTest::addColumn<QString>("file");
+    // Written at file; "(folder)", "(loop)" and "(fifo)" make that instead.
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("problem");
     QTest::newRow("a pulse named after another")
@@ -264,11 +285,24 @@ void DeviceFilesTest::backupFolderRefusesItsFirstUnusableFile_data()
     QTest::newRow("a pulse of 300 ms")
         << QStringLiteral("impuls/C.imp")
         << QByteArray(PulseText("C")).replace("<duration>\r\n3", "<duration>\r\n300")
-        << QStringLiteral("300 ms");
+        << QStringLiteral("line 4: the duration 300 ms");
+    QTest::newRow("a pulse with a byte order mark")
+        << QStringLiteral("impuls/C.imp") << "\xEF\xBB\xBF" + PulseText("C")
+        << QStringLiteral("line 1: begins with a UTF-8 byte order mark");
     QTest::newRow("an event as a pulse")
-        << QStringLiteral("impuls/C.imp") << EventText("A") << QStringLiteral("not a pulse text");
+        << QStringLiteral("impuls/C.imp") << EventText("A") << QStringLiteral("line 1:");
     QTest::newRow("a pulse as the event")
-        << QStringLiteral("event.eve") << PulseText("C") << QStringLiteral("not an event text");
+        << QStringLiteral("event.eve") << PulseText("C") << QStringLiteral("line 1:");
+    QTest::newRow("a pulse file that is a named pipe")
+        << QStringLiteral("impuls/C.imp") << QByteArray("(fifo)")
+        << QStringLiteral("is a named pipe");
+    QTest::newRow("impuls that cannot be read")
+        << QStringLiteral("impuls") << QByteArray("(loop)")
+        << QStringLiteral("cannot be read: Too many levels of symbolic links");
+    QTest::newRow("impuls that is a file") << QStringLiteral("impuls") << QByteArray("pulses")
+                                           << QStringLiteral("cannot be read: Not a directory");
+    QTest::newRow("an event that is a folder")
+        << QStringLiteral("event.eve") << QByteArray("(folder)") << QStringLiteral("is a folder");
 }
 
 void DeviceFilesTest::backupFolderRefusesItsFirstUnusableFile()
@@ -277,21 +311,51 @@ void DeviceFilesTest::backupFolderRefusesItsFirstUnusableFile()
     QFETCH(QByteArray, text);
     QFETCH(QString, problem);
     QTemporaryDir folder;
-    writeFile(PulseFilePath(folder.path(), "A"), PulseText("A"));
-    writeFile(folder.filePath(file), text);
-    try {
-        ReadBackupFolder(folder.path());
-        QFAIL("the folder was read");
-    } catch (const FileError &error) {
-        QVERIFY2(error.message().startsWith(folder.filePath(file) + QStringLiteral(": "))
-                     && error.message().contains(problem),
-                 qPrintable(error.message()));
-    }
+    if (file != QLatin1String("impuls"))
+        WriteFileBytes(PulseFilePath(folder.path(), "A"), PulseText("A"));
+    WriteFileBytes(EventFilePath(folder.path()), EventText("A"));
+    const QString path = folder.filePath(file);
+    QFile::remove(path);
+    if (text == "(folder)")
+        QVERIFY(QDir().mkpath(path));
+    else if (text == "(loop)")
+        QVERIFY(QFile::link(path, path));
+    else if (text == "(fifo)")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        WriteFileBytes(path, text);
+    const QString found = fileErrorOf([&] { ReadBackupFolder(folder.path()); });
+    QVERIFY2(found.startsWith(path + QStringLiteral(": ")) && found.contains(problem),
+             qPrintable(found));
 
     QTemporaryDir empty;
-    QVERIFY_THROWS_EXCEPTION(FileError, ReadBackupFolder(empty.path()));
-    QVERIFY_THROWS_EXCEPTION(FileError,
-                             ReadBackupFolder(empty.filePath(QStringLiteral("missing"))));
+    QVERIFY(fileErrorOf([&] { ReadBackupFolder(empty.path()); }).contains(u"holds neither"));
+    const QString missing = empty.filePath(QStringLiteral("missing"));
+    QVERIFY(fileErrorOf([&] {
+                ReadBackupFolder(missing);
+            }).startsWith(missing + QStringLiteral(": cannot be read")));
+}
+
+void DeviceFilesTest::restorePlanTellsWhatIsReplacedKeptAndAdded()
+{
+    const ListingStore store =
+        ListedStore({EventText("P1"), PulseText("P1"), PulseText("P2"), PulseText("P3")});
+    const auto text = [](TextKind kind, const QByteArray &name) {
+        return DeviceText {QString(), kind, QByteArray(), name};
+    };
+    const QList<DeviceText> texts {text(TextKind::Pulse, "P2"), text(TextKind::Pulse, "NEW"),
+                                   text(TextKind::Event, "OTHER")};
+    const RestorePlan plan = PlanRestore(store, texts);
+    QCOMPARE(plan.held, 4);
+    QCOMPARE(plan.replaced, (QList<TextName> {{TextKind::Event, "SEQ1"}, {TextKind::Pulse, "P2"}}));
+    QCOMPARE(plan.kept, (QList<TextName> {{TextKind::Pulse, "P1"}, {TextKind::Pulse, "P3"}}));
+    QCOMPARE(plan.added, (QList<TextName> {{TextKind::Pulse, "NEW"}}));
+    QCOMPARE(plan.description(),
+             QStringLiteral("The device holds 4 texts: this replaces the sequence SEQ1 and the "
+                            "pulse P2; keeps the pulses P1, P3; adds the pulse NEW."));
+    QCOMPARE(PlanRestore(ListingStore(), texts).description(),
+             QStringLiteral("The device holds no text: this adds the sequence OTHER and the "
+                            "pulses P2, NEW."));
 }
 
 void DeviceFilesTest::deviceRoomCountsOnlyNewTexts_data()

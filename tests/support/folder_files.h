@@ -7,6 +7,9 @@
 #include <QMap>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Files of a test's folders, read and written as the device's texts are: bytes, unchanged.
 
 // The bytes of a file; empty when it cannot be read.
@@ -36,3 +39,28 @@ inline QMap<QString, QByteArray> FilesUnder(const QString &folder)
     }
     return found;
 }
+
+// Files written by this process stop growing at the given size, as on a full disk: the write
+// that would pass it fails (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit {bytes, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_before {};
+    void (*m_handler)(int) = nullptr;
+};

@@ -104,7 +104,10 @@ inline void AnswerNextModal(ModalAnswer answer)
     auto *timer = new QTimer(qApp);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        // Answered once active, as a person would: the dialog's activation comes after it
+        // shows and would otherwise land after the answer.
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
             answer(modal);

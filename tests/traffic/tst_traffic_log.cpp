@@ -193,9 +193,10 @@ void TrafficLogTest::unwritableLogIsToldOnceAndTheRestGoesOn()
     QSignalSpy nowhereFailed(&nowhere, &TrafficLog::failed);
     nowhere.record(TrafficDirection::Sent, "$G%");
     nowhere.flush();
+    // Told by the time flush returns, as a short run ends right after it.
+    QCOMPARE(nowhereFailed.size(), 1);
     nowhere.record(TrafficDirection::Sent, "$G%");
     nowhere.flush();
-    QTRY_COMPARE(nowhereFailed.size(), 1);
     QTest::qWait(50);
     QCOMPARE(nowhereFailed.size(), 1);
 }

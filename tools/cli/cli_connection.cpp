@@ -1,20 +1,24 @@
 #include "cli_connection.h"
 
+#include "cli_output.h"
 #include "link/SdpoSerial.h"
 #include "link/device_link.h"
+#include "link/qt_serial_backend.h"
 
 #include <QTimer>
 
-CliConnection::CliConnection(DeviceLink *link, const QStringList &namedPorts, QObject *parent)
+CliConnection::CliConnection(DeviceLink *link, const QtSerialBackend *backend,
+                             const QStringList &namedPorts, QObject *parent)
     : QObject(parent)
     , m_link(link)
+    , m_backend(backend)
     , m_namedPorts(namedPorts)
     , m_listingSilence(new QTimer(this))
 {
     m_listingSilence->setSingleShot(true);
     m_listingSilence->setInterval(kListingSilence);
     connect(m_listingSilence, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("the device on %1 stopped sending its listing (nothing for %2 s)")
+        fail(tr("the device on %1 stopped sending its listing (nothing for %2 s)")
                  .arg(port())
                  .arg(kListingSilence.count() / 1000));
     });
@@ -29,25 +33,28 @@ CliConnection::CliConnection(DeviceLink *link, const QStringList &namedPorts, QO
             emit listed();
     });
     connect(m_link, &DeviceLink::lost, this,
-            [this] { fail(QStringLiteral("the device on %1 went away").arg(port())); });
+            [this] { fail(tr("the device on %1 went away").arg(port())); });
     // The search gave up: it only watches the ports from here on, and a script must not wait.
     connect(m_link, &DeviceLink::stateChanged, this, [this](LinkState state) {
         if (state != LinkState::WaitingForDevice)
             return;
         const QStringList tried = keptPorts();
-        fail(tried.isEmpty() ? QStringLiteral("no device answered: no serial port could be opened")
-                             : QStringLiteral("no device answered on %1").arg(tried.join(u", ")));
+        fail(tried.isEmpty() ? tr("no device answered: no serial port could be opened")
+                             : tr("no device answered on %1").arg(tried.join(u", ")));
     });
 }
 
 void CliConnection::start()
 {
     m_link->start();
-    if (m_link->PortCount > 0)
+    if (m_link->PortCount > 0) {
+        // The search may take ten passes over the ports: a person waiting is told it runs.
+        PrintProgress(tr("searching for the device on %1 ...").arg(keptPorts().join(u", ")));
         return;
+    }
     const QString problem = m_namedPorts.isEmpty()
-        ? QStringLiteral("no serial port of this computer can be opened")
-        : QStringLiteral("cannot open the serial port %1").arg(m_namedPorts.join(u", "));
+        ? tr("no serial port of this computer can be opened")
+        : unopenedPorts();
     // Told once the event loop runs, as every other outcome.
     QTimer::singleShot(0, this, [this, problem] { fail(problem); });
 }
@@ -69,4 +76,17 @@ QStringList CliConnection::keptPorts() const
     for (int i = 0; i < m_link->PortCount; ++i)
         ports << m_link->PortTable[std::size_t(i)];
     return ports;
+}
+
+// "cannot open the serial port NAME: reason", each named port with its reason.
+QString CliConnection::unopenedPorts() const
+{
+    QStringList ports;
+    for (const QString &name : m_namedPorts) {
+        const QString reason = m_backend->openError(name);
+        ports << (reason.isEmpty() ? name : tr("%1: %2").arg(name, reason));
+    }
+    return (ports.size() == 1 ? tr("cannot open the serial port %1")
+                              : tr("cannot open the serial ports %1"))
+        .arg(ports.join(u"; "));
 }

@@ -6,17 +6,21 @@
 
 class DeviceLink;
 class QTimer;
+class QtSerialBackend;
 
 // Brings the device link to a listed device, or says in one line why it cannot: no port to
-// try, no device answering on the ports tried (the link's search given up), a listing that
-// stops coming, or the device going away before it is listed.
+// try (a named port that cannot be opened, with the system's reason), no device answering on
+// the ports tried (the link's search given up), a listing that stops coming, or the device
+// going away before it is listed. On a terminal a line says that the search has begun.
 class CliConnection : public QObject
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kListingSilence {5000};
 
-    CliConnection(DeviceLink *link, const QStringList &namedPorts, QObject *parent = nullptr);
+    // The backend under the link tells why a port did not open.
+    CliConnection(DeviceLink *link, const QtSerialBackend *backend, const QStringList &namedPorts,
+                  QObject *parent = nullptr);
 
     void start();
     // The port the device answered on.
@@ -29,8 +33,10 @@ signals:
 private:
     void fail(const QString &message);
     QStringList keptPorts() const;
+    QString unopenedPorts() const;
 
     DeviceLink *m_link;
+    const QtSerialBackend *m_backend;
     QStringList m_namedPorts;
     QTimer *m_listingSilence;
     bool m_done = false;

@@ -5,105 +5,141 @@
 
 namespace {
 
-struct CommandForm
+struct CliOptionTexts
 {
-    const char *name;
-    CliCommand command;
-    int minimumArguments;
-    int maximumArguments; // -1: any number
+    Q_DECLARE_TR_FUNCTIONS(CliOptionTexts)
 };
 
-constexpr CommandForm kCommands[] = {
-    {"list", CliCommand::List, 0, 0},      {"status", CliCommand::Status, 0, 0},
-    {"backup", CliCommand::Backup, 1, 1},  {"restore", CliCommand::Restore, 1, 1},
-    {"upload", CliCommand::Upload, 1, -1}, {"fire", CliCommand::Fire, 1, 1},
-    {"gps", CliCommand::Gps, 0, 0},
-};
+const QString kHelpCommand = QStringLiteral("help");
 
 CliParse usageError(const QString &problem)
 {
     CliParse parse;
-    parse.error = problem + QStringLiteral(" (see luxora-cli --help)");
+    parse.error = problem + CliOptionTexts::tr(" (see luxora-cli --help)");
     parse.status = kExitUsage;
     return parse;
 }
 
+CliParse printed(const QString &text)
+{
+    return CliParse {std::nullopt, text, QString(), kExitSuccess};
+}
+
+QString argumentsWanted(const CommandForm &form)
+{
+    if (form.minimumArguments == 0)
+        return CliOptionTexts::tr("no argument");
+    if (form.maximumArguments < 0)
+        return CliOptionTexts::tr("one or more files");
+    return CliOptionTexts::tr("one argument");
+}
+
 } // namespace
 
-CliParse ParseCliOptions(const QStringList &arguments)
+CliParse ParseCliOptions(const QStringList &arguments, const QString &environmentPort)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Works with the LUXORA flash device from the command line.\n"
-        "\n"
-        "Commands:\n"
-        "  list             the device's texts, one line each: event NAME or pulse NAME\n"
-        "  status           the state of the link and of the device's GPS\n"
-        "  backup DIR       every text into DIR: event.eve and impuls/NAME.imp\n"
-        "  restore DIR      every file of such a folder uploaded, one at a time\n"
-        "  upload FILE...   pulse or event files uploaded, one at a time\n"
-        "  fire NAME        the test flash of the pulse NAME\n"
-        "  gps [--follow]   the GPS state; with --follow every state until interrupted\n"
-        "  timing CURVE ... a camera's frame times from its light curve of the flashes,\n"
-        "                   offline (luxora-cli timing --help)\n"
-        "\n"
-        "Exit status: 0 success, 1 device or file error, 2 bad usage."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Show the version."));
+    parser.setApplicationDescription(
+        CliOptionTexts::tr("Works with the LUXORA flash device from the command line.\n"
+                           "\n"
+                           "Commands:\n"
+                           "%1"
+                           "  timing CURVE ... a camera's frame times from its light curve of the "
+                           "flashes,\n"
+                           "                   offline (luxora-cli timing --help)\n"
+                           "  help COMMAND     what COMMAND does (or: luxora-cli COMMAND --help)\n"
+                           "\n"
+                           "Without --port, the port named by the environment variable "
+                           "LUXORA_PORT is used, else the device is searched for among the "
+                           "system's ports.\n"
+                           "Exit status: 0 success, 1 device, file or output error (timing: no "
+                           "fit), 2 bad usage, 130 stopped by Ctrl-C.")
+            .arg(CommandsOverview()));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        CliOptionTexts::tr("Show this help; after a command, that command's help."));
+    const QCommandLineOption version({QStringLiteral("V"), QStringLiteral("version")},
+                                     CliOptionTexts::tr("Show the version."));
+    const QCommandLineOption quiet(
+        {QStringLiteral("q"), QStringLiteral("quiet")},
+        CliOptionTexts::tr("Print errors only: no progress, notes or summaries (the results of "
+                           "list, status and gps, and --json, are still printed)."));
+    const QCommandLineOption verbose(
+        {QStringLiteral("v"), QStringLiteral("verbose")},
+        CliOptionTexts::tr("Also print every command written and every packet received on "
+                           "stderr, as the traffic log writes them."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        CliOptionTexts::tr("Print the result as one JSON object on stdout (%1).")
+            .arg(JsonCommandNames()));
     const QCommandLineOption port(
         QStringLiteral("port"),
-        QStringLiteral("Use the serial port NAME (repeatable); without it the device is "
-                       "searched for among the system's ports."),
+        CliOptionTexts::tr("Use the serial port NAME (repeatable); without it, LUXORA_PORT, else "
+                           "the device is searched for among the system's ports."),
         QStringLiteral("NAME"));
     const QCommandLineOption log(
         QStringLiteral("log"),
-        QStringLiteral("Also append every command written and every packet received, with its "
-                       "UTC time, to FILE."),
+        CliOptionTexts::tr("Also append every command written and every packet received, with "
+                           "its UTC time, to FILE."),
         QStringLiteral("FILE"));
     const QCommandLineOption follow(QStringLiteral("follow"),
-                                    QStringLiteral("gps: go on printing every GPS state."));
-    parser.addOptions({help, version, port, log, follow});
-    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("What to do."),
+                                    CliOptionTexts::tr("gps: go on printing every GPS state."));
+    parser.addOptions({help, version, quiet, verbose, json, port, log, follow});
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), CliOptionTexts::tr("What to do."),
                                  QStringLiteral("COMMAND [ARGUMENT]..."));
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(help))
-        return CliParse {std::nullopt, parser.helpText(), QString(), kExitSuccess};
     if (parser.isSet(version)) {
-        return CliParse {std::nullopt,
-                         QCoreApplication::applicationName() + QLatin1Char(' ')
-                             + QCoreApplication::applicationVersion() + QLatin1Char('\n'),
-                         QString(), kExitSuccess};
+        return printed(QCoreApplication::applicationName() + QLatin1Char(' ')
+                       + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
     }
 
     QStringList positional = parser.positionalArguments();
+    // "help COMMAND" and "COMMAND --help" alike.
+    const bool helpCommand = !positional.isEmpty() && positional.constFirst() == kHelpCommand;
+    if (helpCommand || parser.isSet(help)) {
+        if (helpCommand)
+            positional.removeFirst();
+        if (positional.isEmpty())
+            return printed(parser.helpText());
+        if (helpCommand && positional.size() > 1)
+            return usageError(CliOptionTexts::tr("help takes one command"));
+        const CommandForm *form = FindCommand(positional.constFirst());
+        if (form == nullptr) {
+            return usageError(
+                CliOptionTexts::tr("unknown command \"%1\"").arg(positional.constFirst()));
+        }
+        return printed(CommandHelp(*form));
+    }
+
     if (positional.isEmpty())
-        return usageError(QStringLiteral("no command given"));
+        return usageError(CliOptionTexts::tr("no command given"));
     const QString name = positional.takeFirst();
-    const auto form = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                   [&name](const CommandForm &f) { return name == f.name; });
-    if (form == std::end(kCommands))
-        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
+    const CommandForm *form = FindCommand(name);
+    if (form == nullptr)
+        return usageError(CliOptionTexts::tr("unknown command \"%1\"").arg(name));
     if (positional.size() < form->minimumArguments
         || (form->maximumArguments >= 0 && positional.size() > form->maximumArguments)) {
-        return usageError(QStringLiteral("%1 takes %2")
-                              .arg(name,
-                                   form->minimumArguments == 0 ? QStringLiteral("no argument")
-                                       : form->maximumArguments < 0
-                                       ? QStringLiteral("one or more files")
-                                       : QStringLiteral("one argument")));
+        return usageError(CliOptionTexts::tr("%1 takes %2").arg(name, argumentsWanted(*form)));
     }
     if (parser.isSet(follow) && form->command != CliCommand::Gps)
-        return usageError(QStringLiteral("--follow goes with gps only"));
+        return usageError(CliOptionTexts::tr("--follow goes with gps only"));
+    if (parser.isSet(json) && !form->json)
+        return usageError(CliOptionTexts::tr("--json goes with %1 only").arg(JsonCommandNames()));
+    if (parser.isSet(quiet) && parser.isSet(verbose))
+        return usageError(CliOptionTexts::tr("-q and -v exclude each other"));
 
     CliOptions options;
     options.ports = parser.values(port);
+    if (options.ports.isEmpty() && !environmentPort.isEmpty())
+        options.ports << environmentPort;
     options.logFile = parser.value(log);
     options.command = form->command;
     options.arguments = positional;
     options.follow = parser.isSet(follow);
+    options.quiet = parser.isSet(quiet);
+    options.verbose = parser.isSet(verbose);
+    options.json = parser.isSet(json);
     return CliParse {options, QString(), QString(), kExitSuccess};
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "cli_commands.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 inline constexpr int kExitSuccess = 0;
-// A device or file error.
+// A device or file error, or output that could not be written.
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
-
-enum class CliCommand { List, Status, Backup, Restore, Upload, Fire, Gps };
+// Stopped by Ctrl-C: 128 + SIGINT, as a shell reports a program that SIGINT ended.
+inline constexpr int kExitInterrupted = 130;
 
 struct CliOptions
 {
@@ -19,10 +21,15 @@ struct CliOptions
     CliCommand command = CliCommand::List;
     QStringList arguments;
     bool follow = false;
+    // Errors only on stderr.
+    bool quiet = false;
+    // The traffic on stderr.
+    bool verbose = false;
+    bool json = false;
 };
 
 // The command line read: the options to run with, or what to print and the exit status
-// (--help, --version, or a usage error on stderr).
+// (help, version, or a usage error on stderr).
 struct CliParse
 {
     std::optional<CliOptions> options;
@@ -31,4 +38,5 @@ struct CliParse
     int status = kExitSuccess;
 };
 
-CliParse ParseCliOptions(const QStringList &arguments);
+// environmentPort, LUXORA_PORT's value, names the port when no --port does.
+CliParse ParseCliOptions(const QStringList &arguments, const QString &environmentPort = QString());

@@ -9,8 +9,46 @@
 #include "link/text_uploader.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QStringListModel>
 #include <QTimer>
+
+namespace {
+
+QJsonArray jsonStrings(const QStringList &strings)
+{
+    return QJsonArray::fromStringList(strings);
+}
+
+QJsonArray jsonTexts(const QList<TextName> &texts)
+{
+    QJsonArray array;
+    for (const TextName &text : texts) {
+        array.append(QJsonObject {
+            {QStringLiteral("kind"),
+             text.kind == TextKind::Event ? QStringLiteral("event") : QStringLiteral("pulse")},
+            {QStringLiteral("name"), text.name}});
+    }
+    return array;
+}
+
+QList<TextName> textNames(const QList<DeviceText> &texts)
+{
+    QList<TextName> names;
+    for (const DeviceText &text : texts)
+        names << TextName {text.kind, QString::fromUtf8(text.name)};
+    return names;
+}
+
+QStringList paths(const QList<DeviceText> &texts)
+{
+    QStringList found;
+    for (const DeviceText &text : texts)
+        found << text.path;
+    return found;
+}
+
+} // namespace
 
 CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
     : QObject(parent)
@@ -19,25 +57,25 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
     , m_uploader(new TextUploader(link, this))
     , m_gpsTimeout(new QTimer(this))
 {
+    m_report.insert(QStringLiteral("command"), CommandName(options.command));
     m_gpsTimeout->setSingleShot(true);
     m_gpsTimeout->setInterval(kGpsAnswer);
     connect(m_gpsTimeout, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("the device on %1 told no GPS state within %2 s")
+        fail(tr("the device on %1 told no GPS state within %2 s")
                  .arg(m_link->SdpoSerial->Device())
                  .arg(kGpsAnswer.count() / 1000));
     });
     connect(m_uploader, &TextUploader::uploading, this,
-            [](int position, int total, const QString &path) {
-                PrintProgress(
-                    QStringLiteral("uploading %1 of %2: %3").arg(position).arg(total).arg(path));
+            [this](int position, int total, const QString &path) {
+                m_uploading = path;
+                PrintProgress(tr("uploading %1 of %2: %3").arg(position).arg(total).arg(path));
             });
     connect(m_uploader, &TextUploader::finished, this, &CliRun::uploadFinished);
     // A backup's long transfer is the listing.
     if (m_options.command == CliCommand::Backup) {
         connect(m_link, &DeviceLink::packetReceived, this, [this](const QByteArray &body) {
             if (m_link->state() == LinkState::ReceivingListing && body != kListingEnd)
-                PrintProgress(
-                    QStringLiteral("received text %1 (%2 bytes)").arg(++m_listed).arg(body.size()));
+                PrintProgress(tr("received text %1 (%2 bytes)").arg(++m_listed).arg(body.size()));
         });
     }
 }
@@ -59,7 +97,7 @@ std::optional<int> CliRun::prepare()
         case CliCommand::Fire: {
             const QString problem = PulseNameProblem(m_options.arguments.constFirst());
             if (!problem.isEmpty()) {
-                PrintError(QStringLiteral("fire: ") + problem);
+                finish(kExitUsage, QStringLiteral("fire: ") + problem);
                 return kExitUsage;
             }
             break;
@@ -70,7 +108,7 @@ std::optional<int> CliRun::prepare()
             break;
         }
     } catch (const LuxoraError &error) {
-        PrintError(error.message() + QStringLiteral("; nothing was sent"));
+        finish(kExitFailure, error.message() + tr("; nothing was sent"));
         return kExitFailure;
     }
     return std::nullopt;
@@ -78,6 +116,10 @@ std::optional<int> CliRun::prepare()
 
 void CliRun::run()
 {
+    if (m_finished)
+        return;
+    m_running = true;
+    m_report.insert(QStringLiteral("port"), m_link->SdpoSerial->Device());
     try {
         switch (m_options.command) {
         case CliCommand::List:
@@ -107,16 +149,21 @@ void CliRun::run()
 
 void CliRun::list()
 {
-    for (const QString &name : m_link->store().eventNames())
+    const QStringList events = m_link->store().eventNames();
+    const QStringList pulses = m_link->pulseNames()->stringList();
+    for (const QString &name : events)
         PrintResult(QStringLiteral("event ") + name);
-    for (const QString &name : m_link->pulseNames()->stringList())
+    for (const QString &name : pulses)
         PrintResult(QStringLiteral("pulse ") + name);
+    m_report.insert(QStringLiteral("events"), jsonStrings(events));
+    m_report.insert(QStringLiteral("pulses"), jsonStrings(pulses));
     finish(kExitSuccess);
 }
 
 void CliRun::status()
 {
     PrintResult(QStringLiteral("link connected on ") + m_link->SdpoSerial->Device());
+    m_report.insert(QStringLiteral("link"), QStringLiteral("connected"));
     waitForGps(false);
 }
 
@@ -133,73 +180,163 @@ void CliRun::waitForGps(bool follow)
             PrintResult(m_options.command == CliCommand::Status
                             ? QStringLiteral("gps ") + GpsStateWord(state)
                             : GpsStateWord(state));
+            m_report.insert(QStringLiteral("gps"), GpsStateWord(state));
             finish(kExitSuccess);
             return;
         }
         PrintResult(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
                     + GpsStateWord(state));
+        outputFailed();
     });
-    connect(m_link, &DeviceLink::lost, this, [this] {
-        fail(QStringLiteral("the device on %1 went away").arg(m_link->SdpoSerial->Device()));
-    });
+    connect(m_link, &DeviceLink::lost, this,
+            [this] { fail(tr("the device on %1 went away").arg(m_link->SdpoSerial->Device())); });
     m_gpsTimeout->start();
     m_link->requestGpsStatus();
+}
+
+bool CliRun::outputFailed()
+{
+    if (OutputProblem().isEmpty())
+        return false;
+    // The reader of a pipe that has gone ("| head") is the end of the run, not an error to tell.
+    if (OutputReaderGone())
+        finish(kExitFailure);
+    else
+        fail(tr("cannot write to standard output: %1").arg(OutputProblem()));
+    return true;
 }
 
 void CliRun::backup()
 {
     const QString folder = m_options.arguments.constFirst();
-    const BackupSummary summary = WriteBackup(m_link->store(), folder);
-    PrintProgress(QStringLiteral("backed up %1 texts into %2")
-                      .arg(summary.events + summary.pulses)
-                      .arg(folder));
+    m_report.insert(QStringLiteral("folder"), folder);
+    BackupSummary summary;
+    try {
+        summary = WriteBackup(m_link->store(), folder);
+    } catch (const FileError &error) {
+        fail(error.message() + tr("; nothing was saved"));
+        return;
+    }
+    m_report.insert(QStringLiteral("events"), summary.events);
+    m_report.insert(QStringLiteral("pulses"), summary.pulses);
+    m_report.insert(QStringLiteral("notSaved"), summary.notSaved);
+    m_report.insert(QStringLiteral("files"), jsonStrings(summary.files));
+    const int saved = summary.events + summary.pulses;
+    if (summary.notSaved > 0) {
+        fail(tr("backed up only %1 of the device's %2 texts into %3: %4 were not saved, as "
+                "LUXORA receives %5 at most")
+                 .arg(QString::number(saved), QString::number(saved + summary.notSaved), folder,
+                      QString::number(summary.notSaved), QString::number(ListingStore::kCount)));
+        return;
+    }
+    PrintSummary(tr("backed up %1 texts into %2").arg(saved).arg(folder));
     finish(kExitSuccess);
 }
 
 void CliRun::upload()
 {
+    if (m_options.command == CliCommand::Restore)
+        m_report.insert(QStringLiteral("folder"), m_options.arguments.constFirst());
     try {
         CheckDeviceRoom(m_link->store(), m_texts);
     } catch (const LuxoraError &error) {
-        fail(QStringLiteral("%1; nothing was sent to the device on %2")
+        fail(tr("%1; nothing was sent to the device on %2")
                  .arg(error.message(), m_link->SdpoSerial->Device()));
         return;
     }
+    const RestorePlan plan = PlanRestore(m_link->store(), m_texts);
+    m_report.insert(QStringLiteral("held"), plan.held);
+    m_report.insert(QStringLiteral("replaced"), jsonTexts(plan.replaced));
+    m_report.insert(QStringLiteral("kept"), jsonTexts(plan.kept));
+    m_report.insert(QStringLiteral("added"), jsonTexts(plan.added));
+    PrintNote(plan.description());
     m_uploader->start(m_texts);
 }
 
 void CliRun::uploadFinished(const UploadResult &result)
 {
-    if (result.outcome != UploadResult::Outcome::Done) {
+    const QList<DeviceText> sent = m_texts.mid(0, result.uploaded);
+    const QList<DeviceText> notSent = m_texts.mid(result.uploaded);
+    m_report.insert(QStringLiteral("total"), result.total);
+    m_report.insert(QStringLiteral("uploaded"), jsonStrings(paths(sent)));
+    m_report.insert(QStringLiteral("notSent"), jsonStrings(paths(notSent)));
+    switch (result.outcome) {
+    case UploadResult::Outcome::Done:
+        PrintSummary(result.summary());
+        finish(kExitSuccess);
+        return;
+    case UploadResult::Outcome::Cancelled: {
+        const QString uploaded = sent.isEmpty()
+            ? QString()
+            : QStringLiteral(" (%1)").arg(DescribedTexts(textNames(sent)));
+        finish(kExitInterrupted,
+               tr("interrupted: %1 of %2 texts uploaded%3; not sent: %4")
+                   .arg(result.uploaded)
+                   .arg(result.total)
+                   .arg(uploaded, DescribedTexts(textNames(notSent))));
+        return;
+    }
+    case UploadResult::Outcome::Failed:
         fail(result.summary());
         return;
     }
-    PrintProgress(result.summary());
-    finish(kExitSuccess);
 }
 
 void CliRun::fire()
 {
     const QString name = m_options.arguments.constFirst();
     if (!m_link->pulseNames()->stringList().contains(name)) {
-        fail(QStringLiteral("the device on %1 holds no pulse \"%2\"")
-                 .arg(m_link->SdpoSerial->Device(), name));
+        fail(tr("the device on %1 holds no pulse \"%2\"").arg(m_link->SdpoSerial->Device(), name));
         return;
     }
     m_link->testPulse(name.toUtf8());
     finish(kExitSuccess);
 }
 
-void CliRun::fail(const QString &message)
+void CliRun::interrupt()
 {
     if (m_finished)
         return;
-    PrintError(message);
-    finish(kExitFailure);
+    m_interrupted = true;
+    if (m_uploader->isRunning()) {
+        m_uploader->cancel();
+        PrintNote(tr("stopping once the device has answered the upload under way (Ctrl-C again "
+                     "stops at once)"));
+        return;
+    }
+    if (m_running)
+        finish(kExitInterrupted, tr("interrupted"));
+    else if (m_options.command == CliCommand::Backup)
+        finish(kExitInterrupted, tr("interrupted before the device was listed; nothing was saved"));
+    else
+        finish(kExitInterrupted, tr("interrupted before the device was listed; nothing was sent"));
 }
 
-void CliRun::finish(int status)
+void CliRun::stopAtOnce()
 {
-    if (!std::exchange(m_finished, true))
-        emit finished(status);
+    m_interrupted = true;
+    finish(kExitInterrupted,
+           m_uploader->isRunning()
+               ? tr("stopped at once: the device had not answered the upload of %1 yet")
+                     .arg(m_uploading)
+               : tr("interrupted"));
+}
+
+void CliRun::fail(const QString &message)
+{
+    finish(kExitFailure, message);
+}
+
+void CliRun::finish(int status, const QString &error)
+{
+    if (std::exchange(m_finished, true))
+        return;
+    if (!error.isEmpty())
+        PrintError(error);
+    m_report.insert(QStringLiteral("ok"), status == kExitSuccess);
+    if (!error.isEmpty())
+        m_report.insert(QStringLiteral("error"), error);
+    if (m_interrupted)
+        m_report.insert(QStringLiteral("interrupted"), true);
+    emit finished(status);
 }

@@ -3,6 +3,7 @@
 #include "cli_options.h"
 #include "core/files/device_files.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <chrono>
@@ -27,6 +28,15 @@ public:
     std::optional<int> prepare();
     // Runs the command once the device is listed.
     void run();
+    // Ends the command with this failure, told on stderr.
+    void fail(const QString &message);
+    // Ctrl-C: the command stops once the upload under way is answered, at once when nothing
+    // is under way, and tells what was done.
+    void interrupt();
+    // Ctrl-C again: the command ends now, whatever is under way.
+    void stopAtOnce();
+    // The result as --json prints it, "ok" and "error" set at the end.
+    const QJsonObject &report() const { return m_report; }
 
 signals:
     void finished(int status);
@@ -40,16 +50,22 @@ private:
     void gps();
     void uploadFinished(const UploadResult &result);
     void waitForGps(bool follow);
-    void fail(const QString &message);
+    // Ends a followed state when stdout can no longer be written.
+    bool outputFailed();
     // Once: the first outcome is the command's.
-    void finish(int status);
+    void finish(int status, const QString &error = QString());
 
     DeviceLink *m_link;
     CliOptions m_options;
     QList<DeviceText> m_texts;
     TextUploader *m_uploader;
     QTimer *m_gpsTimeout;
+    QJsonObject m_report;
+    // The file whose upload waits for its answer.
+    QString m_uploading;
     // Listing texts received so far.
     int m_listed = 0;
+    bool m_running = false;
+    bool m_interrupted = false;
     bool m_finished = false;
 };

@@ -3,30 +3,97 @@
 #include "cli_output.h"
 #include "cli_run.h"
 #include "cli_timing.h"
+#include "core/protocol/device_commands.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"
+#include "link/traffic/traffic_line.h"
 #include "link/traffic/traffic_log.h"
 #include "link/traffic/traffic_log_files.h"
+#include "shared/signal_notifier.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonObject>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+struct CliMain
+{
+    Q_DECLARE_TR_FUNCTIONS(CliMain)
+};
+
+// stdout written out: a success whose output cannot be written fails, told unless the reader of
+// a pipe has gone. A failure the command has told already (a followed state that could not be
+// written) is not told twice.
+int WithOutputWritten(int status)
+{
+    if (FinishOutput() || status != kExitSuccess)
+        return status;
+    if (!OutputReaderGone())
+        PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
+    return kExitFailure;
+}
+
+// What is left to do once the command has ended: the traffic log written out, the JSON result,
+// stdout written out. Gives the exit status, 1 when any of them failed after a success.
+int Finish(CliRun &run, TrafficLog &log, const QString &logProblem, const CliOptions &options,
+           int status)
+{
+    log.flush();
+    QJsonObject report = run.report();
+    if (status == kExitSuccess && !logProblem.isEmpty()) {
+        status = kExitFailure;
+        report.insert(QStringLiteral("ok"), false);
+        report.insert(QStringLiteral("error"), logProblem);
+    }
+    if (options.json)
+        PrintJson(report);
+    return WithOutputWritten(status);
+}
+
+// Qt's own warnings (a log file that is a device, ...) are not the companion's one-line
+// errors: they go with the traffic, under -v.
+void TellQtMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        PrintError(message);
+        std::abort();
+    }
+    PrintVerbose(QStringLiteral("qt: ") + message);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("luxora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
+    // A closed pipe is a write error that the output reports, not a signal that ends the run
+    // in the middle of an upload.
+    std::signal(SIGPIPE, SIG_IGN);
+    qInstallMessageHandler(TellQtMessage);
 
+    QStringList arguments = QCoreApplication::arguments();
+    // "help timing" as "timing --help": the timing has a parser of its own.
+    if (arguments.mid(1) == QStringList {QStringLiteral("help"), QStringLiteral("timing")})
+        arguments = QStringList {arguments.constFirst(), QStringLiteral("timing"),
+                                 QStringLiteral("--help")};
     // The timing works on files alone: no device, no port, no log.
-    if (IsTimingCommand(QCoreApplication::arguments()))
-        return RunTimingCommand(QCoreApplication::arguments());
-    const CliParse parse = ParseCliOptions(QCoreApplication::arguments());
+    if (IsTimingCommand(arguments))
+        return WithOutputWritten(RunTimingCommand(arguments));
+    const CliParse parse = ParseCliOptions(arguments, qEnvironmentVariable("LUXORA_PORT"));
     if (!parse.options) {
         if (!parse.error.isEmpty())
             PrintError(parse.error);
         PrintText(parse.output);
-        return parse.status;
+        return WithOutputWritten(parse.status);
     }
     const CliOptions &options = *parse.options;
+    SetOutputMode({options.quiet, options.verbose, options.json, ErrorsGoToTerminal()});
 
     auto *backend = new QtSerialBackend;
     // Named ports are searched alone: a script names the device's port to reach it only.
@@ -34,21 +101,38 @@ int main(int argc, char *argv[])
     DeviceLink link(backend, options.ports);
     TrafficLog log(DefaultTrafficLogFolder(), options.logFile);
     log.attach(&link);
-    QObject::connect(&log, &TrafficLog::failed, &log, [](const QString &message) {
-        PrintError(QStringLiteral("traffic log %1; going on without it").arg(message));
+    QString logProblem;
+    QObject::connect(&log, &TrafficLog::failed, &log, [&logProblem](const QString &message) {
+        logProblem = CliMain::tr("traffic log %1").arg(message);
+        PrintError(logProblem + CliMain::tr("; going on without it"));
+    });
+    QObject::connect(&link, &DeviceLink::commandWritten, &link, [](const QByteArray &bytes) {
+        PrintTraffic(TrafficLine(QDateTime::currentDateTimeUtc(), TrafficDirection::Sent, bytes));
+    });
+    QObject::connect(&link, &DeviceLink::packetReceived, &link, [](const QByteArray &body) {
+        PrintTraffic(TrafficLine(QDateTime::currentDateTimeUtc(), TrafficDirection::Received,
+                                 kReplyStart + body + kFrameStop));
     });
 
     CliRun run(&link, options);
     if (const std::optional<int> status = run.prepare())
-        return *status;
-    CliConnection connection(&link, options.ports);
+        return Finish(run, log, logProblem, options, *status);
+    CliConnection connection(&link, backend, options.ports);
     QObject::connect(&connection, &CliConnection::listed, &run, &CliRun::run);
-    QObject::connect(&connection, &CliConnection::failed, &app, [](const QString &message) {
-        PrintError(message);
-        QCoreApplication::exit(kExitFailure);
-    });
+    QObject::connect(&connection, &CliConnection::failed, &run, &CliRun::fail);
     QObject::connect(&run, &CliRun::finished, &app,
                      [](int status) { QCoreApplication::exit(status); });
+
+    // Ctrl-C once: stop between two texts; twice: at once.
+    SignalNotifier interrupts({SIGINT});
+    int interruptCount = 0;
+    QObject::connect(&interrupts, &SignalNotifier::received, &run, [&run, &interruptCount] {
+        if (++interruptCount == 1)
+            run.interrupt();
+        else
+            run.stopAtOnce();
+    });
+
     connection.start();
-    return QCoreApplication::exec();
+    return Finish(run, log, logProblem, options, QCoreApplication::exec());
 }

@@ -7,13 +7,15 @@
 #include "devsim/output_pacer.h"
 #include "devsim/port_link.h"
 #include "devsim/pseudo_terminal.h"
-#include "devsim/quit_on_signal.h"
 #include "devsim/store_seed.h"
+#include "shared/signal_notifier.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <csignal>
 
 #include <memory>
 #include <optional>
@@ -39,7 +41,10 @@ int Run(const DevsimOptions &options)
     if (options.seed && store.isEmpty())
         SeedStore(store);
 
-    QuitOnSignal quitOnSignal;
+    // Stopped, the link and a temporary store are removed as at a normal end.
+    SignalNotifier stopSignals({SIGINT, SIGTERM, SIGHUP});
+    QObject::connect(&stopSignals, &SignalNotifier::received, &stopSignals,
+                     [] { QCoreApplication::quit(); });
     PseudoTerminal terminal;
     terminal.open();
     std::unique_ptr<PortLink> link;

@@ -44,7 +44,8 @@ DeviceBackupActions::DeviceBackupActions(DeviceLink *link, QWidget *window)
             [this](int position, int total, const QString &path) {
                 m_progress->setValue(position - 1);
                 m_progress->setLabelText(
-                    QStringLiteral("Uploading %1 of %2:\n%3").arg(position).arg(total).arg(path));
+                    m_plan + QStringLiteral("\n\n")
+                    + tr("Uploading %1 of %2:\n%3").arg(position).arg(total).arg(path));
             });
     connect(m_uploader, &TextUploader::finished, this, [this](const UploadResult &result) {
         // Told once the link has finished with the answer or the loss that ended the run.
@@ -86,11 +87,19 @@ void DeviceBackupActions::backup()
     m_folder = QFileInfo(folder).path();
     try {
         const BackupSummary summary = WriteBackup(m_link->store(), folder);
-        ShowInformation(m_window, kBackupCaption,
-                        QStringLiteral("The device's %1 pulses and %2 sequence are saved in %3.")
-                            .arg(summary.pulses)
-                            .arg(summary.events)
-                            .arg(QDir::toNativeSeparators(folder)));
+        const QString saved = tr("The device's %1 pulses and %2 sequence are saved in %3.")
+                                  .arg(summary.pulses)
+                                  .arg(summary.events)
+                                  .arg(QDir::toNativeSeparators(folder));
+        if (summary.notSaved == 0) {
+            ShowInformation(m_window, kBackupCaption, saved);
+        } else {
+            ShowWarning(m_window, kBackupCaption,
+                        saved
+                            + tr("\n\nThe device listed %1 texts more, which LUXORA cannot hold "
+                                 "(20 at most): they were not saved.")
+                                  .arg(summary.notSaved));
+        }
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, kBackupCaption,
                     error.message() + QStringLiteral("\n\nNothing was saved."));
@@ -111,6 +120,7 @@ void DeviceBackupActions::restore()
     try {
         texts = ReadBackupFolder(folder);
         CheckDeviceRoom(m_link->store(), texts);
+        m_plan = PlanRestore(m_link->store(), texts).description();
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, kRestoreCaption,
                     error.message() + QStringLiteral("\n\nNothing was sent."));

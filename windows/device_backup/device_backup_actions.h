@@ -38,4 +38,6 @@ private:
     TextUploader *m_uploader;
     QProgressDialog *m_progress = nullptr;
     QString m_folder;
+    // What the restore under way replaces and keeps on the device.
+    QString m_plan;
 };

@@ -1,6 +1,7 @@
 #include "windows/pulse_design/pulse_file_actions.h"
 
 #include "core/files/device_files.h"
+#include "core/files/text_checks.h"
 #include "core/protocol/pulse_names.h"
 #include "ui/error_report.h"
 #include "ui/file_dialogs.h"
@@ -70,7 +71,12 @@ void PulseFileActions::save()
         return;
     }
     try {
-        WriteTextFile(path, m_window->designPulseText(name.toUtf8()));
+        const QByteArray text = m_window->designPulseText(name.toUtf8());
+        // A file is written only if Load Pulse and restore take it back.
+        if (const QString textProblem = PulseTextProblem(text); !textProblem.isEmpty())
+            throw FileError(path,
+                            tr("the pulse cannot be saved as it stands: %1").arg(textProblem));
+        WriteTextFile(path, text);
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, kSaveCaption,
                     error.message() + QStringLiteral("\n\nNothing was saved."));
