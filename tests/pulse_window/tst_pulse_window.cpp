@@ -350,6 +350,7 @@ void PulseWindowTest::uploadAnswerCompletesAndTheTimerClearsTheNotice()
     ListedRun listed;
     click("SpeedButton_Send");
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
+    listed.run.letUploadArrive();
     listed.run.backend->inject("#-%");
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Upload completed"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);

@@ -64,7 +64,7 @@ private slots:
     void sendBeforeTheListingIsRefused();
     void sendWithoutPulseOrPeriodIsRefused_data();
     void sendWithoutPulseOrPeriodIsRefused();
-    void sendTwiceUploadsTheSameTextTwice();
+    void sendAgainOnceAnsweredUploadsTheSameText();
     void eventDatesMeanTheSameUnderEveryLocale_data();
     void eventDatesMeanTheSameUnderEveryLocale();
     void unreadableListedEventIsToldWithoutHoldingTheLink();
@@ -267,7 +267,7 @@ void BuildSequenceTest::sendWithoutPulseOrPeriodIsRefused()
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }
 
-void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
+void BuildSequenceTest::sendAgainOnceAnsweredUploadsTheSameText()
 {
     loadEvent(eventText("FLASH", "10", "12"));
     m_run->takeWritten();
@@ -275,7 +275,17 @@ void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
     send->click();
     const QByteArray once = m_run->takeWritten();
     QVERIFY(once.startsWith("$<event>\r\nSEQ1.eve\r\n"));
+    // Not while the first waits for its answer: one reply would answer both.
+    QStringList told;
+    AnswerOk(&told);
     send->click();
+    QCOMPARE(told.value(0),
+             QStringLiteral("The device has not answered the last upload yet. Nothing was sent."));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
+    m_run->backend->inject("#OK%");
+    send->click();
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(m_run->takeWritten(), once);
 }

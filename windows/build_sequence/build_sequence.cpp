@@ -289,7 +289,7 @@ void TForm_BuildSequence::clearPulseChoice()
 
 void TForm_BuildSequence::clearUploadNotice()
 {
-    m_notice->clear();
+    m_notice->expire();
 }
 
 void TForm_BuildSequence::setClock(const Clock &clock)
@@ -355,7 +355,7 @@ void TForm_BuildSequence::RadioButton_RepeatClick()
 void TForm_BuildSequence::SpeedButton_SendClick()
 {
     const QString caption = QStringLiteral("Send");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     const QString missing =
         MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
@@ -365,10 +365,13 @@ void TForm_BuildSequence::SpeedButton_SendClick()
     }
     if (!m_readout->confirmSend())
         return;
-    m_notice->showSending();
+    // The device may have gone, or an upload begun, while the question was open.
+    if (!CheckIdle(this, *m_link, caption))
+        return;
     const QByteArray text = ComposeEventText(
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
         ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
         Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    m_link->uploadEvent(text);
+    if (m_link->uploadEvent(text))
+        m_notice->showSending();
 }

@@ -314,7 +314,7 @@ void TForm_PulseDesign::loadListedPulse(int entry)
 
 void TForm_PulseDesign::clearUploadNotice()
 {
-    m_notice->clear();
+    m_notice->expire();
 }
 
 void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
@@ -335,7 +335,8 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
             }
         }
     }
-    // Away from the device, a choice only shows the pulse.
+    m_notice->clearUnlessWaiting();
+    // Away from the device, or while an upload waits, a choice only shows the pulse.
     m_link->requestGpsStatus();
 }
 
@@ -344,7 +345,7 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
 void TForm_PulseDesign::SpeedButton_SendClick()
 {
     const QString caption = tr("Update Pulse");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (!NewPulsePending && !CurrentPulseLineValid()) {
         ShowWarning(this, caption,
@@ -372,17 +373,21 @@ std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
 
 void TForm_PulseDesign::sendUpload(const QByteArray &text)
 {
+    const int entry = NewPulsePending
+        ? m_link->store().LineCount() - m_link->store().FirstPulseLine()
+        : SelectedPulse;
+    // "Sending" only for an upload that is written.
+    if (!m_link->uploadPulse(entry, text))
+        return;
+    SelectedPulse = entry;
     m_notice->showSending();
-    if (NewPulsePending)
-        SelectedPulse = m_link->store().LineCount() - m_link->store().FirstPulseLine();
-    m_link->uploadPulse(SelectedPulse, text);
     NewPulsePending = false;
 }
 
 void TForm_PulseDesign::SpeedButton_TestClick()
 {
     const QString caption = QStringLiteral("Test Flash");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (ComboBox_FichiersImp->currentIndex() < 0) {
         ShowWarning(this, caption,
