@@ -61,15 +61,26 @@ QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationTe
                               .arg(samples)
                               .arg(barColors.size()));
 
-    const QByteArray typeWord = TypeWord(waveformKind);
+    std::vector<ColorValue> colors;
+    if (square)
+        colors.assign(std::size_t(qMax(samples, 0)), indicatorColor);
+    else
+        colors.assign(barColors.begin(), barColors.begin() + qMax(samples, 0));
+    return PulseTextOf(name, durationText, maxLevelText, TypeWord(waveformKind), colors);
+}
+
+QByteArray PulseTextOf(const QByteArray &name, const QByteArray &durationText,
+                       const QByteArray &maxLevelText, const QByteArray &typeWord,
+                       const std::vector<ColorValue> &samples)
+{
     QByteArray text = "<impulse>\r\n" + name + ".imp\r\n";
     text += element("duration", durationText);
     text += element("maxlevel", maxLevelText);
     text += typeWord.isEmpty() ? QByteArray("<type>\r\n</type>\r\n") : element("type", typeWord);
     text += "<wave>\r\n";
-    text.reserve(text.size() + 13 * qMax(samples, 0) + 19);
-    for (int i = 0; i < samples; ++i)
-        appendSampleLine(text, square ? indicatorColor : barColors[std::size_t(i)]);
+    text.reserve(text.size() + 13 * qsizetype(samples.size()) + 19);
+    for (const ColorValue color : samples)
+        appendSampleLine(text, color);
     text += "</wave>\r\n</impulse>";
     return text;
 }
@@ -106,4 +117,17 @@ QByteArray PulseNameFromText(const QByteArray &text)
 {
     const qsizetype start = Position("<impulse>", text) + 11;
     return StripExtension(Copy(text, start, Position("<duration>", text) - 2 - start));
+}
+
+std::optional<QByteArray> RenamedPulseText(const QByteArray &text, const QByteArray &name)
+{
+    // The same cut as PulseNameFromText: from past "<impulse>" and its CR LF up to the CR LF
+    // before "<duration>".
+    const qsizetype start = Position("<impulse>", text) + 11;
+    const qsizetype end = Position("<duration>", text) - 2;
+    if (start == 11 || end < start)
+        return std::nullopt;
+    const QByteArray line = Copy(text, start, end - start);
+    const QByteArray oldName = StripExtension(line);
+    return text.left(start - 1) + name + line.mid(oldName.size()) + text.mid(end - 1);
 }

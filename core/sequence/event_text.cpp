@@ -29,9 +29,8 @@ QByteArray ComposeEventText(const QByteArray &eventName, const QDate &date, cons
                             const QByteArray &pulseName, const QByteArray &period,
                             const QByteArray &repeat)
 {
-    const EventDateFormat format = EventDateFormat::current();
     return "<event>\r\n" + eventName + ".eve\r\n"
-        + element("start", format.dateText(date) + '@' + format.timeText(time))
+        + element("start", EventDateText(date) + '@' + EventTimeText(time))
         + element("impulse", pulseName + ".imp") + element("period", period)
         + element("repeat", repeat) + "</event>";
 }
@@ -39,16 +38,15 @@ QByteArray ComposeEventText(const QByteArray &eventName, const QDate &date, cons
 void ParseEventText(const QByteArray &text, EventReading &reading)
 {
     reading = {};
-    const EventDateFormat format = EventDateFormat::current();
     const qsizetype start = Position(kStartTag, text);
 
     const QByteArray dateText = Copy(text, start + kDateOffset, kDateLength);
-    reading.date = format.readDate(dateText);
+    reading.date = ReadEventDate(dateText);
     if (!reading.date)
         refuse(dateText, "date");
 
     const QByteArray timeText = Copy(text, start + kTimeOffset, kTimeLength);
-    reading.time = format.readTime(timeText);
+    reading.time = ReadEventTime(timeText);
     if (!reading.time)
         refuse(timeText, "time");
 

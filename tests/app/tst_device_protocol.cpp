@@ -75,7 +75,7 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
     // The pulse window selected the second entry and loaded it.
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
-    QCOMPARE(Form_PulseDesign->PulseGreen, 255);
+    QCOMPARE(Green(Form_PulseDesign->draft().colour()), 255);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     QVERIFY(run.reports.isEmpty());
@@ -278,8 +278,15 @@ void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts(
     QByteArray broken = PulseText("P2");
     broken.replace("146", "1x6");
     run.list({PulseText("P1"), broken});
-    QCOMPARE(run.reports.size(), 1);
-    QVERIFY(run.reports.first().contains(QStringLiteral("1x6")));
+    // Told in a notice that holds nothing up, not in a modal report.
+    QVERIFY(run.reports.isEmpty());
+    const auto *notice =
+        Form_PulseDesign->findChild<QMessageBox *>(QStringLiteral("UnreadablePulseNotice"));
+    QVERIFY(notice != nullptr && notice->isVisible());
+    QCOMPARE(notice->windowModality(), Qt::NonModal);
+    QVERIFY2(notice->text().contains(QStringLiteral("listed by the device"))
+                 && notice->text().contains(QStringLiteral("1x6")),
+             qPrintable(notice->text()));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     run.backend->inject("#+%");

@@ -145,12 +145,12 @@ void LinkTransactionsTest::listingCutShortLeavesTheLastCompleteOneShown()
     pulses->setCurrentIndex(0);
     emit pulses->activated(0);
     QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("5"));
-    QCOMPARE(Form_PulseDesign->PulseRed, 255);
+    QCOMPARE(Red(Form_PulseDesign->draft().colour()), 255);
     pulses->setCurrentIndex(1);
     emit pulses->activated(1);
     QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("200"));
-    QCOMPARE(Form_PulseDesign->PulseRed, 0);
-    QVERIFY(Form_PulseDesign->PulseGreen > 0);
+    QCOMPARE(Red(Form_PulseDesign->draft().colour()), 0);
+    QVERIFY(Green(Form_PulseDesign->draft().colour()) > 0);
     const ListingStore &store = listed.run.store();
     QCOMPARE(store.ReceivedLines()[store.pulseLine(0)], kListed[1]);
     QCOMPARE(store.ReceivedLines()[store.pulseLine(1)], kListed[2]);
