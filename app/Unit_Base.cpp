@@ -81,6 +81,7 @@ void TForm_Base::connectLink()
     connect(m_link, &DeviceLink::gpsStatusReceived, this,
             [this](GpsState state) { Guarded([this, state] { showGpsStatus(state); })(); });
     connect(m_link, &DeviceLink::lost, this, Guarded([this] { showLost(); }));
+    connect(m_link, &DeviceLink::listingCut, Label_ListingNotice, &QWidget::show);
 }
 
 void TForm_Base::createControls()
@@ -130,6 +131,15 @@ void TForm_Base::createControls()
     Label_GPSStatus2 =
         bandLabel(Panel_Comm, "Label_GPSStatus2", QStringLiteral("data"), QRect(785, 42, 24, 15));
     Label_GPSStatus2->hide();
+
+    Label_ListingNotice = new QLabel(
+        tr("The device went away during its listing: the lists show the listing before it."),
+        Panel_Comm);
+    Label_ListingNotice->setObjectName(QStringLiteral("Label_ListingNotice"));
+    Label_ListingNotice->setFont(Arial(10, true));
+    SetTextColor(Label_ListingNotice, kRed);
+    Label_ListingNotice->setGeometry(216, 42, 488, 16);
+    Label_ListingNotice->hide();
 
     ComboBox_PortCom = new QComboBox(this);
     ComboBox_PortCom->setObjectName(QStringLiteral("ComboBox_PortCom"));
@@ -244,6 +254,7 @@ void TForm_Base::showConnected()
 
 void TForm_Base::listingEnd()
 {
+    Label_ListingNotice->hide();
     m_sequence->showListing(m_link->store().eventNames(), m_link->pulseNames());
     try {
         m_sequence->loadListedEvent(0);

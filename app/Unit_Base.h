@@ -38,6 +38,8 @@ public:
     QLabel *Image_LogoGPS;
     QLabel *Label_GPSStatus1;
     QLabel *Label_GPSStatus2;
+    // Shown while the lists hold the listing before one the device cut short.
+    QLabel *Label_ListingNotice;
     QComboBox *ComboBox_PortCom;
     QTabBar *TabControl;
     QTimer *Timer_Messages;

@@ -1,5 +1,6 @@
 // The end-to-end figures: listing against the simulator, packet latency, start-up, memory, the
-// device plugged in again, and backup and restore by the command-line companion.
+// device plugged in again, backup and restore by the command-line companion, and a restore
+// through the windows while the device reports its GPS state.
 
 #include "listing_runs.h"
 #include "packet_latency.h"
@@ -30,6 +31,9 @@ int main(int argc, char *argv[])
                                     QStringLiteral("luxora-bench-replug."), QStringLiteral("path"));
     const QCommandLineOption cli(QStringLiteral("cli"), QStringLiteral("luxora-cli."),
                                  QStringLiteral("path"));
+    const QCommandLineOption restore(QStringLiteral("restore-probe"),
+                                     QStringLiteral("luxora-bench-restore."),
+                                     QStringLiteral("path"));
     const QCommandLineOption transferRuns(
         QStringLiteral("transfer-runs"),
         QStringLiteral("Runs of the backup and restore measurement (each some 20 s)."),
@@ -40,10 +44,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption packets(QStringLiteral("packets"),
                                      QStringLiteral("Packets per latency measurement."),
                                      QStringLiteral("n"), QStringLiteral("200"));
-    parser.addOptions({devsim, listing, startup, replug, cli, transferRuns, runs, packets});
+    parser.addOptions(
+        {devsim, listing, startup, replug, cli, restore, transferRuns, runs, packets});
     parser.process(app);
     if (!parser.isSet(devsim) || !parser.isSet(listing) || !parser.isSet(startup)
-        || !parser.isSet(replug) || !parser.isSet(cli))
+        || !parser.isSet(replug) || !parser.isSet(cli) || !parser.isSet(restore))
         parser.showHelp(2);
 
     const int runCount = std::max(1, parser.value(runs).toInt());
@@ -51,7 +56,8 @@ int main(int argc, char *argv[])
     MeasurePacketLatency(std::max(1, parser.value(packets).toInt()));
     MeasureStartup(parser.value(startup), runCount);
     MeasureReplug(parser.value(devsim), parser.value(replug), runCount);
-    MeasureTransfer(parser.value(devsim), parser.value(cli),
-                    std::max(1, parser.value(transferRuns).toInt()));
+    const int transfers = std::max(1, parser.value(transferRuns).toInt());
+    MeasureTransfer(parser.value(devsim), parser.value(cli), transfers);
+    MeasureRestoreUnderGps(parser.value(devsim), parser.value(restore), transfers);
     return 0;
 }

@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
     for (const bool afterGivingUp : {false, true}) {
         actWhileAway();
         if (afterGivingUp
-            && !waitFor([&link] { return link.state() == LinkState::WaitingForDevice; })) {
+            && !waitFor([&link] { return link.state() == LinkState::SearchGaveUp; })) {
             std::fprintf(stderr, "replug: the search did not give up\n");
             return 1;
         }

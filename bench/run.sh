@@ -32,7 +32,8 @@ python3 "$root/bench/summarize_core.py" "$json" >"$rows"
     --listing-probe "$build/bench/luxora-bench-listing" \
     --startup-probe "$build/bench/luxora-bench-startup" \
     --replug-probe "$build/bench/luxora-bench-replug" \
-    --cli "$build/luxora-cli" --transfer-runs "$transfer_runs" >>"$rows"
+    --cli "$build/luxora-cli" --restore-probe "$build/bench/luxora-bench-restore" \
+    --transfer-runs "$transfer_runs" >>"$rows"
 
 echo
 {

@@ -26,6 +26,8 @@ constexpr int kTimeoutMs = 120000;
 constexpr qint64 kAnswerBytes = 4;
 const qint64 kListingEndBytes = ReplyFrame(kListingEnd).size();
 const qint64 kListingRequestBytes = CommandFrame(kListingRequestBody).size();
+const QString kRestoreDone =
+    QStringLiteral("All 20 texts were uploaded, and the device holds each as sent.");
 
 QMap<QString, QByteArray> files(const QString &folder)
 {
@@ -61,6 +63,22 @@ struct Transfer
     double wireSeconds = 0;
     double ratio() const { return seconds / wireSeconds; }
 };
+
+// The texts of a store, framed once each: what an upload of all, or a listing of all, carries.
+qint64 framedBytes(const QMap<QString, QByteArray> &texts)
+{
+    qint64 bytes = 0;
+    for (const QByteArray &text : texts)
+        bytes += text.size() + 2; // within "#" .. "%" or "$" .. "%"
+    return bytes;
+}
+
+// A restore's bytes on the line: every upload and its answer, then the listing that checks them.
+qint64 restoreWireBytes(const QMap<QString, QByteArray> &texts)
+{
+    return framedBytes(texts) + texts.size() * kAnswerBytes + kListingRequestBytes
+        + framedBytes(texts) + kListingEndBytes;
+}
 
 // luxora-cli against a new paced simulator on the store; the time from its first command of
 // the kind to its exit, read on the same clock as the log's.
@@ -114,21 +132,16 @@ std::optional<Round> runOnce(const QString &devsim, const QString &cli)
         return std::nullopt;
     }
     const QMap<QString, QByteArray> texts = files(full);
-    qint64 textBytes = 0;
-    for (const QByteArray &text : texts)
-        textBytes += text.size() + 2; // within "#" .. "%" or "$" .. "%"
-    const qsizetype count = texts.size();
-
     const auto backedUp = runCli(devsim, cli, full, {QStringLiteral("backup"), backup},
                                  CommandFrame(kListingRequestBody), scratch.path(),
-                                 kListingRequestBytes + textBytes + kListingEndBytes);
+                                 kListingRequestBytes + framedBytes(texts) + kListingEndBytes);
     if (!backedUp || files(backup) != texts) {
         std::fprintf(stderr, "transfer: the backup failed or differs from the store\n");
         return std::nullopt;
     }
     const auto restored =
         runCli(devsim, cli, empty, {QStringLiteral("restore"), backup},
-               kCommandStart.toByteArray() + '<', scratch.path(), textBytes + count * kAnswerBytes);
+               kCommandStart.toByteArray() + '<', scratch.path(), restoreWireBytes(texts));
     if (!restored || files(empty) != texts) {
         std::fprintf(stderr, "transfer: the restore failed or differs from the store\n");
         return std::nullopt;
@@ -162,4 +175,75 @@ void MeasureTransfer(const QString &devsim, const QString &cli, int runs)
     PrintRow(QStringLiteral("9 restore of 20 texts, paced, time / wire time"),
              MedianAndWorst(restore, QStringLiteral("x"), 3, true), QStringLiteral("< x1.05"),
              complete && Median(restore) < 1.05);
+}
+
+namespace {
+
+// The probe restores the full store into an empty simulator reporting its GPS state every
+// 200 ms; nothing when it failed, or the device or the summary is not what was restored.
+std::optional<Transfer> restoreUnderGps(const QString &devsim, const QString &probe)
+{
+    QTemporaryDir scratch;
+    const QString full = scratch.filePath(QStringLiteral("full"));
+    const QString empty = scratch.filePath(QStringLiteral("empty"));
+    if (!scratch.isValid() || !FillBenchStore(full, kPulses) || !QDir().mkpath(empty)) {
+        std::fprintf(stderr, "restore: cannot fill the store\n");
+        return std::nullopt;
+    }
+    SimulatorProcess simulator;
+    try {
+        simulator.start(devsim,
+                        {QStringLiteral("--store"), empty, QStringLiteral("--no-seed"),
+                         QStringLiteral("--paced"), QStringLiteral("--gps-interval"),
+                         QStringLiteral("200"), QStringLiteral("--quiet")});
+    } catch (const LuxoraError &error) {
+        std::fprintf(stderr, "restore: %s\n", qPrintable(error.message()));
+        return std::nullopt;
+    }
+    const QString port = simulator.portName();
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(probe, {QStringLiteral("--port"), port, QStringLiteral("--folder"), full});
+    const bool finished = program.waitForFinished(kTimeoutMs);
+    const QByteArray output = program.readAllStandardOutput();
+    simulator.stop();
+    QMap<QByteArray, QByteArray> values;
+    for (const QByteArray &line : output.split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            values.insert(line.left(space), line.mid(space + 1));
+    }
+    const QMap<QString, QByteArray> texts = files(full);
+    const QString summary = QString::fromUtf8(values.value("SUMMARY"));
+    if (!finished || program.exitCode() != 0 || summary != kRestoreDone || files(empty) != texts) {
+        std::fprintf(stderr, "restore: %s; the device %s the texts\n", qPrintable(summary),
+                     files(empty) == texts ? "holds" : "does not hold");
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "restore: final listing %.3f s\n",
+                 values.value("LISTING_MS").toDouble() / 1000);
+    return Transfer {values.value("RESTORE_MS").toDouble() / 1000,
+                     double(restoreWireBytes(texts)) / kBytesPerSecond};
+}
+
+} // namespace
+
+void MeasureRestoreUnderGps(const QString &devsim, const QString &probe, int runs)
+{
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<Transfer> restored = restoreUnderGps(devsim, probe);
+        if (!restored) {
+            std::fprintf(stderr, "restore: run %d failed\n", i + 1);
+            continue;
+        }
+        std::fprintf(stderr, "restore under GPS: %.3f s for %.3f s on the line\n",
+                     restored->seconds, restored->wireSeconds);
+        ratios.push_back(restored->ratio());
+    }
+    const bool complete = int(ratios.size()) == runs;
+    PrintRow(QStringLiteral("11 restore of 20 texts, windows, paced, GPS every 200 ms, time / wire "
+                            "time"),
+             MedianAndWorst(ratios, QStringLiteral("x"), 3, true), QStringLiteral("< x1.05"),
+             complete && Median(ratios) < 1.05);
 }

@@ -49,7 +49,7 @@ void checkInvariants(const DeviceLink &link)
         abort();
     if (pulses->count() > 0 && sequencePulses->model() != pulses->model())
         abort();
-    if (Form_PulseDesign->PulseDuration > 200)
+    if (Form_PulseDesign->draft().duration() > 200)
         abort();
 }
 } // namespace

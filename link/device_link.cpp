@@ -1,56 +1,39 @@
 #include "link/device_link.h"
 
 #include "core/protocol/device_commands.h"
-#include "core/pulse/pulse_text.h"
 #include "link/SdpoSerial.h"
 #include "link/serial_backend.h"
 
 #include <QStringListModel>
 #include <QTimer>
 
-QString GpsStateWord(GpsState state)
-{
-    switch (state) {
-    case GpsState::Received:
-        return QStringLiteral("Received");
-    case GpsState::Awaiting:
-        return QStringLiteral("Awaiting");
-    case GpsState::Update:
-        return QStringLiteral("Update");
-    case GpsState::Almanach:
-        return QStringLiteral("Almanach");
-    }
-    return QString();
-}
-
 DeviceLink::DeviceLink(SerialBackend *backend, const QStringList &extraPorts, QObject *parent)
     : QObject(parent)
-    , SdpoSerial(new TSdpoSerial(backend, this))
-    , Timer_Connexion(new QTimer(this))
-    , Timer_PortWatch(new QTimer(this))
+    , m_sdpoSerial(new TSdpoSerial(backend, this))
+    , m_timerConnexion(new QTimer(this))
+    , m_timerPortWatch(new QTimer(this))
+    , m_answerTimer(new QTimer(this))
     , m_extraPorts(extraPorts)
     , m_pulseNames(new QStringListModel(this))
 {
-    SdpoSerial->setObjectName(QStringLiteral("SdpoSerial"));
-    Timer_Connexion->setObjectName(QStringLiteral("Timer_Connexion"));
-    Timer_Connexion->setInterval(kSearchIntervalMs);
-    Timer_PortWatch->setObjectName(QStringLiteral("Timer_PortWatch"));
-    Timer_PortWatch->setInterval(kWatchIntervalMs);
-    connect(SdpoSerial, &TSdpoSerial::OnPacket, this, &DeviceLink::SdpoSerialPacket);
-    connect(SdpoSerial, &TSdpoSerial::PortLost, this, &DeviceLink::portLost);
-    connect(Timer_Connexion, &QTimer::timeout, this, &DeviceLink::Timer_ConnexionTimer);
-    connect(Timer_PortWatch, &QTimer::timeout, this, &DeviceLink::Timer_PortWatchTimer);
+    m_steadyClock.start();
+    m_clock = [this] { return LinkTime(m_steadyClock.nsecsElapsed() / 1000); };
+    m_sdpoSerial->setObjectName(QStringLiteral("SdpoSerial"));
+    m_timerConnexion->setObjectName(QStringLiteral("Timer_Connexion"));
+    m_timerConnexion->setInterval(kSearchIntervalMs);
+    m_timerPortWatch->setObjectName(QStringLiteral("Timer_PortWatch"));
+    m_timerPortWatch->setInterval(kWatchIntervalMs);
+    m_answerTimer->setSingleShot(true);
+    connect(m_sdpoSerial, &TSdpoSerial::OnPacket, this, &DeviceLink::SdpoSerialPacket);
+    connect(m_sdpoSerial, &TSdpoSerial::PortLost, this, [this] { handle(LinkEvent::PortLost); });
+    connect(m_timerConnexion, &QTimer::timeout, this, &DeviceLink::Timer_ConnexionTimer);
+    connect(m_timerPortWatch, &QTimer::timeout, this, &DeviceLink::Timer_PortWatchTimer);
+    connect(m_answerTimer, &QTimer::timeout, this, &DeviceLink::checkAnswerDeadline);
 }
 
 void DeviceLink::start()
 {
-    ScanPorts();
-    SdpoSerial->setStartString(kReplyStart);
-    SdpoSerial->setStopString(kFrameStop);
-    PortIndex = 1;
-    RescanCount = 0;
-    setState(LinkState::Searching);
-    Timer_Connexion->start();
+    handle(LinkEvent::Start);
 }
 
 bool DeviceLink::isConnected() const
@@ -61,7 +44,9 @@ bool DeviceLink::isConnected() const
 QString DeviceLink::notConnectedReason() const
 {
     switch (m_state) {
-    case LinkState::WaitingForDevice:
+    case LinkState::NotStarted:
+        return tr("LUXORA has not begun to look for the device.");
+    case LinkState::SearchGaveUp:
         return QStringLiteral("No device was found. Plug it in: LUXORA finds it by itself.");
     case LinkState::Searching:
         return QStringLiteral("LUXORA is still looking for the device.");
@@ -74,6 +59,96 @@ QString DeviceLink::notConnectedReason() const
     return QString();
 }
 
+QString DeviceLink::notIdleReason() const
+{
+    if (m_state == LinkState::WaitingForUpload)
+        return tr("The device has not answered the last upload yet.");
+    return notConnectedReason();
+}
+
+QString DeviceLink::portName() const
+{
+    return m_sdpoSerial->Device();
+}
+
+QStringList DeviceLink::keptPorts() const
+{
+    return QStringList(m_portTable.cbegin(), m_portTable.cbegin() + m_portCount);
+}
+
+// --- The state machine ---
+
+bool DeviceLink::handle(LinkEvent event, const QByteArray &data)
+{
+    const bool onTheWire = m_pending && m_pending->onTheWire(now());
+    const LinkStep step = NextLinkStep(m_state, event, data, onTheWire);
+    if (step.action == LinkAction::Refuse)
+        return false;
+    // An upload waits in its own state only.
+    std::optional<PendingUpload> ended;
+    if (step.next != LinkState::WaitingForUpload && m_pending) {
+        ended = std::exchange(m_pending, std::nullopt);
+        m_answerTimer->stop();
+    }
+    setState(step.next);
+    switch (step.action) {
+    case LinkAction::Ignore:
+    case LinkAction::Refuse:
+        break;
+    case LinkAction::StartSearch:
+        startSearch();
+        break;
+    case LinkAction::WatchPorts:
+        m_seenPorts = presentPorts();
+        m_timerPortWatch->start();
+        break;
+    case LinkAction::Handshake:
+        handshake();
+        break;
+    case LinkAction::RequestListing:
+        m_incoming = ListingStore();
+        write(CommandFrame(kListingRequestBody));
+        break;
+    case LinkAction::KeepListingLine:
+        m_incoming.append(data);
+        break;
+    case LinkAction::EndListing:
+        endListing();
+        break;
+    case LinkAction::ShowGpsStatus:
+        emit gpsStatusReceived(*GpsStateFromReply(data));
+        break;
+    case LinkAction::WriteUpload:
+        writeUpload(data);
+        break;
+    case LinkAction::WriteCommand:
+        write(data);
+        break;
+    case LinkAction::AnswerUpload:
+        if (ended->isEvent)
+            m_store.setEventText(ended->text);
+        emit uploadAnswered(data);
+        break;
+    case LinkAction::UploadNotConfirmed:
+        emit uploadNotConfirmed(UploadFailure::NoAnswer);
+        break;
+    case LinkAction::Lose:
+    case LinkAction::LoseListing:
+    case LinkAction::LoseUpload:
+        m_listingCurrent = false;
+        if (step.action == LinkAction::LoseListing) {
+            m_listingCut = true;
+            emit listingCut();
+        }
+        if (step.action == LinkAction::LoseUpload)
+            emit uploadNotConfirmed(UploadFailure::DeviceLost);
+        emit lost();
+        startSearch();
+        break;
+    }
+    return true;
+}
+
 void DeviceLink::setState(LinkState state)
 {
     if (state == m_state)
@@ -84,7 +159,8 @@ void DeviceLink::setState(LinkState state)
 
 void DeviceLink::write(const QByteArray &command)
 {
-    SdpoSerial->SendText(command);
+    m_lineFreeAt = std::max(now(), m_lineFreeAt) + WireTime(command.size());
+    m_sdpoSerial->SendText(command);
     emit commandWritten(command);
 }
 
@@ -92,67 +168,79 @@ void DeviceLink::write(const QByteArray &command)
 
 bool DeviceLink::requestGpsStatus()
 {
-    if (!isConnected())
-        return false;
-    setState(LinkState::ShowingGps);
-    write(CommandFrame(kGpsRequestBody));
-    return true;
+    return handle(LinkEvent::CommandAsked, CommandFrame(kGpsRequestBody));
+}
+
+bool DeviceLink::requestListing()
+{
+    return handle(LinkEvent::ListingAsked);
 }
 
 bool DeviceLink::uploadPulse(int entry, const QByteArray &text)
 {
     const int line = m_store.pulseLine(entry);
-    if (!isConnected() || line == 0)
+    if (!isIdle() || line == 0)
         return false;
     m_store.replace(line, text);
-    m_pendingEvent.clear();
-    m_pendingNamedPulse.clear();
-    setState(LinkState::WaitingForUpload);
-    write(CommandFrame(text));
-    return true;
+    return upload(text, false);
 }
 
 bool DeviceLink::uploadEvent(const QByteArray &text)
 {
-    if (!isConnected())
-        return false;
-    m_pendingEvent = text;
-    m_pendingNamedPulse.clear();
-    setState(LinkState::WaitingForUpload);
-    write(CommandFrame(text));
-    return true;
+    return upload(text, true);
 }
 
-bool DeviceLink::uploadNamedPulse(const QByteArray &text)
+bool DeviceLink::uploadPulseText(const QByteArray &text)
 {
-    if (m_state != LinkState::ShowingGps)
-        return false;
-    m_pendingNamedPulse = text;
-    m_pendingEvent.clear();
-    setState(LinkState::WaitingForUpload);
-    write(CommandFrame(text));
-    return true;
+    return upload(text, false);
+}
+
+bool DeviceLink::upload(const QByteArray &text, bool isEvent)
+{
+    m_askedUploadIsEvent = isEvent;
+    return handle(LinkEvent::UploadAsked, text);
+}
+
+void DeviceLink::writeUpload(const QByteArray &text)
+{
+    const QByteArray frame = CommandFrame(text);
+    // Behind whatever is still on the line.
+    const LinkTime reaches = std::max(now(), m_lineFreeAt) + WireTime(frame.size());
+    m_pending = PendingUpload {text, m_askedUploadIsEvent, reaches, reaches + kAnswerTimeout};
+    armAnswerTimer();
+    write(frame);
+}
+
+void DeviceLink::armAnswerTimer()
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_pending->deadline - now());
+    m_answerTimer->start(std::max(left, std::chrono::milliseconds(0)));
+}
+
+void DeviceLink::checkAnswerDeadline()
+{
+    if (!m_pending)
+        return;
+    // The timer only wakes the link: the clock says whether the deadline has passed.
+    if (now() < m_pending->deadline)
+        armAnswerTimer();
+    else
+        handle(LinkEvent::AnswerDeadline);
 }
 
 bool DeviceLink::erasePulse(const QByteArray &name)
 {
-    if (!isConnected())
-        return false;
-    write(EraseCommand(name));
-    return true;
+    return handle(LinkEvent::CommandAsked, EraseCommand(name));
 }
 
 bool DeviceLink::testPulse(const QByteArray &name)
 {
-    if (!isConnected())
-        return false;
-    write(TestCommand(name));
-    return true;
+    return handle(LinkEvent::CommandAsked, TestCommand(name));
 }
 
 int DeviceLink::addPulse(const QString &name)
 {
-    if (!isConnected() || m_store.isFull())
+    if (!isIdle() || m_store.isFull())
         return -1;
     const int line = m_store.reserveLine();
     const int entry = m_pulseNames->rowCount();
@@ -183,9 +271,20 @@ void DeviceLink::removePulse(int entry)
 
 // --- Port search ---
 
+void DeviceLink::startSearch()
+{
+    m_timerPortWatch->stop();
+    m_sdpoSerial->setStartString(kReplyStart);
+    m_sdpoSerial->setStopString(kFrameStop);
+    ScanPorts();
+    m_portIndex = 1;
+    m_rescanCount = 0;
+    m_timerConnexion->start();
+}
+
 QStringList DeviceLink::FillPortList() const
 {
-    QString text = SdpoSerial->ListSerialPorts();
+    QString text = m_sdpoSerial->ListSerialPorts();
     QStringList names;
     while (!text.isEmpty()) {
         const qsizetype comma = text.indexOf(QLatin1Char(','));
@@ -207,65 +306,48 @@ void DeviceLink::ScanPorts()
 {
     const QStringList names = FillPortList();
     emit portsListed(names);
-    PortCount = 0;
-    PortIndex = 0;
+    m_portCount = 0;
+    m_portIndex = 0;
     for (const QString &name : names) {
-        if (PortCount == kPortTableSize)
+        if (m_portCount == kPortTableSize)
             break;
         // A name is used whole: cutting it to six characters breaks every Linux device name.
-        SdpoSerial->setDevice(name);
+        m_sdpoSerial->setDevice(name);
         try {
-            SdpoSerial->setActive(true);
-            SdpoSerial->setActive(false);
+            m_sdpoSerial->setActive(true);
+            m_sdpoSerial->setActive(false);
         } catch (const SerialError &) {
             continue;
         }
-        PortTable[std::size_t(PortCount)] = name;
-        ++PortCount;
+        m_portTable[std::size_t(m_portCount)] = name;
+        ++m_portCount;
     }
-    emit searchProgress(0, PortCount);
+    emit searchProgress(0, m_portCount);
 }
 
 void DeviceLink::Timer_ConnexionTimer()
 {
-    if (PortIndex > 1)
-        SdpoSerial->setActive(false);
-    emit searchProgress(qMin(PortIndex, PortCount), PortCount);
-    if (PortIndex >= 1 && PortIndex <= PortCount) {
-        SdpoSerial->setDevice(PortTable[std::size_t(PortIndex - 1)]);
+    if (m_portIndex > 1)
+        m_sdpoSerial->setActive(false);
+    emit searchProgress(qMin(m_portIndex, m_portCount), m_portCount);
+    if (m_portIndex >= 1 && m_portIndex <= m_portCount) {
+        m_sdpoSerial->setDevice(m_portTable[std::size_t(m_portIndex - 1)]);
         try {
-            SdpoSerial->setActive(true);
-            if (SdpoSerial->ClearToSend())
+            m_sdpoSerial->setActive(true);
+            if (m_sdpoSerial->ClearToSend())
                 write(CommandFrame(kProbeBody));
         } catch (const SerialError &) {
         }
-    } else if (PortIndex > PortCount) {
-        Timer_Connexion->stop();
+    } else if (m_portIndex > m_portCount) {
+        m_timerConnexion->stop();
         ScanPorts();
-        ++RescanCount;
-        if (RescanCount < kSearchPasses)
-            Timer_Connexion->start();
+        ++m_rescanCount;
+        if (m_rescanCount < kSearchPasses)
+            m_timerConnexion->start();
         else
-            giveUpSearch();
+            handle(LinkEvent::SearchExhausted);
     }
-    ++PortIndex;
-}
-
-void DeviceLink::restartSearch()
-{
-    Timer_PortWatch->stop();
-    setState(LinkState::Searching);
-    ScanPorts();
-    PortIndex = 1;
-    RescanCount = 0;
-    Timer_Connexion->start();
-}
-
-void DeviceLink::giveUpSearch()
-{
-    setState(LinkState::WaitingForDevice);
-    m_seenPorts = presentPorts();
-    Timer_PortWatch->start();
+    ++m_portIndex;
 }
 
 // A port that appears, or comes back, may be the device plugged in.
@@ -275,15 +357,15 @@ void DeviceLink::Timer_PortWatchTimer()
     const bool arrived = !(present - m_seenPorts).isEmpty();
     m_seenPorts = present;
     if (arrived)
-        restartSearch();
+        handle(LinkEvent::PortAppeared);
 }
 
 QSet<QString> DeviceLink::presentPorts() const
 {
-    const QStringList listed = SdpoSerial->backend()->availablePorts();
+    const QStringList listed = m_sdpoSerial->backend()->availablePorts();
     QSet<QString> present(listed.cbegin(), listed.cend());
     for (const QString &extra : m_extraPorts) {
-        if (SdpoSerial->backend()->isPresent(extra))
+        if (m_sdpoSerial->backend()->isPresent(extra))
             present.insert(extra);
     }
     return present;
@@ -293,82 +375,27 @@ QSet<QString> DeviceLink::presentPorts() const
 
 void DeviceLink::SdpoSerialPacket()
 {
-    const QByteArray body = SdpoSerial->CurrentPacket();
+    const QByteArray body = m_sdpoSerial->CurrentPacket();
     emit packetReceived(body);
-    if (body.isEmpty())
-        return;
-    switch (m_state) {
-    case LinkState::WaitingForDevice:
-        break;
-    case LinkState::Searching:
-        if (IsProbeAnswer(body))
-            handshake();
-        break;
-    case LinkState::ReceivingListing:
-        if (body == kListingEnd)
-            listingEnd();
-        else
-            m_store.append(body);
-        break;
-    case LinkState::WaitingForUpload:
-        uploadAnswer(body);
-        break;
-    case LinkState::ShowingGps:
-        if (const std::optional<GpsState> gps = GpsStateFromReply(body))
-            emit gpsStatusReceived(*gps);
-        break;
-    }
+    handle(LinkEvent::Reply, body);
 }
 
 void DeviceLink::handshake()
 {
-    Timer_Connexion->stop();
+    m_timerConnexion->stop();
     emit connected();
-    SdpoSerial->setStartString(kReplyStart);
-    SdpoSerial->setStopString(kFrameStop);
-    setState(LinkState::ReceivingListing);
-    m_store.clear();
+    m_sdpoSerial->setStartString(kReplyStart);
+    m_sdpoSerial->setStopString(kFrameStop);
+    m_incoming = ListingStore();
     write(CommandFrame(kListingRequestBody));
 }
 
-void DeviceLink::listingEnd()
+void DeviceLink::endListing()
 {
-    m_store.compact();
+    m_incoming.compact();
+    m_store = m_incoming;
+    m_listingCurrent = true;
+    m_listingCut = false;
     m_pulseNames->setStringList(m_store.pulseNames());
-    // Connected from here on: the windows' handlers that follow ask for the GPS status.
-    setState(LinkState::ShowingGps);
     emit listingEnded();
-}
-
-void DeviceLink::uploadAnswer(const QByteArray &reply)
-{
-    if (!m_pendingEvent.isEmpty())
-        m_store.setEventText(std::exchange(m_pendingEvent, {}));
-    if (!m_pendingNamedPulse.isEmpty())
-        storeNamedPulse(std::exchange(m_pendingNamedPulse, {}));
-    setState(LinkState::ShowingGps);
-    emit uploadAnswered(reply);
-}
-
-void DeviceLink::storeNamedPulse(const QByteArray &text)
-{
-    const QString name = QString::fromUtf8(PulseNameFromText(text));
-    int entry = int(m_pulseNames->stringList().indexOf(name));
-    if (entry < 0)
-        entry = addPulse(name);
-    // A store already full keeps what it holds: nothing is written beyond it.
-    if (entry >= 0)
-        m_store.replace(m_store.pulseLine(entry), text);
-}
-
-void DeviceLink::portLost()
-{
-    // A port lost while it was only being tried is left behind by the search as it goes on.
-    if (m_state == LinkState::Searching || m_state == LinkState::WaitingForDevice)
-        return;
-    m_pendingEvent.clear();
-    m_pendingNamedPulse.clear();
-    setState(LinkState::Searching);
-    emit lost();
-    restartSearch();
 }

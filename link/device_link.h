@@ -2,12 +2,15 @@
 
 #include "core/protocol/gps_status.h"
 #include "core/store/listing_store.h"
+#include "link/link_state_machine.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QStringListModel;
@@ -15,26 +18,13 @@ class QTimer;
 class SerialBackend;
 class TSdpoSerial;
 
-// What the link is doing, and so how the next packet from the device is read.
-enum class LinkState {
-    // No port is tried: before the search, or after it gave up; the ports are watched.
-    WaitingForDevice,
-    // The ports are tried one after the other; the answer to the probe ends the search.
-    Searching,
-    // The device sends its texts until "END".
-    ReceivingListing,
-    // The next reply answers the upload just written.
-    WaitingForUpload,
-    // Replies are the state of the device's GPS receiver.
-    ShowingGps,
-};
-
-// "Received", "Awaiting", "Update" or "Almanach".
-QString GpsStateWord(GpsState state);
+// Why an upload was not confirmed.
+enum class UploadFailure { NoAnswer, DeviceLost };
 
 // The link with the flash device: finds it among the serial ports, speaks its protocol and
-// keeps the copy of its listing. Commands go only to a connected device; the windows (or a
-// program without windows) observe the link through its signals.
+// keeps the copy of its listing. Its state changes only through NextLinkStep. Commands go only
+// to an idle device: listed, and waiting for no upload's answer. The windows (or a program
+// without windows) observe the link through its signals.
 class DeviceLink : public QObject
 {
     Q_OBJECT
@@ -44,47 +34,79 @@ public:
     static constexpr int kSearchPasses = 10;
     // How often the ports are looked at once the search has given up.
     static constexpr int kWatchIntervalMs = 1000;
+    // How long the device has to answer an upload once it can have received all of it.
+    static constexpr LinkTime kAnswerTimeout = std::chrono::seconds(5);
+
+    using PortTableArray = std::array<QString, kPortTableSize>;
+    using Clock = std::function<LinkTime()>;
 
     // Takes ownership of the backend; extraPorts are searched besides the system's ports.
     explicit DeviceLink(SerialBackend *backend, const QStringList &extraPorts = {},
                         QObject *parent = nullptr);
 
+    // Where the link reads the time for its uploads' answers; a steady clock unless set.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    LinkTime now() const { return m_clock(); }
+
     // Lists the ports, keeps those that open and starts trying them.
     void start();
 
     LinkState state() const { return m_state; }
-    // Listed and answering: commands may be written.
+    // Listed and answering.
     bool isConnected() const;
+    // Connected and waiting for no upload's answer: commands may be written.
+    bool isIdle() const { return m_state == LinkState::ShowingGps; }
     // Why commands are refused now; empty when connected.
     QString notConnectedReason() const;
+    // Why a command is refused now; empty when idle.
+    QString notIdleReason() const;
+    const std::optional<PendingUpload> &pendingUpload() const { return m_pending; }
 
+    // The last complete listing, with the changes made since.
     const ListingStore &store() const { return m_store; }
     // The device's pulse names, shared by every list that shows them.
     QStringListModel *pulseNames() const { return m_pulseNames; }
+    // The copy is the listed device's as it is now: false once the device went away.
+    bool isListingCurrent() const { return m_listingCurrent; }
+    // The device went away during its last listing; the copy is the one before.
+    bool wasListingCut() const { return m_listingCut; }
 
-    // Commands. Each is written only while connected and gives whether it was.
+    // The port the device answers on, or the one being tried.
+    QString portName() const;
+    // The ports that opened at the last scan, in the order they are tried.
+    QStringList keptPorts() const;
+
+    // Commands. Each is written only while idle and gives whether it was.
     bool requestGpsStatus();
+    // The device lists its texts again; the copy is replaced once the listing is complete.
+    bool requestListing();
     // Stores the text as pulse entry k and uploads it.
     bool uploadPulse(int entry, const QByteArray &text);
     // Uploads the sequence; once the device has answered, the store holds it as its event.
     bool uploadEvent(const QByteArray &text);
-    // Uploads a pulse text as it stands (read from a file); refused while another upload
-    // waits for its answer. Once the device has answered, the store and the names hold it
-    // under its name: in place of the pulse of that name, or added when the name is new.
-    bool uploadNamedPulse(const QByteArray &text);
+    // Uploads a pulse text as it stands (read from a file); the store is left as it is, the
+    // device being listed again afterwards.
+    bool uploadPulseText(const QByteArray &text);
     bool erasePulse(const QByteArray &name);
     bool testPulse(const QByteArray &name);
 
     // Changes of the device's pulse list: names and store lines together.
     // A line for a new pulse and its name at the end of the list; gives its entry, or -1
-    // when not connected or the store is full.
+    // when not idle or the store is full.
     int addPulse(const QString &name);
     // Undoes the last addPulse whose upload was not written.
     void takeBackPulse();
     void renamePulse(int entry, const QString &name);
     void removePulse(int entry);
 
-    // The port search.
+    // The port search and its parts.
+    TSdpoSerial *SdpoSerial() const { return m_sdpoSerial; }
+    QTimer *Timer_Connexion() const { return m_timerConnexion; }
+    QTimer *Timer_PortWatch() const { return m_timerPortWatch; }
+    const PortTableArray &PortTable() const { return m_portTable; }
+    int PortCount() const { return m_portCount; }
+    int PortIndex() const { return m_portIndex; }
+    int RescanCount() const { return m_rescanCount; }
     QStringList FillPortList() const;
     void ScanPorts();
     void Timer_ConnexionTimer();
@@ -92,14 +114,8 @@ public:
     void Timer_PortWatchTimer();
     // The packet handler.
     void SdpoSerialPacket();
-
-    TSdpoSerial *SdpoSerial;
-    QTimer *Timer_Connexion;
-    QTimer *Timer_PortWatch;
-    std::array<QString, kPortTableSize> PortTable;
-    int PortCount = 0;
-    int PortIndex = 0;
-    int RescanCount = 0;
+    // An upload still unanswered at its deadline is not confirmed.
+    void checkAnswerDeadline();
 
 signals:
     void stateChanged(LinkState state);
@@ -109,7 +125,10 @@ signals:
     void searchProgress(int position, int maximum);
     void connected();
     void listingEnded();
+    // The device went away during its listing: the copy shown is the one before.
+    void listingCut();
     void uploadAnswered(const QByteArray &reply);
+    void uploadNotConfirmed(UploadFailure why);
     void gpsStatusReceived(GpsState state);
     // The device's port went away; the search starts again.
     void lost();
@@ -119,24 +138,43 @@ signals:
     void packetReceived(const QByteArray &body);
 
 private:
+    // Moves the link by NextLinkStep and does what the step says; false when refused.
+    bool handle(LinkEvent event, const QByteArray &data = {});
     void setState(LinkState state);
     void write(const QByteArray &command);
-    void restartSearch();
-    void giveUpSearch();
+    bool upload(const QByteArray &text, bool isEvent);
+    void writeUpload(const QByteArray &text);
+    void armAnswerTimer();
+    void startSearch();
     QSet<QString> presentPorts() const;
     void handshake();
-    void listingEnd();
-    void uploadAnswer(const QByteArray &reply);
-    void storeNamedPulse(const QByteArray &text);
-    void portLost();
+    void endListing();
+
+    TSdpoSerial *m_sdpoSerial;
+    QTimer *m_timerConnexion;
+    QTimer *m_timerPortWatch;
+    QTimer *m_answerTimer;
+    PortTableArray m_portTable;
+    int m_portCount = 0;
+    int m_portIndex = 0;
+    int m_rescanCount = 0;
 
     QStringList m_extraPorts;
-    LinkState m_state = LinkState::WaitingForDevice;
+    LinkState m_state = LinkState::NotStarted;
+    QElapsedTimer m_steadyClock;
+    Clock m_clock;
+    // When the bytes written so far can all have reached the device.
+    LinkTime m_lineFreeAt {};
+    std::optional<PendingUpload> m_pending;
+    // Whether the upload being asked for is the sequence.
+    bool m_askedUploadIsEvent = false;
+
     ListingStore m_store;
+    // The listing under way; it becomes m_store at "END".
+    ListingStore m_incoming;
+    bool m_listingCurrent = false;
+    bool m_listingCut = false;
     QStringListModel *m_pulseNames;
-    // The sequence, or the named pulse, written and not yet answered.
-    QByteArray m_pendingEvent;
-    QByteArray m_pendingNamedPulse;
     // The ports seen at the last look while watching.
     QSet<QString> m_seenPorts;
 };

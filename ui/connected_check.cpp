@@ -3,10 +3,14 @@
 #include "link/device_link.h"
 #include "ui/message_boxes.h"
 
-bool CheckConnected(QWidget *parent, const DeviceLink &link, const QString &caption)
+#include <QCoreApplication>
+
+bool CheckIdle(QWidget *parent, const DeviceLink &link, const QString &caption)
 {
-    if (link.isConnected())
+    if (link.isIdle())
         return true;
-    ShowWarning(parent, caption, link.notConnectedReason() + QStringLiteral(" Nothing was sent."));
+    ShowWarning(parent, caption,
+                link.notIdleReason() + QLatin1Char(' ')
+                    + QCoreApplication::translate("CheckIdle", "Nothing was sent."));
     return false;
 }

@@ -20,3 +20,17 @@ bool AskYesNo(QWidget *parent, const QString &caption, const QString &text)
                     parent);
     return box.exec() == QMessageBox::Yes;
 }
+
+void ShowNotice(QWidget *parent, const QString &name, const QString &caption, const QString &text)
+{
+    auto *box = parent->findChild<QMessageBox *>(name, Qt::FindDirectChildrenOnly);
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+        box->setObjectName(name);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    box->setText(text);
+    box->show();
+    box->raise();
+}

@@ -9,3 +9,8 @@ class QWidget;
 void ShowWarning(QWidget *parent, const QString &caption, const QString &text);
 void ShowInformation(QWidget *parent, const QString &caption, const QString &text);
 bool AskYesNo(QWidget *parent, const QString &caption, const QString &text);
+
+// A notice that holds up nothing: shown without a modal loop, so that the device link goes on
+// while it is up. One per name: a second notice of the same name replaces the text of the
+// first, still open.
+void ShowNotice(QWidget *parent, const QString &name, const QString &caption, const QString &text);

@@ -49,7 +49,7 @@ struct Scale
     }
     int y(double value) const
     {
-        return plot.bottom() + 1 - int(std::lround(value / PulseChart::kMaxLevel * plot.height()));
+        return plot.bottom() + 1 - int(std::lround(value / PulseChart::kTopLevel * plot.height()));
     }
 };
 } // namespace
@@ -129,7 +129,7 @@ void PulseChart::paintEvent(QPaintEvent *)
 
     const double stepX = niceStep(
         upperX, plot.width() / (metrics.horizontalAdvance(QStringLiteral("0000")) + 16), 1);
-    const double stepY = niceStep(kMaxLevel, plot.height() / (2 * lineHeight), 1);
+    const double stepY = niceStep(kTopLevel, plot.height() / (2 * lineHeight), 1);
     painter.setPen(kGridColor);
     for (double v = stepY; v <= kMaxLevel; v += stepY)
         painter.drawLine(plot.left(), scale.y(v), plot.right(), scale.y(v));
@@ -149,7 +149,7 @@ void PulseChart::paintEvent(QPaintEvent *)
         for (const ChartPoint &point : bars->points()) {
             if (point.y <= 0 || point.x < 0 || point.x >= m_upperX)
                 continue;
-            const QRect bar(QPoint(scale.x(point.x), scale.y(std::min(point.y, kMaxLevel))),
+            const QRect bar(QPoint(scale.x(point.x), scale.y(std::min(point.y, kTopLevel))),
                             QPoint(scale.x(point.x + 1) - 1, plot.bottom()));
             painter.fillRect(bar, QColor(Red(point.color), Green(point.color), Blue(point.color)));
             if (outline.isEmpty() || outline.last().x() != bar.left()) {

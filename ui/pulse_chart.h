@@ -35,13 +35,16 @@ private:
     ColorValue m_seriesColor = 0x0000FF;
 };
 
-// The pulse chart: time in ms along x from 0 to the upper bound, level 0..255 along y, its bar
-// series painted as touching coloured bars. No zoom, legend, title or frame.
+// The pulse chart: time in ms along x from 0 to the upper bound, level 0..255 along y with room
+// above, its bar series painted as touching coloured bars. No zoom, legend, title or frame.
 class PulseChart : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr double kMaxLevel = 255;
+    // The top of the plot: a little room above the highest level, so that a full-level curve
+    // shows as bars under the plot's own grey rather than filling the plot.
+    static constexpr double kTopLevel = 285;
 
     explicit PulseChart(QWidget *parent = nullptr);
 

@@ -1,31 +1,46 @@
 #include "ui/upload_notice.h"
 
 #include "link/device_link.h"
+#include "ui/window_style.h"
 
 #include <QLabel>
-
-namespace {
-const QString kSending = QStringLiteral("Sending");
-}
 
 UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
     : QObject(label)
     , m_label(label)
+    , m_link(link)
 {
     connect(link, &DeviceLink::uploadAnswered, this,
-            [this] { m_label->setText(QStringLiteral("Upload completed")); });
-    connect(link, &DeviceLink::lost, this, [this] {
-        if (m_label->text() == kSending)
-            m_label->setText(QStringLiteral("Not confirmed"));
+            [this] { show(QStringLiteral("Upload completed"), false); });
+    connect(link, &DeviceLink::uploadNotConfirmed, this, [this] {
+        if (m_sending)
+            show(tr("Not confirmed"), true);
     });
 }
 
 void UploadNotice::showSending()
 {
-    m_label->setText(kSending);
+    show(QStringLiteral("Sending"), false);
+    m_sending = true;
 }
 
-void UploadNotice::clear()
+void UploadNotice::expire()
 {
-    m_label->setText(QString());
+    if (m_label->text() == QLatin1String("Upload completed"))
+        show(QString(), false);
+}
+
+void UploadNotice::clearUnlessWaiting()
+{
+    const QString text = m_label->text();
+    const bool aboutAnUpload = text == QLatin1String("Sending") || text == tr("Not confirmed");
+    if (aboutAnUpload && !m_link->pendingUpload())
+        show(QString(), false);
+}
+
+void UploadNotice::show(const QString &text, bool warning)
+{
+    m_sending = false;
+    m_label->setText(text);
+    SetTextColor(m_label, warning ? kWarningRed : kNoticeGreen);
 }

@@ -5,8 +5,9 @@
 class DeviceLink;
 class QLabel;
 
-// The notice of a work window: "Sending" while an upload waits, "Upload completed" once the
-// device has answered one, and "Not confirmed" when the device went away before answering.
+// The notice of a work window: "Sending" while its upload waits, "Upload completed" once the
+// device has answered an upload, and "Not confirmed", in a warning colour, when the device did
+// not answer this window's upload in time or went away first.
 class UploadNotice : public QObject
 {
     Q_OBJECT
@@ -14,8 +15,15 @@ public:
     UploadNotice(QLabel *label, DeviceLink *link);
 
     void showSending();
-    void clear();
+    // "Upload completed" has been shown long enough.
+    void expire();
+    // A notice about an upload that no longer waits is taken away.
+    void clearUnlessWaiting();
 
 private:
+    void show(const QString &text, bool warning);
+
     QLabel *m_label;
+    DeviceLink *m_link;
+    bool m_sending = false;
 };

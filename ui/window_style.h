@@ -13,6 +13,8 @@ void SetBackground(QWidget *widget, const QColor &color);
 
 // 0x008000, the notices' and "Connected"'s green.
 inline const QColor kNoticeGreen {0x00, 0x80, 0x00};
+// 0x0000FF, the red of "Awaiting": what did not happen is never shown in the green of success.
+inline const QColor kWarningRed {0xFF, 0x00, 0x00};
 
 // A window whose title bar holds the close box alone.
 inline constexpr Qt::WindowFlags kCloseBoxOnly =

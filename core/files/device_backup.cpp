@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 
@@ -38,6 +39,46 @@ QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, cons
         pulses.append({name, text});
     }
     return pulses;
+}
+
+QByteArray numberedName(const QByteArray &name, int number)
+{
+    return name + " (" + QByteArray::number(number) + ")";
+}
+
+// The file names of the pulses, in order: a name met again gets the first free number from 2.
+QList<QByteArray> pulseFileNames(const QList<QPair<QByteArray, QByteArray>> &pulses)
+{
+    QSet<QByteArray> taken;
+    for (const auto &pulse : pulses)
+        taken.insert(pulse.first);
+    QSet<QByteArray> written;
+    QList<QByteArray> names;
+    for (const auto &pulse : pulses) {
+        QByteArray name = pulse.first;
+        for (int number = 2; written.contains(name); ++number) {
+            name = numberedName(pulse.first, number);
+            if (taken.contains(name))
+                name = pulse.first;
+        }
+        written.insert(name);
+        names << name;
+    }
+    return names;
+}
+
+// NAME.imp holds the pulse NAME; NAME (n).imp may too, one of several of that name.
+bool FileNamesPulse(const QString &fileName, const QString &pulseName)
+{
+    if (fileName == pulseName)
+        return true;
+    const QString prefix = pulseName + QStringLiteral(" (");
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(QLatin1Char(')')))
+        return false;
+    bool isNumber = false;
+    const int number =
+        fileName.mid(prefix.size(), fileName.size() - prefix.size() - 1).toInt(&isNumber);
+    return isNumber && number >= 2;
 }
 
 // Takes back what a backup wrote before it failed: its files, and the folders it made.
@@ -123,10 +164,13 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
             summary.files << kEventFileName;
             summary.events = 1;
         }
-        for (const auto &[name, text] : pulses) {
-            const QString path = PulseFilePath(folder, name);
-            WriteTextFile(path, text);
+        const QList<QByteArray> fileNames = pulseFileNames(pulses);
+        for (qsizetype i = 0; i < pulses.size(); ++i) {
+            const QString path = PulseFilePath(folder, fileNames[i]);
+            WriteTextFile(path, pulses[i].second);
             summary.files << target.relativeFilePath(path);
+            if (fileNames[i] != pulses[i].first)
+                summary.numberedFiles << QFileInfo(path).fileName();
             ++summary.pulses;
         }
         if (madePulseFolder)
@@ -150,7 +194,7 @@ QList<DeviceText> ReadBackupFolder(const QString &folder)
                 continue;
             DeviceText pulse = ReadTextFile(QDir(pulseFolder).filePath(file), TextKind::Pulse);
             const QString named = file.chopped(kPulseFileExtension.size());
-            if (QString::fromUtf8(pulse.name) != named) {
+            if (!FileNamesPulse(named, QString::fromUtf8(pulse.name))) {
                 throw FileError(pulse.path,
                                 DeviceBackup::tr("holds the pulse \"%1\", not \"%2\": a pulse file "
                                                  "is named after its pulse")

@@ -21,13 +21,16 @@ struct BackupSummary
     int notSaved = 0;
     // The files written, by their path in the folder.
     QStringList files;
+    // The files of pulses whose name an earlier pulse of the device has: NAME (2).imp, ...
+    QStringList numberedFiles;
 };
 
 // A backup goes into a new or empty folder; throws FileError for any other.
 void CheckBackupFolder(const QString &folder);
 
 // Writes the device's texts as the store holds them into a new or empty folder, each file
-// exactly its text, written whole or not at all. A pulse name that is not a safe file name is
+// exactly its text, written whole or not at all. Pulses that share a name are all kept: the
+// second is NAME (2).imp, and so on. A pulse name that is not a safe file name is
 // refused before anything is written; when a file cannot be written (a full disk), the files
 // already written are removed again, so that the folder is as it was. Throws FileError.
 BackupSummary WriteBackup(const ListingStore &store, const QString &folder);
@@ -35,7 +38,8 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder);
 // The texts of a backup folder, read and checked: the pulses by file name, then the event, so
 // that the pulse the event fires is on the device before it. The whole folder is checked: a
 // folder or a file that cannot be read, a file that is not a usable text, a pulse file that
-// does not hold the pulse it is named after. Other files are not the device's and are left
+// does not hold the pulse it is named after (NAME.imp, or NAME (n).imp for a name the device held
+// more than once). Other files are not the device's and are left
 // alone. Throws FileError for the first problem, and for a folder without any text.
 QList<DeviceText> ReadBackupFolder(const QString &folder);
 

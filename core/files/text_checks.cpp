@@ -280,13 +280,12 @@ void checkPulse(TextLines &lines)
 
 void checkStart(TextLines &lines)
 {
-    const EventDateFormat format = EventDateFormat::current();
     const QByteArray line = lines.value(TextChecks::tr("start"));
-    const bool readable = line.size() == 19 && line[10] == '@' && format.readDate(line.left(10))
-        && format.readTime(line.mid(11));
+    const bool readable = line.size() == 19 && line[10] == '@' && ReadEventDate(line.left(10))
+        && ReadEventTime(line.mid(11));
     if (!readable) {
         const QByteArray example =
-            format.dateText(QDate(2013, 2, 18)) + '@' + format.timeText(QTime(16, 38, 42));
+            EventDateText(QDate(2013, 2, 18)) + '@' + EventTimeText(QTime(16, 38, 42));
         lines.refuse(TextChecks::tr("the start %1 is not a date and a time such as %2")
                          .arg(shown(line), QString::fromLatin1(example)));
     }

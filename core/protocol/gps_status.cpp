@@ -24,6 +24,11 @@ std::optional<GpsState> GpsStateFromReply(const QByteArray &body)
     return std::nullopt;
 }
 
+bool IsGpsStatusAlone(const QByteArray &body)
+{
+    return body.size() == 1 && GpsStateFromReply(body).has_value();
+}
+
 QByteArray GpsStatusReply(GpsState state)
 {
     for (const auto &gps : kGpsCharacters) {

@@ -58,7 +58,18 @@ QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationTe
                               .arg(samples)
                               .arg(barColors.size()));
 
-    const QByteArray typeWord = TypeWord(waveformKind);
+    std::vector<ColorValue> colors;
+    if (square)
+        colors.assign(std::size_t(qMax(samples, 0)), indicatorColor);
+    else
+        colors.assign(barColors.begin(), barColors.begin() + qMax(samples, 0));
+    return PulseTextOf(name, durationText, maxLevelText, TypeWord(waveformKind), colors);
+}
+
+QByteArray PulseTextOf(const QByteArray &name, const QByteArray &durationText,
+                       const QByteArray &maxLevelText, const QByteArray &typeWord,
+                       const std::vector<ColorValue> &samples)
+{
     QByteArray text = Joined({kImpulseTag.open, kLineEnd, PulseFileName(name), kLineEnd});
     text += Element(kDurationTag, durationText);
     text += Element(kMaxLevelTag, maxLevelText);
@@ -67,9 +78,9 @@ QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationTe
                                : Element(kTypeTag, typeWord);
     text += kWaveTag.open;
     text += kLineEnd;
-    text.reserve(text.size() + 13 * qMax(samples, 0) + 19);
-    for (int i = 0; i < samples; ++i)
-        appendSampleLine(text, square ? indicatorColor : barColors[std::size_t(i)]);
+    text.reserve(text.size() + 13 * qsizetype(samples.size()) + 19);
+    for (const ColorValue color : samples)
+        appendSampleLine(text, color);
     text += Joined({kWaveTag.close, kLineEnd, kImpulseTag.close});
     return text;
 }
@@ -107,4 +118,17 @@ QByteArray PulseNameFromText(const QByteArray &text)
     const qsizetype start = NameStart(text, kImpulseTag);
     return StripExtension(
         Copy(text, start, Position(kDurationTag.open, text) - kLineEnd.size() - start));
+}
+
+std::optional<QByteArray> RenamedPulseText(const QByteArray &text, const QByteArray &name)
+{
+    // The same cut as PulseNameFromText: from past "<impulse>" and its CR LF up to the CR LF
+    // before "<duration>".
+    const qsizetype start = NameStart(text, kImpulseTag);
+    const qsizetype end = Position(kDurationTag.open, text) - kLineEnd.size();
+    if (Position(kImpulseTag.open, text) == 0 || end < start)
+        return std::nullopt;
+    const QByteArray line = Copy(text, start, end - start);
+    const QByteArray oldName = StripExtension(line);
+    return text.left(start - 1) + name + line.mid(oldName.size()) + text.mid(end - 1);
 }

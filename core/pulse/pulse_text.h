@@ -4,6 +4,7 @@
 #include "core/pulse/waveforms.h"
 
 #include <QByteArray>
+#include <optional>
 #include <vector>
 
 // The type word of a waveform kind ("square" ... "rampdown"), empty for 0.
@@ -18,6 +19,17 @@ QByteArray TypeWord(int kind);
 QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationText,
                             const QByteArray &maxLevelText, int waveformKind,
                             ColorValue indicatorColor, const std::vector<ColorValue> &barColors);
+
+// The pulse text of these values as they stand, one sample line per colour; the type line
+// holds typeWord and is left out when it is empty. Nothing is checked: the caller gives as many
+// samples as the duration text says.
+QByteArray PulseTextOf(const QByteArray &name, const QByteArray &durationText,
+                       const QByteArray &maxLevelText, const QByteArray &typeWord,
+                       const std::vector<ColorValue> &samples);
+
+// The text with only its name changed: the part of line 2 that PulseNameFromText gives is
+// replaced, its extension kept. Nothing when the text has no name line to replace.
+std::optional<QByteArray> RenamedPulseText(const QByteArray &text, const QByteArray &name);
 
 // What the reader sets. The caller fills it with the current values; the reader overwrites
 // them field by field in the order duration, maximum level, type, samples, so that when it

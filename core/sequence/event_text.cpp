@@ -25,9 +25,8 @@ QByteArray ComposeEventText(const QByteArray &eventName, const QDate &date, cons
                             const QByteArray &pulseName, const QByteArray &period,
                             const QByteArray &repeat)
 {
-    const EventDateFormat format = EventDateFormat::current();
     return Joined({kEventTag.open, kLineEnd, eventName, kEventExtension, kLineEnd,
-                   Element(kStartTag, format.dateText(date) + '@' + format.timeText(time)),
+                   Element(kStartTag, EventDateText(date) + '@' + EventTimeText(time)),
                    Element(kImpulseTag, PulseFileName(pulseName)), Element(kPeriodTag, period),
                    Element(kRepeatTag, repeat), kEventTag.close});
 }
@@ -35,16 +34,15 @@ QByteArray ComposeEventText(const QByteArray &eventName, const QDate &date, cons
 void ParseEventText(const QByteArray &text, EventReading &reading)
 {
     reading = {};
-    const EventDateFormat format = EventDateFormat::current();
     const qsizetype start = Position(kStartTag.open, text);
 
     const QByteArray dateText = Copy(text, start + kDateOffset, kDateLength);
-    reading.date = format.readDate(dateText);
+    reading.date = ReadEventDate(dateText);
     if (!reading.date)
         refuse(dateText, "date");
 
     const QByteArray timeText = Copy(text, start + kTimeOffset, kTimeLength);
-    reading.time = format.readTime(timeText);
+    reading.time = ReadEventTime(timeText);
     if (!reading.time)
         refuse(timeText, "time");
 

@@ -8,8 +8,7 @@
 #include <optional>
 
 // The event text: name + ".eve", start date "@" time, pulse name + ".imp", period, repeat.
-// Dates and times follow the default locale's order and separators, always zero-padded, so
-// that the date has 10 characters and the time 8.
+// The start is written 18/02/2013@16:38:42 whatever the locale (EventDateText, EventTimeText).
 QByteArray ComposeEventText(const QByteArray &eventName, const QDate &date, const QTime &time,
                             const QByteArray &pulseName, const QByteArray &period,
                             const QByteArray &repeat);

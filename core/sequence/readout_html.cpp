@@ -11,9 +11,10 @@ const QString kTextColor = QStringLiteral("#000000");
 const QString kWarningColor = QStringLiteral("#b34700");
 const QString kFineColor = QStringLiteral("#008000");
 
-QString lineHtml(const QString &line)
+// In a labelled section, the part of a line before its first ": " is its label.
+QString lineHtml(const QString &line, bool labelled)
 {
-    const qsizetype colon = line.indexOf(QStringLiteral(": "));
+    const qsizetype colon = labelled ? line.indexOf(QStringLiteral(": ")) : -1;
     if (colon < 0)
         return line.toHtmlEscaped();
     return QStringLiteral("<b>") + line.left(colon + 1).toHtmlEscaped() + QStringLiteral("</b>")
@@ -25,13 +26,14 @@ QString paragraph(const QString &color, const QString &html)
     return QStringLiteral("<p style=\"margin:0; color:%1;\">%2</p>").arg(color, html);
 }
 
-QString section(const QString &title, const QStringList &lines, const QString &color)
+QString section(const QString &title, const QStringList &lines, const QString &color,
+                bool labelled = true)
 {
     QString html = QStringLiteral("<p style=\"margin-top:6px; margin-bottom:2px; color:%1;\">"
                                   "<b>%2</b></p>")
                        .arg(kTitleColor, title.toHtmlEscaped());
     for (const QString &line : lines)
-        html += paragraph(color, lineHtml(line));
+        html += paragraph(color, lineHtml(line, labelled));
     return html;
 }
 
@@ -49,6 +51,7 @@ QString ReadoutHtml(const SequenceReadout &readout)
         html += section(QStringLiteral("Checks"), {}, kTextColor)
             + paragraph(kFineColor, QStringLiteral("Nothing amiss."));
     else
-        html += section(QStringLiteral("Checks"), readout.warnings, kWarningColor);
+        // The checks are sentences, not labelled values.
+        html += section(QStringLiteral("Checks"), readout.warnings, kWarningColor, false);
     return html;
 }

@@ -4,6 +4,7 @@
 
 struct SequenceReadout;
 
-// The read-out as rich text: a titled block per section, one paragraph per line with the part
-// before its first ": " in bold, and the warnings in a colour of their own.
+// The read-out as rich text: a titled block per section, one paragraph per line with its label,
+// the part before its first ": ", in bold; the warnings, sentences without labels, in a colour
+// of their own.
 QString ReadoutHtml(const SequenceReadout &readout);

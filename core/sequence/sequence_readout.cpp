@@ -1,7 +1,6 @@
 #include "core/sequence/sequence_readout.h"
 
 #include "core/base/errors.h"
-#include "core/sequence/event_date_format.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/firing_schedule.h"
 
@@ -61,6 +60,18 @@ QString firingsText(qint64 count)
     return count == 1 ? QStringLiteral("1 firing") : QStringLiteral("%1 firings").arg(count);
 }
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SequenceReadout", text);
+}
+
+// ISO 8601, the same on every computer: 2027-06-05 16:38:42.
+QString dateTimeText(const QDateTime &dateTime)
+{
+    return dateTime.date().toString(Qt::ISODate) + QLatin1Char(' ')
+        + dateTime.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
 class ReadoutBuilder
 {
 public:
@@ -71,7 +82,6 @@ public:
         , m_nowSeconds(nowUtc.toSecsSinceEpoch())
         , m_startSeconds(settings.startUtc.toSecsSinceEpoch())
         , m_zone(localZone)
-        , m_format(EventDateFormat::current())
         , m_period(ReadWholeNumber(settings.period))
         , m_repeat(ReadWholeNumber(settings.repeat))
         , m_endless(settings.repeat == QLatin1String("0"))
@@ -92,12 +102,6 @@ public:
     }
 
 private:
-    QString dateTimeText(const QDateTime &dateTime) const
-    {
-        return QString::fromLatin1(m_format.dateText(dateTime.date()) + ' '
-                                   + m_format.timeText(dateTime.time()));
-    }
-
     QString utcText(qint64 seconds) const
     {
         if (seconds > lastSecond())
@@ -106,11 +110,24 @@ private:
             + QStringLiteral(" UTC");
     }
 
+    // A zone the computer cannot give (no zone data, an unknown name) leaves UTC, and says so.
     QString localText(qint64 seconds) const
     {
+        if (!m_zone.isValid() || seconds > lastSecond())
+            return utcText(seconds) + tr(" (the computer's time zone cannot be used)");
         const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toTimeZone(m_zone);
         return dateTimeText(local) + QStringLiteral(" (") + offsetText(local.offsetFromUtc())
             + QLatin1Char(')');
+    }
+
+    // A firing in UTC with the local time beside it.
+    QString firingTimeText(qint64 seconds) const
+    {
+        if (!m_zone.isValid() || seconds > lastSecond())
+            return utcText(seconds);
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toTimeZone(m_zone);
+        return utcText(seconds)
+            + tr(", local %1 (%2)").arg(dateTimeText(local), offsetText(local.offsetFromUtc()));
     }
 
     void warn(const QString &line) { m_readout.warnings << line; }
@@ -177,12 +194,6 @@ private:
 
         if (!m_endless)
             addRepeatWarning();
-
-        if (m_period.kind == WholeNumberReading::Number && m_settings.pulseLengthMs
-            && qint64(m_period.value) * 1000 < *m_settings.pulseLengthMs)
-            warn(QStringLiteral("The period (%1 s) is shorter than the pulse (%2 ms).")
-                     .arg(m_period.value)
-                     .arg(*m_settings.pulseLengthMs));
     }
 
     void addRepeatWarning()
@@ -211,7 +222,7 @@ private:
     {
         QStringList &lines = m_readout.firings;
         if (!schedule) {
-            lines << QStringLiteral("No firing list: see the checks.");
+            lines << tr("No firing list (see the checks).");
             return;
         }
         const std::optional<qint64> count = schedule->count();
@@ -227,14 +238,14 @@ private:
             for (qint64 firing = *next; firing < end; ++firing)
                 lines << QStringLiteral("#%1 %2")
                              .arg(firing + 1)
-                             .arg(utcText(schedule->firingTime(firing)));
+                             .arg(firingTimeText(schedule->firingTime(firing)));
         } else {
             lines << QStringLiteral("No firing to come.");
         }
         if (count) {
             lines << QStringLiteral("Last firing: #%1 %2")
                          .arg(*count)
-                         .arg(utcText(schedule->firingTime(*count - 1)))
+                         .arg(firingTimeText(schedule->firingTime(*count - 1)))
                   << QStringLiteral("Span: %1 from the first firing to the last")
                          .arg(durationText(schedule->span()));
         }
@@ -250,8 +261,12 @@ private:
             return;
         }
         if (!schedule->count()) {
-            warn(QStringLiteral("The start is in the past: the next firings are counted from "
-                                "now."));
+            // Endless: the firings over are counted from the start, the list goes on from now.
+            const qint64 over = schedule->nextFiring(m_nowSeconds).value_or(0);
+            warn(tr("The start is in the past: %1 %2 over; the list starts at the next one, #%3.")
+                     .arg(firingsText(over),
+                          over == 1 ? QStringLiteral("is") : QStringLiteral("are"))
+                     .arg(over + 1));
             return;
         }
         const qint64 count = *schedule->count();
@@ -303,8 +318,10 @@ private:
         EventReading held;
         try {
             ParseEventText(m_device.eventText, held);
-        } catch (const LuxoraError &) {
-            warn(QStringLiteral("Not sent yet: the device's sequence cannot be read."));
+        } catch (const LuxoraError &error) {
+            // One line, whatever line ends the unreadable text holds.
+            warn(tr("The sequence listed by the device cannot be read: %1.")
+                     .arg(error.message().simplified()));
             return;
         }
         QStringList differences;
@@ -330,7 +347,6 @@ private:
     qint64 m_nowSeconds;
     qint64 m_startSeconds;
     QTimeZone m_zone;
-    EventDateFormat m_format;
     WholeNumberReading m_period;
     WholeNumberReading m_repeat;
     bool m_endless;

@@ -48,6 +48,7 @@ struct SequenceReadout
 
 // The sequence at the time now: its next firings and what is amiss. A repeat of "0" is the
 // endless cycle, any other number N is N firings in all, the first at the start; the period is
-// read as whole seconds only. Dates follow the default locale's order and separators.
+// read as whole seconds only. Dates are ISO 8601 (2027-06-05 16:38:42) on every computer; local
+// times are shown beside UTC, and UTC alone, said so, when the local zone cannot be used.
 SequenceReadout ReadOutSequence(const SequenceSettings &settings, const DeviceHolding &device,
                                 const QDateTime &nowUtc, const QTimeZone &localZone);

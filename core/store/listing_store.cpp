@@ -15,6 +15,9 @@ void ListingStore::clear()
 
 bool ListingStore::append(const QByteArray &text)
 {
+    // A line that is neither text (a late answer, noise) takes none of the device's places.
+    if (!IsPulseLine(text) && !IsEventLine(text))
+        return true;
     // Nothing is written beyond the store.
     if (isFull()) {
         ++m_dropped;

@@ -21,7 +21,8 @@ public:
 
     // A new listing begins.
     void clear();
-    // One listing line; false, and the line counted as dropped, when the store is full.
+    // One listing line; false, and the line counted as dropped, when the store is full. A line
+    // that is neither a pulse nor an event text is left out.
     bool append(const QByteArray &text);
     int droppedLines() const { return m_dropped; }
     // At the end of the listing: the event lines first, then the pulse lines, each in listing

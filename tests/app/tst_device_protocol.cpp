@@ -42,7 +42,8 @@ private slots:
     void emptyBodyChangesNothingInAnyState_data();
     void emptyBodyChangesNothingInAnyState();
     void gpsStatusShowsItsWordInItsColour();
-    void anyReplyAnswersAnUpload();
+    void anyReplyAnswersAnUploadOnceItCanHaveArrived();
+    void uploadNotAnsweredInTimeIsNotConfirmed();
     void secondAnswerDoesNotRestartTheMessageTimer();
     void linesPastTheStoreAreDroppedAndToldOnce();
     void listingWithoutEventOrSecondPulseReadsNothingOutside();
@@ -74,7 +75,7 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
     // The pulse window selected the second entry and loaded it.
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
-    QCOMPARE(Form_PulseDesign->PulseGreen, 255);
+    QCOMPARE(Green(Form_PulseDesign->draft().colour()), 255);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     QVERIFY(run.reports.isEmpty());
@@ -84,20 +85,20 @@ void DeviceProtocolTest::onlyExactEndClosesTheListing()
 {
     LuxoraRun run;
     run.connectDevice();
-    run.backend->inject("#end%#END %");
+    run.backend->inject("#end%#END %#" + PulseText("P1") + "%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
-    QCOMPARE(Form_Base->link()->store().LineCount(), 2);
-    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], QByteArray("end"));
-    QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], QByteArray("END "));
+    // The windows' copy changes at the listing's end only.
+    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     run.backend->inject("#END%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
-    // Neither is a pulse or an event text, so the listing end leaves them out of the store.
-    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
+    // Neither is a pulse or an event text, so the store holds the pulse alone.
+    QCOMPARE(Form_Base->link()->store().LineCount(), 1);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], PulseText("P1"));
     // In the GPS state "END" starts with no status character.
     const QString before = Form_Base->Label_GPSStatus1->text();
     run.backend->inject("#END%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
-    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
+    QCOMPARE(Form_Base->link()->store().LineCount(), 1);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), before);
 }
 
@@ -153,7 +154,7 @@ void DeviceProtocolTest::gpsStatusShowsItsWordInItsColour()
     }
 }
 
-void DeviceProtocolTest::anyReplyAnswersAnUpload()
+void DeviceProtocolTest::anyReplyAnswersAnUploadOnceItCanHaveArrived()
 {
     LuxoraRun run;
     reach(run, LinkState::ShowingGps);
@@ -161,18 +162,52 @@ void DeviceProtocolTest::anyReplyAnswersAnUpload()
     Form_PulseDesign->SpeedButton_SendClick();
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    // While the upload is on the line, a status is a status.
+    run.backend->inject("#@%");
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Update"));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    run.letUploadArrive();
     run.backend->inject("#-%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0x00, 0x80, 0x00));
     // Taken as the answer, not as a GPS status.
-    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Update"));
     QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
     QVERIFY(Form_Base->Timer_Messages->isActive());
     Form_Base->Timer_MessagesTimer();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
     QVERIFY(!Form_Base->Timer_Messages->isActive());
+}
+
+void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
+{
+    LuxoraRun run;
+    reach(run, LinkState::ShowingGps);
+    Form_PulseDesign->SpeedButton_SendClick();
+    const LinkTime deadline = run.link().pendingUpload()->deadline;
+    QCOMPARE(deadline - run.link().pendingUpload()->reachesDevice,
+             LinkTime(std::chrono::seconds(5)));
+    run.passTime(deadline - run.link().now() - LinkTime(1));
+    QCOMPARE(run.link().state(), LinkState::WaitingForUpload);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    run.passTime(LinkTime(1));
+    QCOMPARE(run.link().state(), LinkState::ShowingGps);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QVERIFY(!Form_Base->Timer_Messages->isActive());
+    // A late answer is no answer: the link is idle and reads replies as statuses.
+    run.backend->inject("#OK%");
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    // Choosing a pulse takes the notice away; the GPS state is asked for again.
+    run.takeWritten();
+    Form_PulseDesign->loadListedPulse(0);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
+    QCOMPARE(run.takeWritten(), QByteArray("$G%"));
 }
 
 void DeviceProtocolTest::secondAnswerDoesNotRestartTheMessageTimer()
@@ -243,8 +278,15 @@ void DeviceProtocolTest::unreadablePulseAtListingEndIsReportedAndGpsStillStarts(
     QByteArray broken = PulseText("P2");
     broken.replace("146", "1x6");
     run.list({PulseText("P1"), broken});
-    QCOMPARE(run.reports.size(), 1);
-    QVERIFY(run.reports.first().contains(QStringLiteral("1x6")));
+    // Told in a notice that holds nothing up, not in a modal report.
+    QVERIFY(run.reports.isEmpty());
+    const auto *notice =
+        Form_PulseDesign->findChild<QMessageBox *>(QStringLiteral("UnreadablePulseNotice"));
+    QVERIFY(notice != nullptr && notice->isVisible());
+    QCOMPARE(notice->windowModality(), Qt::NonModal);
+    QVERIFY2(notice->text().contains(QStringLiteral("listed by the device"))
+                 && notice->text().contains(QStringLiteral("1x6")),
+             qPrintable(notice->text()));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     run.backend->inject("#+%");
@@ -288,7 +330,7 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
         run.backend->unplug();
     } else {
         run.backend->unplug(QStringLiteral("COM1"));
-        while (link.Timer_Connexion->isActive())
+        while (link.Timer_Connexion()->isActive())
             link.Timer_ConnexionTimer();
     }
     Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(

@@ -1,7 +1,11 @@
 // A seeded random walk through the real windows and a device: operator actions mixed with what
-// a device does (answers, listings, replies, noise, unplugging, plugging in again). After every
-// step the link must tell the truth. A failure names its seed and the shortest list of steps
-// found that still fails.
+// a device does (answers late or never, listings whole or cut short, GPS statuses at any moment,
+// noise, unplugging, also while a dialog is open, plugging in again) and with time passing.
+// After every step the link must tell the truth: every "Upload completed" follows a reply that
+// can be its answer, the windows' names index the texts they show, and nothing is written while
+// an upload waits. A failure names its seed and the shortest list of steps found that still
+// fails.
+#include "core/base/errors.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
 #include "core/protocol/packet_framer.h"
@@ -45,6 +49,10 @@ enum class Action {
     Unplug,
     Replug,
     Tick,
+    GpsStatus,
+    PassTime,
+    UnplugInNextDialog,
+    ReplugCutShort,
 };
 
 struct Step
@@ -55,9 +63,24 @@ struct Step
 
 QString describe(const Step &step)
 {
-    static const char *const names[] = {
-        "select pulse",          "Update",  "New",         "Rename",  "Delete", "Test",   "Send",
-        "choose sequence pulse", "deliver", "noise reply", "garbage", "unplug", "replug", "tick"};
+    static const char *const names[] = {"select pulse",
+                                        "Update",
+                                        "New",
+                                        "Rename",
+                                        "Delete",
+                                        "Test",
+                                        "Send",
+                                        "choose sequence pulse",
+                                        "deliver",
+                                        "noise reply",
+                                        "garbage",
+                                        "unplug",
+                                        "replug",
+                                        "tick",
+                                        "GPS status",
+                                        "pass time",
+                                        "unplug in the next dialog",
+                                        "replug, listing cut short"};
     return QStringLiteral("%1(%2)").arg(QLatin1String(names[int(step.action)])).arg(step.value);
 }
 
@@ -66,11 +89,32 @@ QList<Step> randomSteps(quint32 seed, int count)
     QRandomGenerator random(seed);
     // Device events come as often as operator actions; replies most of all.
     const Action weighted[] = {
-        Action::SelectPulse, Action::Update,  Action::New,        Action::Rename,
-        Action::Delete,      Action::Test,    Action::Send,       Action::ChooseSequencePulse,
-        Action::Deliver,     Action::Deliver, Action::Deliver,    Action::Deliver,
-        Action::Deliver,     Action::Deliver, Action::NoiseReply, Action::Garbage,
-        Action::Unplug,      Action::Replug,  Action::Tick,       Action::Tick,
+        Action::SelectPulse,
+        Action::Update,
+        Action::New,
+        Action::Rename,
+        Action::Delete,
+        Action::Test,
+        Action::Send,
+        Action::ChooseSequencePulse,
+        Action::Deliver,
+        Action::Deliver,
+        Action::Deliver,
+        Action::Deliver,
+        Action::Deliver,
+        Action::Deliver,
+        Action::NoiseReply,
+        Action::Garbage,
+        Action::Unplug,
+        Action::Replug,
+        Action::Tick,
+        Action::Tick,
+        Action::GpsStatus,
+        Action::GpsStatus,
+        Action::PassTime,
+        Action::PassTime,
+        Action::UnplugInNextDialog,
+        Action::ReplugCutShort,
     };
     QList<Step> steps;
     for (int i = 0; i < count; ++i)
@@ -79,7 +123,8 @@ QList<Step> randomSteps(quint32 seed, int count)
 }
 
 // The flash device on one port: it keeps its texts and queues its replies, which reach the
-// program only when a step delivers them while the port is open.
+// program only when a step delivers them while the port is open. Every third upload it takes
+// goes unanswered.
 class DeviceModel : public QObject
 {
 public:
@@ -116,6 +161,17 @@ public:
         }
     }
     bool hasReplies() const { return !m_replies.isEmpty(); }
+    // A report of the GPS receiver, at once, between whatever else the device sends.
+    void reportGps(int value)
+    {
+        if (m_plugged && m_backend->openPort() == kDevicePort) {
+            const QByteArray body = GpsStatusReply(static_cast<GpsState>(value % 4));
+            if (replyComing)
+                replyComing(body);
+            m_backend->inject(ReplyFrame(body));
+        }
+    }
+    int queuedReplies() const { return int(m_replies.size()); }
     void unplug()
     {
         m_plugged = false;
@@ -158,10 +214,10 @@ private:
                     m_pulses << body;
                 else
                     *same = body;
-                m_replies << "OK";
+                answerUpload();
             } else if (IsEventLine(body)) {
                 m_event = body;
-                m_replies << "OK";
+                answerUpload();
             } else if (const std::optional<QByteArray> name = ErasedPulseName(body)) {
                 m_pulses.removeIf(
                     [&](const QByteArray &text) { return PulseNameFromText(text) == *name; });
@@ -169,7 +225,14 @@ private:
         }
     }
 
+    void answerUpload()
+    {
+        if (++m_uploads % 3 != 0)
+            m_replies << "OK";
+    }
+
     MemorySerialBackend *m_backend;
+    int m_uploads = 0;
     PacketFramer m_commands;
     QByteArray m_event;
     QList<QByteArray> m_pulses;
@@ -196,21 +259,17 @@ public:
         DeviceLink &link = m_run.link();
         // The walk ticks the timers itself, so that a modal dialog never lets one fire.
         for (QTimer *timer :
-             {link.Timer_Connexion, link.Timer_PortWatch, Form_Base->Timer_Messages})
+             {link.Timer_Connexion(), link.Timer_PortWatch(), Form_Base->Timer_Messages})
             timer->setInterval(24 * 3600 * 1000);
         connect(m_run.backend, &MemorySerialBackend::wrote, this,
                 [this](const QString &, const QByteArray &bytes) { checkWrite(bytes); });
-        m_device.replyComing = [this](const QByteArray &body) {
-            m_known.insert(body);
-            m_replyAfterUpload = m_uploadWritten;
-        };
-        connect(&link, &DeviceLink::connected, this, [this] { m_uploadWritten = false; });
+        m_device.replyComing = [this](const QByteArray &body) { m_known.insert(body); };
         connect(&link, &DeviceLink::listingEnded, this, [this] { m_listed = true; });
-        connect(&link, &DeviceLink::uploadAnswered, this, [this] {
-            if (!m_uploadWritten || !m_replyAfterUpload)
-                fail(QStringLiteral("\"Upload completed\" without an upload answered"));
-            m_uploadWritten = false;
+        connect(&link, &DeviceLink::uploadAnswered, this, [this](const QByteArray &reply) {
+            checkAnswer(reply);
+            m_uploadWaits = false;
         });
+        connect(&link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaits = false; });
         m_answerer.setInterval(0);
         connect(&m_answerer, &QTimer::timeout, this, [this] { answerModal(); });
         m_answerer.start();
@@ -272,10 +331,8 @@ private:
             m_device.deliver(1 + step.value % 3);
             break;
         case Action::NoiseReply:
-            if (m_run.backend->openPort() == kDevicePort) {
-                m_replyAfterUpload = m_uploadWritten;
+            if (m_run.backend->openPort() == kDevicePort)
                 m_run.backend->inject("#x" + QByteArray::number(step.value) + "%");
-            }
             break;
         case Action::Garbage:
             m_run.backend->inject("xx%%" + QByteArray(step.value, 'z'));
@@ -290,26 +347,54 @@ private:
             tick();
             m_device.deliver(step.value);
             break;
+        case Action::GpsStatus:
+            m_device.reportGps(step.value);
+            break;
+        case Action::PassTime:
+            // Up to 5.6 s: deadlines pass, answers come late.
+            m_run.passTime(std::chrono::milliseconds(800 * step.value));
+            break;
+        case Action::UnplugInNextDialog:
+            m_unplugInDialog = true;
+            break;
+        case Action::ReplugCutShort:
+            replug(step.value);
+            break;
         }
     }
 
     void tick()
     {
         DeviceLink &link = m_run.link();
-        if (link.Timer_Connexion->isActive())
+        if (link.Timer_Connexion()->isActive())
             link.Timer_ConnexionTimer();
-        else if (link.Timer_PortWatch->isActive())
+        else if (link.Timer_PortWatch()->isActive())
             link.Timer_PortWatchTimer();
     }
 
-    // Plugged in again, the device is found and listed within the search's time.
-    void replug()
+    // Plugged in again, the device is found and listed within the search's time; or, with
+    // cutAfter, it goes away after that many replies of its listing, the previous listing staying.
+    void replug(std::optional<int> cutAfter = std::nullopt)
     {
         if (m_device.plugged())
             return;
         m_device.plugIn();
         DeviceLink &link = m_run.link();
+        const QList<QByteArray> before = storeTexts();
         const int searchTicks = DeviceLink::kSearchPasses * (int(kPorts.size()) + 1) + 2;
+        for (int i = 0; i < searchTicks && link.state() == LinkState::Searching; ++i) {
+            if (!m_device.hasReplies())
+                tick();
+            m_device.deliver(1);
+        }
+        if (cutAfter) {
+            // Fewer replies than the listing and its "END".
+            m_device.deliver(*cutAfter % m_device.queuedReplies());
+            m_device.unplug();
+            if (storeTexts() != before)
+                fail(QStringLiteral("a listing cut short changed the store"));
+            return;
+        }
         for (int i = 0; i < searchTicks && link.state() != LinkState::ShowingGps; ++i) {
             if (!m_device.hasReplies())
                 tick();
@@ -326,6 +411,8 @@ private:
         QWidget *const modal = QApplication::activeModalWidget();
         if (modal == nullptr)
             return;
+        if (std::exchange(m_unplugInDialog, false))
+            m_device.unplug();
         if (modal == Form_NewPulse) {
             QLineEdit *const field = Form_NewPulse->Edit_Name;
             field->setText(kNames[m_answer % kNames.size()]);
@@ -344,17 +431,58 @@ private:
     {
         const LinkState state = m_run.link().state();
         const bool beforeHandshake =
-            state == LinkState::Searching || state == LinkState::WaitingForDevice;
+            state == LinkState::Searching || state == LinkState::SearchGaveUp;
         if (beforeHandshake && bytes != CommandFrame(kProbeBody))
             fail(QStringLiteral("%1 written before the handshake").arg(QString::fromUtf8(bytes)));
         if (state == LinkState::ReceivingListing && bytes != CommandFrame(kListingRequestBody))
             fail(QStringLiteral("%1 written during the listing").arg(QString::fromUtf8(bytes)));
+        if (m_uploadWaits) {
+            fail(QStringLiteral("%1 written while an upload waits")
+                     .arg(QString::fromUtf8(bytes.left(40))));
+        }
         const QByteArray body = bytes.mid(1).chopped(1);
         if (body.startsWith("<impulse>") || body.startsWith("<event>")) {
             m_known.insert(body);
-            m_uploadWritten = true;
-            m_replyAfterUpload = false;
+            m_uploadWaits = true;
+            // Once written: the time its last byte can have reached the device, at the latest.
+            m_uploadWrittenAt = m_run.link().now();
+            m_uploadBytes = bytes.size();
         }
+    }
+
+    // A reply can answer the upload only after it was written, and a status alone only once
+    // the whole upload can have reached the device.
+    void checkAnswer(const QByteArray &reply)
+    {
+        if (!m_uploadWaits)
+            return fail(QStringLiteral("\"Upload completed\" without an upload waiting"));
+        if (IsGpsStatusAlone(reply)
+            && m_run.link().now() < m_uploadWrittenAt + WireTime(m_uploadBytes))
+            fail(QStringLiteral("the status %1 taken for the answer of an upload on the line")
+                     .arg(QString::fromUtf8(reply)));
+    }
+
+    // Every name of the lists is the name of the text it stands for, and the pulse shown is the
+    // text of the name chosen.
+    void checkNamesIndexTexts()
+    {
+        const ListingStore &store = m_run.store();
+        QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+        if (Items(pulses) != store.pulseNames())
+            return fail(QStringLiteral("the pulse list is not the store's pulses"));
+        const int chosen = Form_PulseDesign->SelectedPulse;
+        if (chosen < 0 || chosen != pulses->currentIndex() || store.pulseLine(chosen) == 0)
+            return;
+        PulseReading reading;
+        try {
+            ParsePulseText(store.ReceivedLines()[store.pulseLine(chosen)], reading);
+        } catch (const LuxoraError &) {
+            return;
+        }
+        if (QString::fromUtf8(reading.durationText)
+            != Form_PulseDesign->Edit_ImpulseDuration->text())
+            fail(QStringLiteral("%1 is shown with another pulse's duration")
+                     .arg(pulses->currentText()));
     }
 
     QList<QByteArray> storeTexts()
@@ -379,8 +507,15 @@ private:
             return fail(QStringLiteral("the two pulse lists differ"));
         if (m_run.link().isConnected() && m_run.backend->openPort() != kDevicePort)
             return fail(QStringLiteral("connected without the device's port open"));
+        if (m_uploadWaits != m_run.link().pendingUpload().has_value())
+            return fail(QStringLiteral("an upload waits that the link does not wait for, or "
+                                       "the other way round"));
+        const QString notice = Form_PulseDesign->Label_Comment->text();
+        if (notice == QLatin1String("Sending") && !m_run.link().pendingUpload())
+            return fail(QStringLiteral("\"Sending\" shown while no upload waits"));
         if (!m_run.reports.isEmpty())
             return fail(QStringLiteral("error report: ") + m_run.reports.join(u'\n'));
+        checkNamesIndexTexts();
     }
 
     LuxoraRun m_run;
@@ -391,8 +526,10 @@ private:
     QTimer m_answerer;
     QSet<QByteArray> m_known;
     bool m_listed = false;
-    bool m_uploadWritten = false;
-    bool m_replyAfterUpload = false;
+    bool m_uploadWaits = false;
+    LinkTime m_uploadWrittenAt {};
+    qsizetype m_uploadBytes = 0;
+    bool m_unplugInDialog = false;
     std::optional<Failure> m_failure;
 };
 

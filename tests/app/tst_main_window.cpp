@@ -83,15 +83,15 @@ void MainWindowTest::startStateShowsTheBandAwaitingTheDevice()
     QCOMPARE(Form_Base->TabControl->tabText(3), QStringLiteral("Timing"));
     QCOMPARE(Form_Base->TabControl->currentIndex(), 0);
     QCOMPARE(Form_Base->TabControl->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(Form_Base->link()->Timer_Connexion->interval(), 600);
-    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
+    QCOMPARE(Form_Base->link()->Timer_Connexion()->interval(), 600);
+    QVERIFY(Form_Base->link()->Timer_Connexion()->isActive());
     QCOMPARE(Form_Base->Timer_Messages->interval(), 2000);
     QVERIFY(!Form_Base->Timer_Messages->isActive());
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
-    QCOMPARE(Form_Base->link()->PortIndex, 1);
-    QCOMPARE(Form_Base->link()->RescanCount, 0);
-    QCOMPARE(Form_Base->link()->SdpoSerial->StartString(), QByteArray("#"));
-    QCOMPARE(Form_Base->link()->SdpoSerial->StopString(), QByteArray("%"));
+    QCOMPARE(Form_Base->link()->PortIndex(), 1);
+    QCOMPARE(Form_Base->link()->RescanCount(), 0);
+    QCOMPARE(Form_Base->link()->SdpoSerial()->StartString(), QByteArray("#"));
+    QCOMPARE(Form_Base->link()->SdpoSerial()->StopString(), QByteArray("%"));
     QVERIFY(Form_Base->FirstActivation);
 }
 

@@ -31,11 +31,11 @@ void PortSearchTest::scanKeepsThePortsThatOpen()
     SetErrorReportHook([](const QString &) {});
     ApplicationWindows windows(backend);
     QCOMPARE(Form_Base->ComboBox_PortCom->count(), 2);
-    QCOMPARE(Form_Base->link()->PortCount, 1);
-    QCOMPARE(Form_Base->link()->PortTable[0], QStringLiteral("COM3"));
+    QCOMPARE(Form_Base->link()->PortCount(), 1);
+    QCOMPARE(Form_Base->link()->PortTable()[0], QStringLiteral("COM3"));
     QCOMPARE(Form_Base->ColorProgress_Connexion->maximum(), 1);
     QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 0);
-    QVERIFY(!Form_Base->link()->SdpoSerial->Active());
+    QVERIFY(!Form_Base->link()->SdpoSerial()->Active());
     QCOMPARE(backend->events(), (QStringList {"open-failed COM1", "open COM3", "close COM3"}));
     SetErrorReportHook({});
 }
@@ -43,7 +43,7 @@ void PortSearchTest::scanKeepsThePortsThatOpen()
 void PortSearchTest::portNamesAreUsedWhole()
 {
     LuxoraRun run({"/dev/ttyUSB0"});
-    QCOMPARE(Form_Base->link()->PortTable[0], QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(Form_Base->link()->PortTable()[0], QStringLiteral("/dev/ttyUSB0"));
     run.backend->clearEvents();
     Form_Base->link()->Timer_ConnexionTimer();
     QCOMPARE(run.backend->openPort(), QStringLiteral("/dev/ttyUSB0"));
@@ -55,8 +55,8 @@ void PortSearchTest::scanNeverWritesBeyondTheTable()
     for (int i = 0; i < 300; ++i)
         many << QStringLiteral("P%1").arg(i);
     LuxoraRun run(many);
-    QCOMPARE(Form_Base->link()->PortCount, 255);
-    QCOMPARE(Form_Base->link()->PortTable[254], QStringLiteral("P254"));
+    QCOMPARE(Form_Base->link()->PortCount(), 255);
+    QCOMPARE(Form_Base->link()->PortTable()[254], QStringLiteral("P254"));
     QCOMPARE(Form_Base->ColorProgress_Connexion->maximum(), 255);
 }
 
@@ -77,7 +77,7 @@ void PortSearchTest::probesEachKeptPortUntilTheDeviceAnswers()
 
     run.backend->inject("##%");
     QCOMPARE(run.backend->events(), (QStringList {"write COM2 $D%"}));
-    QVERIFY(!Form_Base->link()->Timer_Connexion->isActive());
+    QVERIFY(!Form_Base->link()->Timer_Connexion()->isActive());
     QVERIFY(Form_Base->ColorProgress_Connexion->isHidden());
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
     QCOMPARE(Form_Base->Label_ConnexionUSB->palette().color(QPalette::WindowText),
@@ -124,7 +124,7 @@ void PortSearchTest::otherBodiesAreIgnoredWhileWaiting()
     run.backend->inject(bytes);
     QCOMPARE(run.takeWritten(), QByteArray());
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
-    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
+    QVERIFY(Form_Base->link()->Timer_Connexion()->isActive());
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Awaiting \r\nconnexion"));
 }
 
@@ -133,22 +133,22 @@ void PortSearchTest::searchGivesUpAfterTenRebuildsWithoutPorts()
     LuxoraRun run(QStringList {});
     DeviceLink &link = run.link();
     QProgressBar *const bar = Form_Base->ColorProgress_Connexion;
-    QCOMPARE(link.PortCount, 0);
+    QCOMPARE(link.PortCount(), 0);
     // Nothing to try: an empty bar, never the busy look of a range 0..0.
     QVERIFY(bar->maximum() > bar->minimum());
     QCOMPARE(bar->value(), 0);
     for (int tick = 1; tick <= 9; ++tick) {
         link.Timer_ConnexionTimer();
-        QCOMPARE(link.RescanCount, tick);
-        QVERIFY(link.Timer_Connexion->isActive());
+        QCOMPARE(link.RescanCount(), tick);
+        QVERIFY(link.Timer_Connexion()->isActive());
         QCOMPARE(link.state(), LinkState::Searching);
     }
     link.Timer_ConnexionTimer();
-    QCOMPARE(link.RescanCount, 10);
-    QVERIFY(!link.Timer_Connexion->isActive());
-    QCOMPARE(link.state(), LinkState::WaitingForDevice);
-    QVERIFY(link.Timer_PortWatch->isActive());
-    QCOMPARE(link.Timer_PortWatch->interval(), DeviceLink::kWatchIntervalMs);
+    QCOMPARE(link.RescanCount(), 10);
+    QVERIFY(!link.Timer_Connexion()->isActive());
+    QCOMPARE(link.state(), LinkState::SearchGaveUp);
+    QVERIFY(link.Timer_PortWatch()->isActive());
+    QCOMPARE(link.Timer_PortWatch()->interval(), DeviceLink::kWatchIntervalMs);
     QVERIFY(bar->maximum() > bar->minimum());
     QCOMPARE(bar->value(), 0);
 }
@@ -158,24 +158,24 @@ void PortSearchTest::portThatAppearsAfterTheSearchGaveUpRestartsIt()
     LuxoraRun run({"COM1"});
     DeviceLink &link = run.link();
     run.backend->setClearToSend("COM1", false);
-    while (link.Timer_Connexion->isActive())
+    while (link.Timer_Connexion()->isActive())
         link.Timer_ConnexionTimer();
-    QCOMPARE(link.state(), LinkState::WaitingForDevice);
+    QCOMPARE(link.state(), LinkState::SearchGaveUp);
 
     // The same ports: the watch goes on, nothing is opened.
     run.backend->clearEvents();
     QTest::qWait(DeviceLink::kWatchIntervalMs + 200);
     QCOMPARE(run.backend->events(), QStringList());
-    QCOMPARE(link.state(), LinkState::WaitingForDevice);
+    QCOMPARE(link.state(), LinkState::SearchGaveUp);
 
     // A new port: the search starts again from the first port and finds the device there.
     run.backend->setPorts({"COM1", "COM7"});
     QTRY_COMPARE_WITH_TIMEOUT(link.state(), LinkState::Searching,
                               DeviceLink::kWatchIntervalMs + 500);
-    QVERIFY(!link.Timer_PortWatch->isActive());
-    QVERIFY(link.Timer_Connexion->isActive());
-    QCOMPARE(link.RescanCount, 0);
-    QCOMPARE(link.PortCount, 2);
+    QVERIFY(!link.Timer_PortWatch()->isActive());
+    QVERIFY(link.Timer_Connexion()->isActive());
+    QCOMPARE(link.RescanCount(), 0);
+    QCOMPARE(link.PortCount(), 2);
     link.Timer_ConnexionTimer();
     link.Timer_ConnexionTimer();
     QCOMPARE(run.backend->openPort(), QStringLiteral("COM7"));
@@ -209,7 +209,7 @@ void PortSearchTest::unpluggedDeviceIsSearchedForAgain()
     QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
     QVERIFY(!Form_Base->ColorProgress_Connexion->isHidden());
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
-    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
+    QVERIFY(Form_Base->link()->Timer_Connexion()->isActive());
     QVERIFY(run.reports.isEmpty());
 
     // While the device is away its port is neither listed nor opened.

@@ -126,7 +126,10 @@ void CliTest::backupThenRestoreReproduceTheStoreByteForByte()
     const CliOutcome restored = runCli({"--port", empty.portName(), "restore", backup});
     QCOMPARE(restored.status, 0);
     QCOMPARE(FilesUnder(empty.storeFolder()), store);
-    QCOMPARE(restored.out, QStringLiteral("%1 of %1 texts uploaded.\n").arg(store.size()).toUtf8());
+    QCOMPARE(restored.out,
+             QStringLiteral("%1 of %1 texts uploaded. The device holds every text as sent.\n")
+                 .arg(store.size())
+                 .toUtf8());
     QCOMPARE(restored.errLines().size(), 1);
     QVERIFY2(restored.err.startsWith("The device holds no text: this adds the sequence SEQ1 and "
                                      "the pulses "),

@@ -59,7 +59,7 @@ void SerialPtyTest::portIsOpenedWithTheDeviceLineSettings()
     DeviceLink link(backend, {device.slaveName()});
     link.start();
     link.Timer_ConnexionTimer();
-    QVERIFY(link.SdpoSerial->Active());
+    QVERIFY(link.SdpoSerial()->Active());
     QTRY_COMPARE(device.received(), QByteArray("$#%"));
 
     const std::optional<LineSettings> line = ReadLineSettings(device.master());

@@ -64,10 +64,10 @@ bool DeviceRun::start(const QStringList &simulatorOptions)
     QObject::connect(&m_windows->link(), &DeviceLink::commandWritten, Form_Base,
                      [this](const QByteArray &bytes) { written << bytes; });
     // Connected after the main window's own handler, so it sees what that handler made.
-    QObject::connect(Form_Base->link()->SdpoSerial, &TSdpoSerial::OnPacket, Form_Base, [this] {
+    QObject::connect(Form_Base->link()->SdpoSerial(), &TSdpoSerial::OnPacket, Form_Base, [this] {
         HandledPacket packet;
-        if (Form_Base->link()->SdpoSerial->Active())
-            packet.body = Form_Base->link()->SdpoSerial->CurrentPacket();
+        if (Form_Base->link()->SdpoSerial()->Active())
+            packet.body = Form_Base->link()->SdpoSerial()->CurrentPacket();
         packet.linkState = Form_Base->link()->state();
         packet.gpsStatus = Form_Base->Label_GPSStatus1->text();
         packet.gpsColor = Form_Base->Label_GPSStatus1->palette().color(QPalette::WindowText);

@@ -17,7 +17,7 @@ class ApplicationWindows;
 struct HandledPacket
 {
     QByteArray body;
-    LinkState linkState = LinkState::WaitingForDevice;
+    LinkState linkState = LinkState::NotStarted;
     QString gpsStatus;
     QColor gpsColor;
     bool dataShown = false;

@@ -84,7 +84,9 @@ void FilesTest::backupAndRestoreThroughTheWindows()
     AnswerNextMessage(&told);
     trigger("Action_RestoreDevice");
     QTRY_COMPARE_WITH_TIMEOUT(told.text,
-                              QStringLiteral("All %1 texts were uploaded.").arg(seeded.size()),
+                              QStringLiteral("All %1 texts were uploaded, and the device holds "
+                                             "each as sent.")
+                                  .arg(seeded.size()),
                               kLinkTimeoutMs);
     QCOMPARE(stored(run), seeded);
     // The restored pulses are in both lists, as the device now lists them.

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -72,17 +73,17 @@ void LinkTest::deviceIsFoundListedAndReportsItsGpsState()
 
     // Only the simulator's port is searched, and it opens.
     QCOMPARE(Items(Form_Base->ComboBox_PortCom), QStringList {run.port()});
-    QCOMPARE(Form_Base->link()->PortCount, 1);
-    QCOMPARE(Form_Base->link()->PortTable[0], run.port());
+    QCOMPARE(Form_Base->link()->PortCount(), 1);
+    QCOMPARE(Form_Base->link()->PortTable()[0], run.port());
 
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
                               kLinkTimeoutMs);
     QCOMPARE(fontColor(Form_Base->Label_ConnexionUSB), kGreen);
-    QVERIFY(!Form_Base->link()->Timer_Connexion->isActive());
+    QVERIFY(!Form_Base->link()->Timer_Connexion()->isActive());
     QVERIFY(Form_Base->ColorProgress_Connexion->isHidden());
     QVERIFY(Form_Base->Image_LogoGPS->isVisible());
     QVERIFY(Form_Base->Label_GPSStatus1->isVisible());
-    QCOMPARE(Form_Base->link()->SdpoSerial->Device(), run.port());
+    QCOMPARE(Form_Base->link()->SdpoSerial()->Device(), run.port());
 
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     // The probe's answer starts the listing; its replies keep state 1 until "END".
@@ -168,11 +169,16 @@ void LinkTest::listingWithoutEndKeepsReceivingAndTheWindowsWork()
     DeviceRun run;
     QVERIFY(run.start({QStringLiteral("--no-end")}));
     const int texts = 1 + int(run.storedPulseNames().size());
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->store().LineCount(), texts, kLinkTimeoutMs);
+    const auto listed = [&run] {
+        return int(std::count_if(run.handled.cbegin(), run.handled.cend(), [](const auto &packet) {
+            return packet.linkState == LinkState::ReceivingListing && packet.body != "#";
+        }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(listed(), texts, kLinkTimeoutMs);
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
-    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], run.storedEvent());
-    // The lists are filled only at "END".
+    // The copy and the lists take the listing only at "END".
+    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
     QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
 
@@ -192,7 +198,7 @@ void LinkTest::silentDeviceStaysConnectedWithoutListing()
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
 
     // The listing request goes unanswered.
-    QSignalSpy packets(Form_Base->link()->SdpoSerial, &TSdpoSerial::OnPacket);
+    QSignalSpy packets(Form_Base->link()->SdpoSerial(), &TSdpoSerial::OnPacket);
     QVERIFY(!packets.wait(1500));
     QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
     QCOMPARE(Form_Base->link()->store().LineCount(), 0);
@@ -235,8 +241,8 @@ void LinkTest::unpluggedDeviceRestartsTheSearch()
     QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
     QVERIFY(Form_Base->ColorProgress_Connexion->isVisible());
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
-    QVERIFY(!Form_Base->link()->SdpoSerial->Active());
-    QVERIFY(Form_Base->link()->Timer_Connexion->isActive());
+    QVERIFY(!Form_Base->link()->SdpoSerial()->Active());
+    QVERIFY(Form_Base->link()->Timer_Connexion()->isActive());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -294,7 +300,7 @@ void LinkTest::deviceBackAfterActionsWhileAwayIsListedAgain()
     QCOMPARE(run.written.size(), writtenBefore);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("       "));
     if (afterTheSearchGaveUp) {
-        QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::WaitingForDevice,
+        QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::SearchGaveUp,
                                   kLinkTimeoutMs);
         QCOMPARE(Form_Base->ColorProgress_Connexion->value(), 0);
     }

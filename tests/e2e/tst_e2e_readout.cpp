@@ -28,7 +28,7 @@ QString clockLine()
     return lines.isEmpty() ? QString() : lines.first();
 }
 
-// Firings 1 to 5 of a sequence that starts later than now.
+// Firings 1 to 5 of a sequence that starts later than now, in UTC; the local time follows.
 QStringList firstFirings(const QDateTime &start, int period)
 {
     QStringList lines;
@@ -36,15 +36,17 @@ QStringList firstFirings(const QDateTime &start, int period)
         lines << QStringLiteral("#%1 %2 UTC")
                      .arg(firing + 1)
                      .arg(start.addSecs(qint64(firing) * period)
-                              .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     return lines;
 }
 
 bool showsAll(const QStringList &lines)
 {
     const QStringList shown = readout();
-    return std::all_of(lines.begin(), lines.end(),
-                       [&shown](const QString &line) { return shown.contains(line); });
+    return std::all_of(lines.begin(), lines.end(), [&shown](const QString &line) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [&line](const QString &one) { return one.startsWith(line); });
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "luxora_run.h"
 #include "user_actions.h"
 #include "windows/build_sequence/build_sequence.h"
+#include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "worked_examples.h"
 
@@ -81,7 +82,7 @@ void UploadsTest::updateStoresTheEditedPulse()
     QVERIFY(entry >= 0);
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
     QCOMPARE(Form_PulseDesign->SelectedPulse, entry);
-    QCOMPARE(WaveformKind, int(kTriangle));
+    QCOMPARE(Form_PulseDesign->draft().kind(), int(kTriangle));
     Click(Form_PulseDesign->SpeedButton_Square);
     typeOver(Form_PulseDesign->Edit_ImpulseDuration, QStringLiteral("3"));
     QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Return);
@@ -331,10 +332,22 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     typeOver(Form_PulseDesign->Edit_ImpulseDuration, QString());
     QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Backspace);
     qsizetype written = run.written.size();
-    AnswerNameDialog(QStringLiteral("CRIMSON"));
+    QStringList refused;
+    AnswerModals({[](QWidget *) {
+                      QTest::keyClicks(Form_NewPulse->Edit_Name, QStringLiteral("CRIMSON"));
+                      QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Return);
+                  },
+                  [&refused](QWidget *modal) {
+                      auto *box = qobject_cast<QMessageBox *>(modal);
+                      QVERIFY2(box != nullptr, "a warning should open");
+                      refused << box->text();
+                      box->accept();
+                  }});
     Click(Form_PulseDesign->SpeedButton_Rename);
     QCOMPARE(run.written.size(), written);
-    QCOMPARE(run.reports.size(), 1);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().startsWith(QStringLiteral("A pulse lasts 1 to 200 ms")),
+             qPrintable(refused.first()));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
 
     // Rename of the pulse the sequence fires, declined.

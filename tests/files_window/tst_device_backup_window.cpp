@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -41,10 +42,10 @@ const QList<QByteArray> kListed {EventText("P1"), PulseText("P1"),
 // The program against a device that listed kListed.
 struct ListedRun
 {
-    ListedRun()
+    explicit ListedRun(const QList<QByteArray> &texts = kListed)
     {
         run.connectDevice();
-        run.list(kListed);
+        run.list(texts);
         run.takeWritten();
     }
     // The next bytes written, once written.
@@ -88,8 +89,11 @@ private slots:
     void initTestCase();
     void theConnectionBandOffersBackupAndRestore();
     void backupSavesEveryListedText();
+    void backupKeepsEveryTextOfASharedName();
     void backupOfACutListingWarnsOfWhatWasNotSaved();
     void restoreUploadsOneAtATimeAndTheListsFollow();
+    void restoreNamesWhatTheDeviceDoesNotHold();
+    void restoreIntoAnEmptyDeviceLoadsWhatItHolds();
     void cancelStopsOnceTheUploadUnderWayIsAnswered();
     void deviceLostMidwayStopsTheRestoreNamingTheFile();
     void badFolderIsRefusedBeforeAnythingIsSent();
@@ -129,6 +133,32 @@ void DeviceBackupWindowTest::backupSavesEveryListedText()
     QCOMPARE(told.icon, QMessageBox::Information);
     QVERIFY2(told.text.contains(u"2 pulses and 1 sequence"), qPrintable(told.text));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
+}
+
+void DeviceBackupWindowTest::backupKeepsEveryTextOfASharedName()
+{
+    // Two files of the device hold pulses named P1.
+    const QByteArray first = PulseText("P1", 255, 0, 0);
+    const QByteArray second = PulseText("P1", 0, 255, 0);
+    ListedRun listed({EventText("P1"), first, second, PulseText("P1 (2)")});
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    Told told;
+    FileDialogAnswers answers({folder});
+    AnswerNextModal(CloseMessage(&told));
+    action("Action_BackUpDevice")->trigger();
+    QCOMPARE(FilesUnder(folder),
+             (QMap<QString, QByteArray> {{"event.eve", EventText("P1")},
+                                         {"impuls/P1.imp", first},
+                                         {"impuls/P1 (2).imp", PulseText("P1 (2)")},
+                                         {"impuls/P1 (3).imp", second}}));
+    QVERIFY2(told.text.contains(u"3 pulses and 1 sequence")
+                 && told.text.contains(u"numbered file name: P1 (3).imp."),
+             qPrintable(told.text));
+    // The folder reads back whole: every text, the numbered one under its pulse's name.
+    QList<QByteArray> read;
+    for (const DeviceText &text : ReadBackupFolder(folder))
+        read << text.text;
+    QCOMPARE(read, (QList<QByteArray> {PulseText("P1 (2)"), second, first, EventText("P1")}));
 }
 
 void DeviceBackupWindowTest::backupOfACutListingWarnsOfWhatWasNotSaved()
@@ -183,11 +213,18 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
                      "The device holds 3 texts: this replaces the sequence SEQ1 and the pulse P2; "
                      "keeps the pulse P1; adds the pulse NEW.\n\n"),
                  qPrintable(progress()->labelText()));
-        if (i == order.size() - 1)
-            AnswerNextMessage(&told);
         listed.run.backend->inject("#OK%");
     }
-    QTRY_COMPARE(told.text, QStringLiteral("All 3 texts were uploaded."));
+    // Then the device lists what it holds, and the lists follow.
+    QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
+    QVERIFY2(progress()->labelText().startsWith(u"Listing the device again"),
+             qPrintable(progress()->labelText()));
+    AnswerNextMessage(&told);
+    listed.run.list({event, kListed[1], changed, added});
+    QTRY_COMPARE(told.text,
+                 QStringLiteral("All 3 texts were uploaded, and the device holds each "
+                                "as sent."));
+    QCOMPARE(told.icon, QMessageBox::Information);
     QTRY_VERIFY(progress() == nullptr);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 3);
     QCOMPARE(listed.run.link().pulseNames()->stringList(),
@@ -195,6 +232,64 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
     QCOMPARE(listed.run.store().ReceivedLines()[1], event);
     QCOMPARE(listed.run.store().ReceivedLines()[3], changed);
     QCOMPARE(listed.run.store().ReceivedLines()[4], added);
+}
+
+void DeviceBackupWindowTest::restoreNamesWhatTheDeviceDoesNotHold()
+{
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    const QByteArray kept = PulseText("A");
+    const QByteArray lost = PulseText("B");
+    WriteFileBytes(PulseFilePath(folder, "A"), kept);
+    WriteFileBytes(PulseFilePath(folder, "B"), lost);
+    FileDialogAnswers answers({folder});
+    action("Action_RestoreDevice")->trigger();
+    for (const QByteArray &text : {kept, lost}) {
+        QCOMPARE(listed.nextWrite(), "$" + text + "%");
+        listed.run.backend->inject("#OK%");
+    }
+    // Both answered, yet the device lists A only.
+    QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
+    Told told;
+    AnswerNextMessage(&told);
+    listed.run.list(kListed + QList<QByteArray> {kept});
+    QTRY_VERIFY(!told.text.isEmpty());
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QCOMPARE(told.text,
+             QStringLiteral("2 of 2 texts uploaded. The device does not hold as sent: ")
+                 + PulseFilePath(folder, "B") + u'.');
+    QCOMPARE(listed.run.link().pulseNames()->stringList(),
+             (QStringList {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("A")}));
+}
+
+void DeviceBackupWindowTest::restoreIntoAnEmptyDeviceLoadsWhatItHolds()
+{
+    ListedRun listed(QList<QByteArray> {});
+    const QString folder = listed.folder.filePath(QStringLiteral("backup"));
+    const QList<QByteArray> texts {PulseText("A", 255, 0, 0, kSquare, 4),
+                                   PulseText("B", 0, 0, 255, kRampUp, 9)};
+    WriteFileBytes(PulseFilePath(folder, "A"), texts[0]);
+    WriteFileBytes(PulseFilePath(folder, "B"), texts[1]);
+    FileDialogAnswers answers({folder});
+    action("Action_RestoreDevice")->trigger();
+    for (const QByteArray &text : texts) {
+        QCOMPARE(listed.nextWrite(), "$" + text + "%");
+        listed.run.backend->inject("#OK%");
+    }
+    QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
+    Told told;
+    AnswerNextMessage(&told);
+    listed.run.list(texts);
+    QTRY_COMPARE(told.icon, QMessageBox::Information);
+    // The list shows the device's pulses and the one chosen is loaded: Update sends it as held.
+    QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+    QCOMPARE(Items(pulses), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(pulses->currentIndex(), 1);
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("9"));
+    QCOMPARE(listed.nextWrite(), QByteArray("$G%"));
+    Form_PulseDesign->SpeedButton_Send->click();
+    QCOMPARE(listed.run.takeWritten(), "$" + texts[1] + "%");
 }
 
 void DeviceBackupWindowTest::cancelStopsOnceTheUploadUnderWayIsAnswered()
@@ -213,12 +308,18 @@ void DeviceBackupWindowTest::cancelStopsOnceTheUploadUnderWayIsAnswered()
     QVERIFY(progress()->isVisible());
     QVERIFY2(progress()->labelText().startsWith(u"Stopping"), qPrintable(progress()->labelText()));
 
+    listed.run.backend->inject("#OK%");
+    QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
     Told told;
     AnswerNextMessage(&told);
-    listed.run.backend->inject("#OK%");
-    QTRY_COMPARE(told.text, QStringLiteral("Cancelled: 1 of 2 texts uploaded."));
+    listed.run.list(kListed + QList<QByteArray> {PulseText("A")});
+    QTRY_COMPARE(told.text,
+                 QStringLiteral("Cancelled: 1 of 2 texts uploaded. The device does not "
+                                "hold as sent: ")
+                     + PulseFilePath(folder, "B") + u'.');
     QVERIFY(progress() == nullptr || !progress()->isVisible());
-    QCOMPARE(listed.run.takeWritten(), QByteArray());
+    // Nothing of B: only the GPS request of the pulse window once the listing is in.
+    QCOMPARE(listed.run.takeWritten(), QByteArray("$G%"));
     QVERIFY(listed.run.link().pulseNames()->stringList().contains(QStringLiteral("A")));
     QVERIFY(!listed.run.link().pulseNames()->stringList().contains(QStringLiteral("B")));
 }

@@ -59,7 +59,7 @@ struct Design
     {
         return Design {Form_PulseDesign->Edit_ImpulseDuration->text(),
                        Form_PulseDesign->Label_ImpulseMaxLevel->text(),
-                       WaveformKind,
+                       Form_PulseDesign->draft().kind(),
                        Form_PulseDesign->uELED_FlashColor->color(),
                        PulseSeries ? PulseSeries->points() : std::vector<ChartPoint>(),
                        Form_PulseDesign->ComboBox_FichiersImp->currentText()};
@@ -203,7 +203,7 @@ void PulseFilesTest::saveRefusesAPulseThatLoadWouldRefuse()
     action("Action_SavePulse")->trigger();
     QVERIFY2(told.text.startsWith(path
                                   + QStringLiteral(": the pulse cannot be saved as it stands: "
-                                                   "line 4: the duration 0 ms"))
+                                                   "A pulse lasts 1 to 200 ms"))
                  && told.text.contains(u"Nothing was saved"),
              qPrintable(told.text));
     QVERIFY(!QFile::exists(path));

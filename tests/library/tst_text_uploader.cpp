@@ -12,29 +12,40 @@ namespace {
 
 const QString kPort = QStringLiteral("COM1");
 
-// A device link over the in-memory port, connected and listed.
+// A device link over the in-memory port, connected and listed; its clock stands still until
+// moved.
 struct ListedLink
 {
     explicit ListedLink(const QList<QByteArray> &texts)
         : backend(new MemorySerialBackend)
         , link(backend)
     {
+        link.setClock([this] { return now; });
         backend->setPorts({kPort});
         link.start();
         link.Timer_ConnexionTimer();
         backend->inject("##%");
-        for (const QByteArray &text : texts)
-            backend->inject("#" + text + "%");
-        backend->inject("#END%");
+        list(texts);
         backend->takeWritten(kPort);
     }
 
+    void list(const QList<QByteArray> &texts)
+    {
+        for (const QByteArray &text : texts)
+            backend->inject("#" + text + "%");
+        backend->inject("#END%");
+    }
     // The next bytes written, once written.
     QByteArray nextWrite()
     {
         if (!QTest::qWaitFor([this] { return !backend->written(kPort).isEmpty(); }))
             return {};
         return backend->takeWritten(kPort);
+    }
+    void passTime(LinkTime time)
+    {
+        now += time;
+        link.checkAnswerDeadline();
     }
     QStringList names() const { return link.pulseNames()->stringList(); }
     QList<QByteArray> lines() const
@@ -47,6 +58,7 @@ struct ListedLink
 
     MemorySerialBackend *backend; // owned by the link's serial component
     DeviceLink link;
+    LinkTime now {};
 };
 
 DeviceText pulseFile(const QByteArray &name, int red = 255)
@@ -79,7 +91,9 @@ class TextUploaderTest : public QObject
 private slots:
     void initTestCase();
     void eachUploadWaitsForTheAnswerToTheOneBefore();
-    void answeredTextsReachTheStoreAndTheNames();
+    void aStatusWhileTheUploadIsOnTheLineIsNoAnswer();
+    void theDeviceIsListedAgainAndEveryTextCompared_data();
+    void theDeviceIsListedAgainAndEveryTextCompared();
     void everyPacketIsAnnouncedBeforeItIsHandled();
     void stopsAtTheFirstFailureNamingTheFile_data();
     void stopsAtTheFirstFailureNamingTheFile();
@@ -110,34 +124,80 @@ void TextUploaderTest::eachUploadWaitsForTheAnswerToTheOneBefore()
         QCOMPARE(device.backend->takeWritten(kPort), QByteArray());
         device.backend->inject("#OK%");
     }
-    QTRY_COMPARE(finished.size(), 1);
+    // Then the device lists what it holds.
+    QCOMPARE(device.nextWrite(), QByteArray("$D%"));
+    QVERIFY(finished.isEmpty());
+    device.list({texts[2].text, PulseText("OLD"), texts[0].text, texts[1].text});
+    QCOMPARE(finished.size(), 1);
     const UploadResult result = resultOf(finished);
     QCOMPARE(result.outcome, UploadResult::Outcome::Done);
     QCOMPARE(result.uploaded, 3);
-    QCOMPARE(result.summary(), QStringLiteral("3 of 3 texts uploaded."));
+    QVERIFY(result.succeeded());
+    QCOMPARE(result.summary(),
+             QStringLiteral("3 of 3 texts uploaded. The device holds every text as sent."));
     QVERIFY(!uploader.isRunning());
+    QCOMPARE(device.link.state(), LinkState::ShowingGps);
 }
 
-void TextUploaderTest::answeredTextsReachTheStoreAndTheNames()
+void TextUploaderTest::aStatusWhileTheUploadIsOnTheLineIsNoAnswer()
 {
-    const QByteArray old = PulseText("OLD", 1);
-    ListedLink device({old, PulseText("KEEP")});
+    ListedLink device({});
+    TextUploader uploader(&device.link);
+    const QList<DeviceText> texts {pulseFile("A"), pulseFile("B")};
+    uploader.start(texts);
+    QCOMPARE(device.nextWrite(), frame(texts[0]));
+    device.backend->inject("#+%#-%#@%#*%");
+    QTest::qWait(20);
+    QCOMPARE(device.backend->takeWritten(kPort), QByteArray());
+    QCOMPARE(device.link.state(), LinkState::WaitingForUpload);
+    device.backend->inject("#OK%");
+    QCOMPARE(device.nextWrite(), frame(texts[1]));
+}
+
+void TextUploaderTest::theDeviceIsListedAgainAndEveryTextCompared_data()
+{
+    QTest::addColumn<QList<QByteArray>>("holds");
+    QTest::addColumn<QStringList>("notHeld");
+    const DeviceText a = pulseFile("A");
+    const DeviceText b = pulseFile("B");
+    const DeviceText event = eventFile("A");
+    QTest::newRow("all, in another order")
+        << QList<QByteArray> {event.text, b.text, a.text} << QStringList();
+    QTest::newRow("one missing") << QList<QByteArray> {event.text, a.text} << QStringList {b.path};
+    QTest::newRow("one changed") << QList<QByteArray> {event.text, a.text, PulseText("B", 1)}
+                                 << QStringList {b.path};
+    QTest::newRow("none") << QList<QByteArray>() << QStringList {a.path, b.path, event.path};
+}
+
+void TextUploaderTest::theDeviceIsListedAgainAndEveryTextCompared()
+{
+    QFETCH(QList<QByteArray>, holds);
+    QFETCH(QStringList, notHeld);
+    ListedLink device({PulseText("KEEP")});
     TextUploader uploader(&device.link);
     QSignalSpy finished(&uploader, &TextUploader::finished);
-    const DeviceText replacement = pulseFile("OLD", 2);
-    const DeviceText added = pulseFile("NEW");
-    const DeviceText event = eventFile("NEW");
-    uploader.start({replacement, added, event});
-    for (const DeviceText &text : {replacement, added, event}) {
+    const QList<DeviceText> texts {pulseFile("A"), pulseFile("B"), eventFile("A")};
+    uploader.start(texts);
+    for (const DeviceText &text : texts) {
         QCOMPARE(device.nextWrite(), frame(text));
         device.backend->inject("#OK%");
     }
-    QTRY_COMPARE(finished.size(), 1);
-    QCOMPARE(device.names(),
-             (QStringList {QStringLiteral("OLD"), QStringLiteral("KEEP"), QStringLiteral("NEW")}));
-    QCOMPARE(device.lines(),
-             (QList<QByteArray> {event.text, replacement.text, PulseText("KEEP"), added.text}));
-    QCOMPARE(device.link.state(), LinkState::ShowingGps);
+    QCOMPARE(device.nextWrite(), QByteArray("$D%"));
+    device.list(holds);
+    QCOMPARE(finished.size(), 1);
+    const UploadResult result = resultOf(finished);
+    QVERIFY(result.checked);
+    QCOMPARE(result.notHeld, notHeld);
+    QCOMPARE(result.succeeded(), notHeld.isEmpty());
+    if (!notHeld.isEmpty()) {
+        QVERIFY2(result.summary().endsWith(QStringLiteral("The device does not hold as sent: ")
+                                           + notHeld.join(QStringLiteral(", ")) + u'.'),
+                 qPrintable(result.summary()));
+    }
+    // The windows' copy is what the device listed.
+    QCOMPARE(device.lines().size(), holds.size());
+    for (const QByteArray &text : holds)
+        QVERIFY(device.lines().contains(text));
 }
 
 void TextUploaderTest::everyPacketIsAnnouncedBeforeItIsHandled()
@@ -155,21 +215,23 @@ void TextUploaderTest::stopsAtTheFirstFailureNamingTheFile_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("checked");
     QTest::newRow("no answer") << QStringLiteral("silent")
-                               << QStringLiteral("did not answer the upload within 0.05 s");
+                               << QStringLiteral("did not answer the upload within 5 s") << true;
     QTest::newRow("device lost") << QStringLiteral("unplug")
-                                 << QStringLiteral("went away before it answered");
+                                 << QStringLiteral("went away before it answered") << false;
     QTest::newRow("another upload waits")
-        << QStringLiteral("busy") << QStringLiteral("not sent: the device has not answered");
+        << QStringLiteral("busy")
+        << QStringLiteral("not sent: The device has not answered the last upload yet.") << false;
 }
 
 void TextUploaderTest::stopsAtTheFirstFailureNamingTheFile()
 {
     QFETCH(QString, fault);
     QFETCH(QString, problem);
+    QFETCH(bool, checked);
     ListedLink device({PulseText("P")});
     TextUploader uploader(&device.link);
-    uploader.setAnswerTimeout(std::chrono::milliseconds(50));
     QSignalSpy finished(&uploader, &TextUploader::finished);
     const QList<DeviceText> texts {pulseFile("A"), pulseFile("B"), pulseFile("C")};
     uploader.start(texts);
@@ -183,6 +245,15 @@ void TextUploaderTest::stopsAtTheFirstFailureNamingTheFile()
         // The answer to B comes, then someone else's upload is written before C.
         device.backend->inject("#OK%");
         QVERIFY(device.link.uploadEvent(EventText("P")));
+    } else {
+        // A moment before the deadline the upload still waits.
+        const LinkTime deadline = device.link.pendingUpload()->deadline;
+        device.passTime(deadline - device.now - LinkTime(1));
+        QVERIFY(finished.isEmpty());
+        device.passTime(LinkTime(1));
+        // Not confirmed, the device is listed again: it holds A, not B.
+        QCOMPARE(device.nextWrite(), QByteArray("$D%"));
+        device.list({PulseText("P"), texts[0].text});
     }
     QTRY_COMPARE(finished.size(), 1);
     const UploadResult result = resultOf(finished);
@@ -191,6 +262,12 @@ void TextUploaderTest::stopsAtTheFirstFailureNamingTheFile()
     QCOMPARE(result.failedPath, failed.path);
     QVERIFY2(result.problem.contains(problem), qPrintable(result.problem));
     QVERIFY(result.summary().startsWith(failed.path + QStringLiteral(": ")));
+    QCOMPARE(result.checked, checked);
+    if (checked)
+        QCOMPARE(result.notHeld, (QStringList {texts[1].path, texts[2].path}));
+    else
+        QVERIFY(result.summary().contains(u"What the device holds is not checked: "));
+    QVERIFY(!result.succeeded());
     // Nothing more is written for the texts after it.
     QTest::qWait(100);
     const QByteArray after = device.backend->takeWritten(kPort);
@@ -206,13 +283,16 @@ void TextUploaderTest::cancelStopsBetweenUploads()
     uploader.start({pulseFile("A"), pulseFile("B")});
     QCOMPARE(device.backend->takeWritten(kPort), frame(pulseFile("A")));
     uploader.cancel();
-    // The upload under way is still answered and kept.
+    // The upload under way is still answered, and the device listed again.
     QVERIFY(finished.isEmpty());
     device.backend->inject("#OK%");
-    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(device.nextWrite(), QByteArray("$D%"));
+    device.list({pulseFile("A").text});
+    QCOMPARE(finished.size(), 1);
     const UploadResult result = resultOf(finished);
     QCOMPARE(result.outcome, UploadResult::Outcome::Cancelled);
     QCOMPARE(result.uploaded, 1);
+    QCOMPARE(result.notHeld, QStringList {pulseFile("B").path});
     QCOMPARE(device.backend->takeWritten(kPort), QByteArray());
     QCOMPARE(device.names(), QStringList {QStringLiteral("A")});
 }

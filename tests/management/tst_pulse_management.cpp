@@ -323,9 +323,10 @@ void PulseManagementTest::renameThatCannotBeUploadedWritesNothing_data()
     // A pulse of the device without a waveform kind, with a new duration typed: no curve.
     QByteArray custom = PulseText("TAP");
     custom.replace("<type>\r\nsquare\r\n", "<type>\r\ncustom\r\n");
-    QTest::newRow("empty duration") << PulseText("TAP") << QString() << QStringLiteral("\"\"");
+    QTest::newRow("empty duration")
+        << PulseText("TAP") << QString() << QStringLiteral("A pulse lasts 1 to 200 ms");
     QTest::newRow("custom pulse, new duration")
-        << custom << QStringLiteral("5") << QStringLiteral("no curve for 5 ms");
+        << custom << QStringLiteral("5") << QStringLiteral("has no samples for 5 ms");
 }
 
 void PulseManagementTest::renameThatCannotBeUploadedWritesNothing()
@@ -337,14 +338,11 @@ void PulseManagementTest::renameThatCannotBeUploadedWritesNothing()
     listDevice(texts);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TAP"));
     Form_PulseDesign->Edit_ImpulseDuration->setText(duration);
-    // A duration that is no number reaches the error report, a missing curve a warning.
-    const bool reported = duration.isEmpty();
     Box warning;
-    AnswerModals(reported ? QList<ModalAnswer> {typeName("TIP")}
-                          : QList<ModalAnswer> {typeName("TIP"), press(QMessageBox::Ok, &warning)});
+    AnswerModals({typeName("TIP"), press(QMessageBox::Ok, &warning)});
     Form_PulseDesign->SpeedButton_Rename->click();
-    const QString shown = reported ? m_run->reports.join(u'\n') : warning.text;
-    QVERIFY2(shown.contains(told), qPrintable(shown));
+    QVERIFY2(warning.text.contains(told), qPrintable(warning.text));
+    QVERIFY(m_run->reports.isEmpty());
     QCOMPARE(m_run->takeWritten(), QByteArray());
     for (int line = 1; line <= 3; ++line)
         QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
@@ -454,7 +452,7 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
-    QCOMPARE(Form_PulseDesign->PulseRed, 255);
+    QCOMPARE(Red(Form_PulseDesign->draft().colour()), 255);
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TIP.imp>%$G%"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }

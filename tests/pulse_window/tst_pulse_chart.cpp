@@ -56,6 +56,7 @@ private slots:
     void barsTouchAndFillTheTimeAxis();
     void barsBeyondTheUpperBoundAreNotDrawn();
     void levelsAboveTheTopAreCutAtTheTop();
+    void fullLevelSquareShowsAsBarsUnderThePlot();
     void barsOfEveryColourStandOutFromThePlot_data();
     void barsOfEveryColourStandOutFromThePlot();
     void lampShowsItsColourAndReportsEveryRelease_data();
@@ -164,9 +165,31 @@ void PulseChartTest::levelsAboveTheTopAreCutAtTheTop()
     const Found red = find(image, Qt::red);
     const Found blue = find(image, Qt::blue);
     QVERIFY(blue.columns > 0);
-    QCOMPARE(blue.topRow, red.topRow);
+    // The highest level leaves room above it; beyond the room a bar is cut at the top.
     QVERIFY(blue.topRow > 0);
+    QVERIFY(red.topRow > blue.topRow);
     QCOMPARE(find(image, Qt::green).columns, 0);
+}
+
+void PulseChartTest::fullLevelSquareShowsAsBarsUnderThePlot()
+{
+    // The demo's FLASH: white at the full level over the whole time axis.
+    PulseChart chart;
+    chart.resize(841, 387);
+    auto *series = new BarSeries(&chart);
+    chart.addSeries(series);
+    for (int i = 0; i < 10; ++i)
+        series->append(i, 255, 0xFFFFFF);
+    const QImage image = render(chart);
+    const Found white = find(image, Qt::white);
+    QVERIFY(white.columns > 700);
+    // Above the bars, across the plot, its grey: the bars are seen as bars.
+    const QColor plotGrey(0x8C, 0x8C, 0x8C);
+    const int above = white.topRow - 4;
+    int greyColumns = 0;
+    for (int x = 0; x < image.width(); ++x)
+        greyColumns += image.pixelColor(x, above) == plotGrey ? 1 : 0;
+    QVERIFY2(greyColumns > 700, qPrintable(QString::number(greyColumns)));
 }
 
 void PulseChartTest::barsOfEveryColourStandOutFromThePlot_data()

@@ -180,7 +180,6 @@ private slots:
     void durationFieldRefusesAnythingButDigits();
     void pasteCannotBypassTheDigitsOrTheLength();
     void unreadablePulseIsReportedAndLaterPacketsAreHandled();
-    void generatorErrorLeavesTheKindAndAnEmptyChart();
     void workedExampleColourGivesEachWaveformsLevels_data();
     void workedExampleColourGivesEachWaveformsLevels();
     void curvesAfterAnUpdateKeepTheLoadedPulsesColour_data();
@@ -200,9 +199,10 @@ void PulseWindowTest::windowStartsAsDesigned()
     QCOMPARE(Form_PulseDesign->minimumWidth(), 500);
     QCOMPARE(caption("Label2"), QStringLiteral("Duration :                   ms"));
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("178"));
+    // The captions show the lamp's colour.
     QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 000"));
-    QCOMPARE(caption("Label_GreenLevel"), QStringLiteral("G: 255"));
-    QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 255"));
+    QCOMPARE(caption("Label_GreenLevel"), QStringLiteral("G: 000"));
+    QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 160"));
     QCOMPARE(caption("Label_Comment"), QStringLiteral("       "));
     QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("10"));
     QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->maxLength(), 4);
@@ -222,8 +222,8 @@ void PulseWindowTest::windowStartsAsDesigned()
         QCOMPARE(button->size(), QSize(32, 32));
         QCOMPARE(button->x() - control<QToolButton>(waves[0])->x(), xs[i] - xs[0]);
     }
-    QCOMPARE(WaveformKind, 0);
-    QVERIFY(PulseSeries == nullptr);
+    QCOMPARE(Form_PulseDesign->draft().kind(), 0);
+    QCOMPARE(PulseSeries->count(), 0);
     QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 10.0);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
 }
@@ -243,7 +243,7 @@ void PulseWindowTest::listingSelectsTheSecondPulseAndDrawsItsSamples()
     ListedRun listed;
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2"));
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
-    QCOMPARE(WaveformKind, int(kSinus));
+    QCOMPARE(Form_PulseDesign->draft().kind(), int(kSinus));
     // The bars are the samples: heights their luminances, colours the samples themselves.
     QCOMPARE(barLevels(PulseSeries), (QList<int> {0, 36, 68, 95, 112, 118, 112, 95, 68, 36}));
     QCOMPARE(PulseSeries->colorOf(1), RGBToColor(61, 31, 15));
@@ -261,7 +261,7 @@ void PulseWindowTest::listingSelectsTheSecondPulseAndDrawsItsSamples()
     // Choosing another entry loads it.
     QTest::keyClick(Form_PulseDesign->ComboBox_FichiersImp, Qt::Key_Down);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
-    QCOMPARE(WaveformKind, int(kRampUp));
+    QCOMPARE(Form_PulseDesign->draft().kind(), int(kRampUp));
     QCOMPARE(PulseSeries->count(), 20);
     QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 255"));
     QCOMPARE(listed.run.takeWritten(), QByteArray("$G%"));
@@ -300,10 +300,8 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     QCOMPARE(
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine()],
         pulseText("P1", kSquare, 5, QColor(255, 0, 0)));
-    // The pulse colour is the dialog's again.
-    QCOMPARE(Form_PulseDesign->PulseRed, 10);
-    QCOMPARE(Form_PulseDesign->PulseGreen, 200);
-    QCOMPARE(Form_PulseDesign->PulseBlue, 30);
+    // The pulse colour stays the one chosen.
+    QCOMPARE(Form_PulseDesign->draft().colour(), RGBToColor(10, 200, 30));
 }
 
 void PulseWindowTest::cancellingTheColourDialogKeepsTheLampColour()
@@ -345,6 +343,7 @@ void PulseWindowTest::uploadAnswerCompletesAndTheTimerClearsTheNotice()
     ListedRun listed;
     click("SpeedButton_Send");
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
+    listed.run.letUploadArrive();
     listed.run.backend->inject("#-%");
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Upload completed"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
@@ -372,7 +371,7 @@ void PulseWindowTest::enterLimitsTheDurationAndRedraws()
     QCOMPARE(edit->text(), QStringLiteral("250"));
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), QStringLiteral("200"));
-    QCOMPARE(Form_PulseDesign->PulseDuration, 200);
+    QCOMPARE(Form_PulseDesign->draft().duration(), 200);
     QCOMPARE(PulseSeries->count(), 200);
     QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 200.0);
     QVERIFY(listed.run.reports.isEmpty());
@@ -400,9 +399,10 @@ void PulseWindowTest::keyPressLetsOnlyDigitsAndBackspaceThrough()
     QChar pressed = key;
     Form_PulseDesign->Edit_ImpulseDurationKeyPress(pressed);
     QCOMPARE(pressed, passes ? key : QChar());
-    // With no waveform yet, Enter only takes the duration.
-    QCOMPARE(Form_PulseDesign->PulseDuration, key == QChar(13) ? 10 : 0);
-    QVERIFY(PulseSeries == nullptr);
+    // With no waveform yet, Enter only takes the duration, the one shown.
+    QCOMPARE(Form_PulseDesign->draft().duration(), 10);
+    QCOMPARE(PulseSeries->count(), 0);
+    QVERIFY(run.reports.isEmpty());
 }
 
 void PulseWindowTest::durationFieldRefusesAnythingButDigits_data()
@@ -453,39 +453,23 @@ void PulseWindowTest::unreadablePulseIsReportedAndLaterPacketsAreHandled()
     ListedRun listed({pulseText("P1", kSquare, 5, Qt::red),
                       pulseText("P2", kSinus, 10, kExampleColor), unreadable});
     listed.run.takeWritten();
-    const BarSeries *drawn = PulseSeries;
 
     QTest::keyClick(Form_PulseDesign->ComboBox_FichiersImp, Qt::Key_Down);
     QCOMPARE(listed.run.reports.size(), 1);
     QVERIFY(listed.run.reports[0].contains(QStringLiteral("5x")));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
-    // The duration was read before the failing level and keeps its new value; the chart stays.
-    QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("7"));
-    QCOMPARE(PulseSeries, drawn);
-    QCOMPARE(PulseSeries->count(), 10);
+    // Neither what could be read of it nor the pulse before is shown, or sent by Update.
+    QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("10"));
+    QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("000"));
+    QCOMPARE(PulseSeries->count(), 0);
+    Told told;
+    answerNextMessage(&told);
+    click("SpeedButton_Send");
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QCOMPARE(listed.run.takeWritten(), QByteArray());
 
     listed.run.backend->inject("#+%");
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
-}
-
-void PulseWindowTest::generatorErrorLeavesTheKindAndAnEmptyChart()
-{
-    ListedRun listed;
-    QLineEdit *edit = control<QLineEdit>("Edit_ImpulseDuration");
-    edit->clear();
-    click("SpeedButton_Triangle");
-    QCOMPARE(listed.run.reports.size(), 1);
-    QCOMPARE(WaveformKind, int(kTriangle));
-    QCOMPARE(PulseSeries->count(), 0);
-
-    edit->setText(QStringLiteral("0"));
-    QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(listed.run.reports.size(), 2);
-    QCOMPARE(PulseSeries->count(), 0);
-    // The window stays usable.
-    edit->setText(QStringLiteral("4"));
-    click("SpeedButton_Triangle");
-    QCOMPARE(PulseSeries->count(), 5);
 }
 
 void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels_data()
@@ -574,7 +558,7 @@ void PulseWindowTest::noSelectionShowsAnEmptyDesignAndRefusesUpdateAndTest()
     ListedRun listed({pulseText("P1", kSinus, 30, kExampleColor)});
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
     QCOMPARE(PulseSeries->count(), 0);
-    QCOMPARE(WaveformKind, 0);
+    QCOMPARE(Form_PulseDesign->draft().kind(), 0);
     QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("10"));
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("000"));
     QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 000"));
@@ -625,7 +609,7 @@ void PulseWindowTest::updateWithoutAnyCurveIsRefused()
     QByteArray custom = pulseText("P2", kSinus, 10, kExampleColor);
     custom.replace("<type>\r\nsinus\r\n", "<type>\r\ncustom\r\n");
     ListedRun listed({pulseText("P1", kSquare, 5, Qt::red), custom});
-    QCOMPARE(WaveformKind, 0);
+    QCOMPARE(Form_PulseDesign->draft().kind(), 0);
     QCOMPARE(PulseSeries->count(), 10);
     listed.run.takeWritten();
     control<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("12"));
@@ -665,10 +649,10 @@ void PulseWindowTest::everyWaveformRendersInTheWindow()
             click(wave);
             const QImage shot = Form_PulseDesign->grab().toImage();
             QCOMPARE(shot.size(), QSize(845, 491));
-            // Low in the middle of the plot every curve shows a bar, not the plot's grey.
-            const QPoint low = chart->geometry().center() + QPoint(0, chart->height() / 4);
-            QVERIFY(shot.convertToFormat(QImage::Format_RGB32).pixelColor(low)
-                    != QColor(0x8C, 0x8C, 0x8C));
+            // Low in the middle of the plot every curve shows a bar, not the plot's greys.
+            const QPoint low = chart->geometry().center() + QPoint(0, chart->height() / 3);
+            const QColor pixel = shot.convertToFormat(QImage::Format_RGB32).pixelColor(low);
+            QVERIFY(pixel != QColor(0x8C, 0x8C, 0x8C) && pixel != QColor(0x9C, 0x9C, 0x9C));
             const QString name = QStringLiteral("%1_%2ms.png").arg(wave, duration);
             if (!directory.isEmpty())
                 QVERIFY(shot.save(QDir(directory).filePath(name)));

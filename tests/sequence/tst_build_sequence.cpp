@@ -3,6 +3,7 @@
 #include "listing_texts.h"
 #include "luxora_run.h"
 #include "windows/build_sequence/build_sequence.h"
+#include "windows/pulse_design/pulse_design.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +33,19 @@ Control *child(const char *name)
 QByteArray eventText(const QByteArray &pulse, const QByteArray &period, const QByteArray &repeat)
 {
     return ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), pulse, period, repeat);
+}
+
+// The notice of a sequence listed by the device that cannot be read; none when not shown.
+QMessageBox *unreadableEventNotice()
+{
+    auto *notice =
+        Form_BuildSequence->findChild<QMessageBox *>(QStringLiteral("UnreadableEventNotice"));
+    return notice != nullptr && notice->isVisible() ? notice : nullptr;
+}
+
+QStringList readout()
+{
+    return child<QTextEdit>("RichMemo_Events")->toPlainText().split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -49,8 +64,10 @@ private slots:
     void sendBeforeTheListingIsRefused();
     void sendWithoutPulseOrPeriodIsRefused_data();
     void sendWithoutPulseOrPeriodIsRefused();
-    void sendTwiceUploadsTheSameTextTwice();
-    void pickersAndUploadFollowTheLocale();
+    void sendAgainOnceAnsweredUploadsTheSameText();
+    void eventDatesMeanTheSameUnderEveryLocale_data();
+    void eventDatesMeanTheSameUnderEveryLocale();
+    void unreadableListedEventIsToldWithoutHoldingTheLink();
     void listingLoadsTheFirstEvent();
     void loadedRepeatComesBackAfterEndless();
     void endlessEventOrNoneLoadedGivesBackZeroOrEmpty();
@@ -123,7 +140,7 @@ void BuildSequenceTest::windowStartsAsDesigned()
 
     auto *date = child<QDateEdit>("ZVDatePicker_Sequence");
     QCOMPARE(date->date(), kDate);
-    QCOMPARE(date->text(), QStringLiteral("18/02/2013"));
+    QCOMPARE(date->text(), QStringLiteral("2013-02-18"));
     QVERIFY(date->calendarPopup());
     auto *time = child<QTimeEdit>("ZVTimePicker_Sequence");
     QCOMPARE(time->time(), kTime);
@@ -250,7 +267,7 @@ void BuildSequenceTest::sendWithoutPulseOrPeriodIsRefused()
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 }
 
-void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
+void BuildSequenceTest::sendAgainOnceAnsweredUploadsTheSameText()
 {
     loadEvent(eventText("FLASH", "10", "12"));
     m_run->takeWritten();
@@ -258,30 +275,96 @@ void BuildSequenceTest::sendTwiceUploadsTheSameTextTwice()
     send->click();
     const QByteArray once = m_run->takeWritten();
     QVERIFY(once.startsWith("$<event>\r\nSEQ1.eve\r\n"));
+    // Not while the first waits for its answer: one reply would answer both.
+    QStringList told;
+    AnswerOk(&told);
     send->click();
+    QCOMPARE(told.value(0),
+             QStringLiteral("The device has not answered the last upload yet. Nothing was sent."));
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
+    m_run->backend->inject("#OK%");
+    send->click();
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(m_run->takeWritten(), once);
 }
 
-void BuildSequenceTest::pickersAndUploadFollowTheLocale()
+void BuildSequenceTest::eventDatesMeanTheSameUnderEveryLocale_data()
 {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+// The device's 05/06/2027 is 5 June on every computer, shown so, and sent back so.
+void BuildSequenceTest::eventDatesMeanTheSameUnderEveryLocale()
+{
+    QFETCH(QLocale, locale);
     m_run.reset();
     const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QLocale::setDefault(locale);
     m_run = std::make_unique<LuxoraRun>();
+    // Between 6 May and 5 June: read as 6 May, the sequence would be over already.
+    Form_BuildSequence->setClock(
+        Clock([] { return QDateTime(QDate(2027, 5, 20), QTime(12, 0), Qt::UTC); }, QTimeZone(0)));
     m_run->connectDevice();
-    m_run->list({PulseText("FLASH")});
-    child<QComboBox>("ComboBox_ImpulseFiles")->setCurrentIndex(0);
-    QTest::keyClicks(child<QLineEdit>("Edit_Period"), "10");
+    const QByteArray listed =
+        "<event>\r\nSEQ1.eve\r\n<start>\r\n05/06/2027@16:38:42\r\n</start>\r\n"
+        "<impulse>\r\nFLASH.imp\r\n</impulse>\r\n<period>\r\n10\r\n</period>\r\n"
+        "<repeat>\r\n3\r\n</repeat>\r\n</event>";
+    m_run->list({listed, PulseText("FLASH")});
+    const QDate date = child<QDateEdit>("ZVDatePicker_Sequence")->date();
+    const QString dateShown = child<QDateEdit>("ZVDatePicker_Sequence")->text();
+    const QString timeShown = child<QTimeEdit>("ZVTimePicker_Sequence")->text();
+    const QStringList lines = readout();
     m_run->takeWritten();
-    const QString date = child<QDateEdit>("ZVDatePicker_Sequence")->text();
-    const QString time = child<QTimeEdit>("ZVTimePicker_Sequence")->text();
     child<QToolButton>("SpeedButton_Send")->click();
     const QByteArray written = m_run->takeWritten();
     QLocale::setDefault(previous);
-    QCOMPARE(date, QStringLiteral("18.02.2013"));
-    QCOMPARE(time, QStringLiteral("16:38:42"));
-    QVERIFY(written.contains("<start>\r\n18.02.2013@16:38:42\r\n</start>"));
+
+    QVERIFY2(m_run->reports.isEmpty(), qPrintable(m_run->reports.join(u'\n')));
+    QCOMPARE(date, QDate(2027, 6, 5));
+    QCOMPARE(dateShown, QStringLiteral("2027-06-05"));
+    QCOMPARE(timeShown, QStringLiteral("16:38:42"));
+    QVERIFY2(lines.contains(QStringLiteral("Start: 2027-06-05 16:38:42 UTC")),
+             qPrintable(lines.join(u'\n')));
+    QVERIFY(!lines.join(u'\n').contains(QStringLiteral("in the past")));
+    QCOMPARE(written, "$" + listed + "%");
+}
+
+void BuildSequenceTest::unreadableListedEventIsToldWithoutHoldingTheLink()
+{
+    QByteArray unreadable = eventText("FLASH", "10", "12");
+    unreadable.replace("30/06/2024", "2024-06-30");
+    loadEvent(unreadable, {PulseText("P1"), PulseText("FLASH")});
+    // No modal box: a notice that says where the text came from, and the read-out.
+    QVERIFY2(m_run->reports.isEmpty(), qPrintable(m_run->reports.join(u'\n')));
+    QMessageBox *notice = unreadableEventNotice();
+    QVERIFY(notice != nullptr);
+    QCOMPARE(notice->windowModality(), Qt::NonModal);
+    QVERIFY2(notice->text().contains(QStringLiteral("listed by the device"))
+                 && notice->text().contains(QStringLiteral("2024-06-30")),
+             qPrintable(notice->text()));
+    const QStringList lines = readout();
+    QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                         [](const QString &line) {
+                             return line.startsWith(QStringLiteral(
+                                 "The sequence listed by the device cannot be read"));
+                         }),
+             qPrintable(lines.join(u'\n')));
+    // The link went on while the notice is up: the pulse was loaded, statuses are shown.
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("FLASH"));
+    QCOMPARE(m_run->link().state(), LinkState::ShowingGps);
+    m_run->backend->inject("#+%");
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
+    // Listed again, it is told in the same notice.
+    loadEvent(unreadable);
+    QCOMPARE(
+        Form_BuildSequence->findChildren<QMessageBox *>(QStringLiteral("UnreadableEventNotice"))
+            .size(),
+        1);
 }
 
 void BuildSequenceTest::listingLoadsTheFirstEvent()
@@ -441,11 +524,11 @@ void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
 {
     QByteArray text = eventText("FLASH5.IMP", "10", "12");
     text.replace("05:06:07", "5:06:07");
-    // The error is reported and the device's messages still arrive.
+    // The error is told and the device's messages still arrive.
     loadEvent(text, {PulseText("FLASH5.IMP")});
-    QCOMPARE(m_run->reports.size(), 1);
-    QVERIFY2(m_run->reports.first().contains(QStringLiteral("5:06:07")),
-             qPrintable(m_run->reports.first()));
+    QVERIFY(unreadableEventNotice() != nullptr);
+    QVERIFY2(unreadableEventNotice()->text().contains(QStringLiteral("5:06:07")),
+             qPrintable(unreadableEventNotice()->text()));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
     QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), kTime);
@@ -461,9 +544,9 @@ void BuildSequenceTest::startBeforeTheYear100IsRefusedNotMoved()
     loadEvent(ComposeEventText("SEQ1", QDate(2024, 6, 30), QTime(5, 6, 7), "", "", "0"));
     const QByteArray text = ComposeEventText("SEQ1", QDate(99, 12, 31), kTime, "", "7", "7");
     loadEvent(text);
-    QCOMPARE(m_run->reports.size(), 1);
-    QVERIFY2(m_run->reports.first().contains(QStringLiteral("year 100")),
-             qPrintable(m_run->reports.first()));
+    QVERIFY(unreadableEventNotice() != nullptr);
+    QVERIFY2(unreadableEventNotice()->text().contains(QStringLiteral("year 100")),
+             qPrintable(unreadableEventNotice()->text()));
     QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
     QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), QTime(5, 6, 7));
     QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());

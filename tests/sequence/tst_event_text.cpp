@@ -36,10 +36,8 @@ private slots:
     void lengthIsTheFixedPartPlusTheValues();
     void roundTripsUnderEveryLocale_data();
     void roundTripsUnderEveryLocale();
-    void startLineFollowsTheLocale_data();
-    void startLineFollowsTheLocale();
-    void orderAndSeparatorsComeFromTheLocaleFormats_data();
-    void orderAndSeparatorsComeFromTheLocaleFormats();
+    void startLineIsTheSameUnderEveryLocale_data();
+    void startLineIsTheSameUnderEveryLocale();
     void emptyValuesGiveEmptyLines();
     void repeatTextsOtherThanZeroAreCounts_data();
     void repeatTextsOtherThanZeroAreCounts();
@@ -161,82 +159,39 @@ void EventTextTest::roundTripsUnderEveryLocale()
     QCOMPARE(EventPulseName(text), pulse);
 }
 
-void EventTextTest::startLineFollowsTheLocale_data()
+void EventTextTest::startLineIsTheSameUnderEveryLocale_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QByteArray>("start");
-    QTest::newRow("C") << QLocale::c() << QByteArray("18/02/2013@16:38:42");
-    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France)
-                            << QByteArray("18/02/2013@16:38:42");
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
-                            << QByteArray("18.02.2013@16:38:42");
-    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates)
-                                << QByteArray("02/18/2013@16:38:42");
-    QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden)
-                             << QByteArray("2013-02-18@16:38:42");
-    QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland)
-                             << QByteArray("18.02.2013@16.38.42");
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France);
+    QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden);
+    QTest::newRow("Finnish") << QLocale(QLocale::Finnish, QLocale::Finland);
+    QTest::newRow("Hungarian") << QLocale(QLocale::Hungarian, QLocale::Hungary);
 }
 
-void EventTextTest::startLineFollowsTheLocale()
+// One device, many computers: a start means the same date on each.
+void EventTextTest::startLineIsTheSameUnderEveryLocale()
 {
     QFETCH(QLocale, locale);
-    QFETCH(QByteArray, start);
     const DefaultLocale scoped(locale);
-    const QByteArray text = ComposeEventText("SEQ1", kDate, kTime, "FLASH", "10", "0");
-    QVERIFY2(text.contains("<start>\r\n" + start + "\r\n</start>"), text.constData());
-}
+    QCOMPARE(ComposeEventText("SEQ1", kDate, kTime, "FLASH", "10", "0"), kSeq1);
+    QVERIFY(ComposeEventText("E", QDate(2027, 6, 5), QTime(7, 8, 9), "P", "1", "0")
+                .contains("<start>\r\n05/06/2027@07:08:09\r\n</start>"));
 
-void EventTextTest::orderAndSeparatorsComeFromTheLocaleFormats_data()
-{
-    QTest::addColumn<QString>("dateFormat");
-    QTest::addColumn<QString>("timeFormat");
-    QTest::addColumn<QByteArray>("start");
-    QTest::addColumn<QString>("dateDisplay");
-    QTest::newRow("C: month name, no separator")
-        << "d MMM yyyy"
-        << "HH:mm:ss" << QByteArray("18/02/2013@16:38:42") << "dd'/'MM'/'yyyy";
-    QTest::newRow("one-digit fields, two-digit year")
-        << "d.M.yy"
-        << "H.mm" << QByteArray("18.02.2013@16.38.42") << "dd'.'MM'.'yyyy";
-    QTest::newRow("month first, 12-hour")
-        << "M/d/yy"
-        << "h:mm AP" << QByteArray("02/18/2013@16:38:42") << "MM'/'dd'/'yyyy";
-    QTest::newRow("year first") << "y-MM-dd"
-                                << "HH:mm" << QByteArray("2013-02-18@16:38:42") << "yyyy'-'MM'-'dd";
-    QTest::newRow("separator with space, trailing dot")
-        << "yyyy. MM. dd."
-        << "H:mm" << QByteArray("2013.02.18@16:38:42") << "yyyy'.'MM'.'dd";
-    QTest::newRow("quoted text, time word")
-        << "d.MM.yy 'г'."
-        << "HH 'h' mm" << QByteArray("18.02.2013@16:38:42") << "dd'.'MM'.'yyyy";
-    QTest::newRow("direction marks around the separator")
-        << QString::fromUtf8("d\u200F/M\u200F/yyyy") << "AP h:mm"
-        << QByteArray("18/02/2013@16:38:42") << "dd'/'MM'/'yyyy";
-    QTest::newRow("weekday before the day")
-        << "ddd dd-MM-yyyy"
-        << "HH:mm" << QByteArray("18-02-2013@16:38:42") << "dd'-'MM'-'yyyy";
-    QTest::newRow("separator that would break the frame")
-        << "dd%MM%yyyy"
-        << "HH$mm" << QByteArray("18/02/2013@16:38:42") << "dd'/'MM'/'yyyy";
-    QTest::newRow("no date fields at all")
-        << ""
-        << "" << QByteArray("18/02/2013@16:38:42") << "dd'/'MM'/'yyyy";
-}
-
-void EventTextTest::orderAndSeparatorsComeFromTheLocaleFormats()
-{
-    QFETCH(QString, dateFormat);
-    QFETCH(QString, timeFormat);
-    QFETCH(QByteArray, start);
-    QFETCH(QString, dateDisplay);
-    const EventDateFormat format = EventDateFormat::fromLocaleFormats(dateFormat, timeFormat);
-    QCOMPARE(format.dateText(kDate) + '@' + format.timeText(kTime), start);
-    QCOMPARE(format.readDate(start.left(10)), std::optional<QDate>(kDate));
-    QCOMPARE(format.readTime(start.mid(11)), std::optional<QTime>(kTime));
-    QCOMPARE(format.dateDisplayFormat(), dateDisplay);
-    QCOMPARE(QDate(2013, 2, 18).toString(format.dateDisplayFormat()).toLatin1(), start.left(10));
-    QCOMPARE(kTime.toString(format.timeDisplayFormat()).toLatin1(), start.mid(11));
+    EventReading reading;
+    ParseEventText(QByteArray(kSeq1).replace("18/02/2013@16:38:42", "05/06/2027@16:38:42"),
+                   reading);
+    QCOMPARE(reading.date, std::optional<QDate>(QDate(2027, 6, 5)));
+    QCOMPARE(reading.time, std::optional<QTime>(kTime));
+    QCOMPARE(EventDateText(QDate(2027, 6, 5)), QByteArray("05/06/2027"));
+    QCOMPARE(EventTimeText(QTime(0, 0, 0)), QByteArray("00:00:00"));
+    QCOMPARE(ReadEventDate("05/06/2027"), std::optional<QDate>(QDate(2027, 6, 5)));
+    // The forms other locales would write are not read as some other date.
+    QCOMPARE(ReadEventDate("06.05.2027"), std::optional<QDate>());
+    QCOMPARE(ReadEventDate("2027-06-05"), std::optional<QDate>());
+    QCOMPARE(ReadEventTime("16.38.42"), std::optional<QTime>());
 }
 
 void EventTextTest::emptyValuesGiveEmptyLines()

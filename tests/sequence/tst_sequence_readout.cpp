@@ -25,6 +25,26 @@ QDateTime today(int hour, int minute, int second)
     return utc(2024, 6, 30, hour, minute, second);
 }
 
+// A firing in UTC, and beside it the local time two hours later.
+QString firingTime(const char *utc)
+{
+    const QDateTime at =
+        QDateTime::fromString(QString::fromLatin1(utc), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .addSecs(2 * 3600);
+    return QStringLiteral("%1 UTC, local %2 (UTC+02:00)")
+        .arg(QString::fromLatin1(utc), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QString firing(int number, const char *utc)
+{
+    return QStringLiteral("#%1 ").arg(number) + firingTime(utc);
+}
+
+QString lastFiring(int number, const char *utc)
+{
+    return QStringLiteral("Last firing: #%1 ").arg(number) + firingTime(utc);
+}
+
 QByteArray heldEvent(const QDateTime &start, const QByteArray &pulse, const QByteArray &period,
                      const QByteArray &repeat)
 {
@@ -47,16 +67,13 @@ SequenceSettings settings(const QDateTime &start, const QString &pulse, int leng
 // Firings every 10 s from 12:00:10 today, five of them shown.
 QStringList firingsEvery10s(const QStringList &after)
 {
-    return QStringList {QStringLiteral("Next firing: #1 in 10 s"),
-                        QStringLiteral("#1 30/06/2024 12:00:10 UTC"),
-                        QStringLiteral("#2 30/06/2024 12:00:20 UTC"),
-                        QStringLiteral("#3 30/06/2024 12:00:30 UTC"),
-                        QStringLiteral("#4 30/06/2024 12:00:40 UTC"),
-                        QStringLiteral("#5 30/06/2024 12:00:50 UTC")}
+    return QStringList {QStringLiteral("Next firing: #1 in 10 s"), firing(1, "2024-06-30 12:00:10"),
+                        firing(2, "2024-06-30 12:00:20"),          firing(3, "2024-06-30 12:00:30"),
+                        firing(4, "2024-06-30 12:00:40"),          firing(5, "2024-06-30 12:00:50")}
     + after;
 }
 
-const QString kNoList = QStringLiteral("No firing list: see the checks.");
+const QString kNoList = QStringLiteral("No firing list (see the checks).");
 
 } // namespace
 
@@ -71,6 +88,7 @@ private slots:
     void sequenceLinesShowTheFields();
     void clockShowsUtcAndLocalTime_data();
     void clockShowsUtcAndLocalTime();
+    void unusableLocalZoneShowsUtcAndSaysSo();
     void richTextHoldsEveryLineUnderItsTitle();
 };
 
@@ -101,7 +119,7 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
     QTest::newRow("future start, repeat count")
         << soon << "FLASH" << 20 << "10"
         << "12" << true << same(soon, "10", "12")
-        << firingsEvery10s({QStringLiteral("Last firing: #12 30/06/2024 12:02:00 UTC"),
+        << firingsEvery10s({lastFiring(12, "2024-06-30 12:02:00"),
                             QStringLiteral("Span: 1 min 50 s from the first firing to the last")})
         << QStringList() << false;
 
@@ -109,29 +127,27 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
     QTest::newRow("future start, endless, period changed")
         << tomorrow << "FLASH" << 20 << "3600"
         << "0" << true << same(tomorrow, "10", "0")
-        << QStringList {"Next firing: #1 in 1 d 09 h 00 min 00 s",
-                        "#1 01/07/2024 21:00:00 UTC",
-                        "#2 01/07/2024 22:00:00 UTC",
-                        "#3 01/07/2024 23:00:00 UTC",
-                        "#4 02/07/2024 00:00:00 UTC",
-                        "#5 02/07/2024 01:00:00 UTC"}
+        << QStringList {"Next firing: #1 in 1 d 09 h 00 min 00 s", firing(1, "2024-07-01 21:00:00"),
+                        firing(2, "2024-07-01 22:00:00"),          firing(3, "2024-07-01 23:00:00"),
+                        firing(4, "2024-07-02 00:00:00"),          firing(5, "2024-07-02 01:00:00")}
         << QStringList {"Not sent yet: the device's sequence differs in the period."} << false;
 
     const QDateTime minuteAgo = today(11, 59, 0);
     QTest::newRow("past start, endless: counted from now")
         << minuteAgo << "FLASH" << 20 << "25"
         << "0" << true << same(minuteAgo, "25", "0")
-        << QStringList {"Next firing: #4 in 15 s",    "#4 30/06/2024 12:00:15 UTC",
-                        "#5 30/06/2024 12:00:40 UTC", "#6 30/06/2024 12:01:05 UTC",
-                        "#7 30/06/2024 12:01:30 UTC", "#8 30/06/2024 12:01:55 UTC"}
-        << QStringList {"The start is in the past: the next firings are counted from now."}
+        << QStringList {"Next firing: #4 in 15 s",        firing(4, "2024-06-30 12:00:15"),
+                        firing(5, "2024-06-30 12:00:40"), firing(6, "2024-06-30 12:01:05"),
+                        firing(7, "2024-06-30 12:01:30"), firing(8, "2024-06-30 12:01:55")}
+        << QStringList {"The start is in the past: 3 firings are over; the list starts at the next "
+                        "one, #4."}
         << false;
 
     QTest::newRow("past start, some firings over")
         << minuteAgo << "FLASH" << 20 << "25"
         << "5" << true << same(minuteAgo, "25", "5")
-        << QStringList {"Next firing: #4 in 15 s", "#4 30/06/2024 12:00:15 UTC",
-                        "#5 30/06/2024 12:00:40 UTC", "Last firing: #5 30/06/2024 12:00:40 UTC",
+        << QStringList {"Next firing: #4 in 15 s", firing(4, "2024-06-30 12:00:15"),
+                        firing(5, "2024-06-30 12:00:40"), lastFiring(5, "2024-06-30 12:00:40"),
                         "Span: 1 min 40 s from the first firing to the last"}
         << QStringList {"The start is in the past: 3 of 5 firings are over."} << false;
 
@@ -139,31 +155,29 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
     QTest::newRow("past start, all firings over")
         << design << "FLASH" << 20 << "10"
         << "12" << true << same(design, "10", "12")
-        << QStringList {"No firing to come.", "Last firing: #12 18/02/2013 16:40:32 UTC",
+        << QStringList {"No firing to come.", lastFiring(12, "2013-02-18 16:40:32"),
                         "Span: 1 min 50 s from the first firing to the last"}
         << QStringList {"The start is in the past and all 12 firings are over."} << true;
 
     QTest::newRow("past start, its one firing over")
         << today(11, 0, 0) << "FLASH" << 20 << "10"
         << "1" << true << same(today(11, 0, 0), "10", "1")
-        << QStringList {"No firing to come.", "Last firing: #1 30/06/2024 11:00:00 UTC",
+        << QStringList {"No firing to come.", lastFiring(1, "2024-06-30 11:00:00"),
                         "Span: 0 s from the first firing to the last"}
         << QStringList {"The start is in the past and its one firing is over."} << true;
 
     QTest::newRow("start at this second fires now")
         << today(12, 0, 0) << "FLASH" << 20 << "10"
         << "2" << true << same(today(12, 0, 0), "10", "2")
-        << QStringList {"Next firing: #1 now", "#1 30/06/2024 12:00:00 UTC",
-                        "#2 30/06/2024 12:00:10 UTC", "Last firing: #2 30/06/2024 12:00:10 UTC",
+        << QStringList {"Next firing: #1 now", firing(1, "2024-06-30 12:00:00"),
+                        firing(2, "2024-06-30 12:00:10"), lastFiring(2, "2024-06-30 12:00:10"),
                         "Span: 10 s from the first firing to the last"}
         << QStringList() << false;
 
-    QTest::newRow("period shorter than the pulse")
+    QTest::newRow("period of zero: one check")
         << soon << "FLASH" << 20 << "0"
         << "0" << true << same(soon, "0", "0") << QStringList {kNoList}
-        << QStringList {"The period is 0 s: nothing fires.",
-                        "The period (0 s) is shorter than the pulse (20 ms)."}
-        << false;
+        << QStringList {"The period is 0 s: nothing fires."} << false;
 
     QTest::newRow("empty period") << soon << "FLASH" << 20 << ""
                                   << "0" << true << same(soon, "", "0") << QStringList {kNoList}
@@ -192,7 +206,7 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
     QTest::newRow("no pulse chosen")
         << soon << "" << -1 << "10"
         << "12" << true << same(soon, "10", "12")
-        << firingsEvery10s({QStringLiteral("Last firing: #12 30/06/2024 12:02:00 UTC"),
+        << firingsEvery10s({lastFiring(12, "2024-06-30 12:02:00"),
                             QStringLiteral("Span: 1 min 50 s from the first firing to the last")})
         << QStringList {"No pulse chosen.",
                         "Not sent yet: the device's sequence differs in the pulse."}
@@ -219,7 +233,9 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
     QTest::newRow("device's sequence unreadable")
         << soon << "FLASH" << 20 << "10"
         << "0" << true << QByteArray("<event>\r\nSEQ1.eve\r\n</event>") << firingsEvery10s({})
-        << QStringList {"Not sent yet: the device's sequence cannot be read."} << false;
+        << QStringList {"The sequence listed by the device cannot be read: \" SEQ1.eve \" is not a "
+                        "valid date."}
+        << false;
 
     QTest::newRow("device not connected: nothing compared")
         << soon << "GHOST" << -1 << "10"
@@ -232,11 +248,11 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
         << soon << "FLASH" << 20 << "9999"
         << "2000000000" << true << same(soon, "9999", "2000000000")
         << QStringList {"Next firing: #1 in 10 s",
-                        "#1 30/06/2024 12:00:10 UTC",
-                        "#2 30/06/2024 14:46:49 UTC",
-                        "#3 30/06/2024 17:33:28 UTC",
-                        "#4 30/06/2024 20:20:07 UTC",
-                        "#5 30/06/2024 23:06:46 UTC",
+                        firing(1, "2024-06-30 12:00:10"),
+                        firing(2, "2024-06-30 14:46:49"),
+                        firing(3, "2024-06-30 17:33:28"),
+                        firing(4, "2024-06-30 20:20:07"),
+                        firing(5, "2024-06-30 23:06:46"),
                         "Last firing: #2000000000 after the year 9999",
                         "Span: 231458333 d 05 h 13 min 21 s from the first firing to the last"}
         << QStringList() << false;
@@ -304,8 +320,8 @@ void SequenceReadoutTest::sequenceLinesShowTheFields()
         ReadOutSequence(settings(start, pulse, length, period, repeat), device, kNow, kParis);
     // The local start is the next day in Paris.
     QCOMPARE(readout.sequence,
-             QStringList({"Start: 30/06/2024 23:30:10 UTC",
-                          "Start, local time: 01/07/2024 01:30:10 (UTC+02:00)"})
+             QStringList({"Start: 2024-06-30 23:30:10 UTC",
+                          "Start, local time: 2024-07-01 01:30:10 (UTC+02:00)"})
                  + lines);
 }
 
@@ -313,11 +329,11 @@ void SequenceReadoutTest::clockShowsUtcAndLocalTime_data()
 {
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("local");
-    QTest::newRow("east") << 2 * 3600 << "Local time: 30/06/2024 14:00:00 (UTC+02:00)";
+    QTest::newRow("east") << 2 * 3600 << "Local time: 2024-06-30 14:00:00 (UTC+02:00)";
     QTest::newRow("west, half hour")
-        << -(3 * 3600 + 1800) << "Local time: 30/06/2024 08:30:00 (UTC-03:30)";
-    QTest::newRow("next day") << 13 * 3600 << "Local time: 01/07/2024 01:00:00 (UTC+13:00)";
-    QTest::newRow("UTC itself") << 0 << "Local time: 30/06/2024 12:00:00 (UTC)";
+        << -(3 * 3600 + 1800) << "Local time: 2024-06-30 08:30:00 (UTC-03:30)";
+    QTest::newRow("next day") << 13 * 3600 << "Local time: 2024-07-01 01:00:00 (UTC+13:00)";
+    QTest::newRow("UTC itself") << 0 << "Local time: 2024-06-30 12:00:00 (UTC)";
 }
 
 void SequenceReadoutTest::clockShowsUtcAndLocalTime()
@@ -327,29 +343,47 @@ void SequenceReadoutTest::clockShowsUtcAndLocalTime()
     const SequenceReadout readout = ReadOutSequence(
         settings(today(12, 0, 10), "FLASH", 20, "10", "0"), {}, kNow, QTimeZone(offset));
     QCOMPARE(readout.clock,
-             (QStringList {"Computer clock: 30/06/2024 12:00:00 UTC", local,
+             (QStringList {"Computer clock: 2024-06-30 12:00:00 UTC", local,
                            "The device fires by its own GPS time, not by this clock."}));
+}
+
+void SequenceReadoutTest::unusableLocalZoneShowsUtcAndSaysSo()
+{
+    const SequenceReadout readout =
+        ReadOutSequence(settings(today(12, 0, 10), "FLASH", 20, "10", "2"),
+                        {true, QByteArray(), kDevicePulses}, kNow, QTimeZone());
+    const QString unusable = QStringLiteral(" UTC (the computer's time zone cannot be used)");
+    QCOMPARE(readout.clock[1], QStringLiteral("Local time: 2024-06-30 12:00:00") + unusable);
+    QCOMPARE(readout.sequence[1],
+             QStringLiteral("Start, local time: 2024-06-30 12:00:10") + unusable);
+    QCOMPARE(readout.firings,
+             (QStringList {"Next firing: #1 in 10 s", "#1 2024-06-30 12:00:10 UTC",
+                           "#2 2024-06-30 12:00:20 UTC", "Last firing: #2 2024-06-30 12:00:20 UTC",
+                           "Span: 10 s from the first firing to the last"}));
 }
 
 void SequenceReadoutTest::richTextHoldsEveryLineUnderItsTitle()
 {
     SequenceReadout readout;
-    readout.clock = QStringList {"Computer clock: 30/06/2024 12:00:00 UTC"};
+    readout.clock = QStringList {"Computer clock: 2024-06-30 12:00:00 UTC"};
     readout.sequence = QStringList {"Pulse: <b>&amp;", "Period: 10 s"};
-    readout.firings = QStringList {"#1 30/06/2024 12:00:10 UTC"};
-    readout.warnings = QStringList {"No pulse chosen."};
+    readout.firings = QStringList {"#1 2024-06-30 12:00:10 UTC"};
+    readout.warnings =
+        QStringList {"No pulse chosen.", "The start is in the past: 3 of 5 firings are over."};
 
     QTextDocument document;
     const QString html = ReadoutHtml(readout);
     document.setHtml(html);
     QCOMPARE(document.toPlainText(),
-             QStringLiteral("Clock\nComputer clock: 30/06/2024 12:00:00 UTC\n"
+             QStringLiteral("Clock\nComputer clock: 2024-06-30 12:00:00 UTC\n"
                             "Sequence as set\nPulse: <b>&amp;\nPeriod: 10 s\n"
-                            "Firings\n#1 30/06/2024 12:00:10 UTC\n"
-                            "Checks\nNo pulse chosen."));
-    // The label of a line is bold, its value not.
+                            "Firings\n#1 2024-06-30 12:00:10 UTC\n"
+                            "Checks\nNo pulse chosen.\n"
+                            "The start is in the past: 3 of 5 firings are over."));
+    // The label of a line is bold, its value not; a check is a sentence, with no label.
     QVERIFY(html.contains(QStringLiteral("<b>Pulse:</b> &lt;b&gt;&amp;amp;")));
     QVERIFY(!html.contains(QStringLiteral("<b>#1")));
+    QVERIFY(!html.contains(QStringLiteral("<b>The start")));
 
     readout.warnings.clear();
     document.setHtml(ReadoutHtml(readout));

@@ -8,8 +8,10 @@
 #include "windows/build_sequence/build_sequence.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +19,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
@@ -30,6 +35,26 @@ template<typename Control>
 Control *child(const char *name)
 {
     return ChildOf<Control>(Form_BuildSequence, name);
+}
+
+// A firing in UTC, and beside it the local time two hours later.
+QString firingTime(const char *utc)
+{
+    const QDateTime at =
+        QDateTime::fromString(QString::fromLatin1(utc), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            .addSecs(2 * 3600);
+    return QStringLiteral("%1 UTC, local %2 (UTC+02:00)")
+        .arg(QString::fromLatin1(utc), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QString firing(int number, const char *utc)
+{
+    return QStringLiteral("#%1 ").arg(number) + firingTime(utc);
+}
+
+QString lastFiring(int number, const char *utc)
+{
+    return QStringLiteral("Last firing: #%1 ").arg(number) + firingTime(utc);
 }
 
 QStringList readout()
@@ -88,6 +113,7 @@ private slots:
     void answeredUploadIsNoLongerNotSent();
     void clockTicksAndAnUnchangedReadoutIsLeftAlone();
     void scrollPositionIsKeptWhenTheReadoutChanges();
+    void selectionStaysAcrossTheTickAndCopies();
     void sendOfASequenceAllOverAsksFirst_data();
     void sendOfASequenceAllOverAsksFirst();
 
@@ -120,24 +146,24 @@ void SequenceReadoutWindowTest::listingShowsTheDevicesSequence()
 {
     QCOMPARE(readout(),
              (QStringList {"Clock",
-                           "Computer clock: 30/06/2024 12:00:00 UTC",
-                           "Local time: 30/06/2024 14:00:00 (UTC+02:00)",
+                           "Computer clock: 2024-06-30 12:00:00 UTC",
+                           "Local time: 2024-06-30 14:00:00 (UTC+02:00)",
                            "The device fires by its own GPS time, not by this clock.",
                            "Sequence as set",
-                           "Start: 30/06/2024 12:00:10 UTC",
-                           "Start, local time: 30/06/2024 14:00:10 (UTC+02:00)",
+                           "Start: 2024-06-30 12:00:10 UTC",
+                           "Start, local time: 2024-06-30 14:00:10 (UTC+02:00)",
                            "Pulse: FLASH, 3 ms",
                            "Period: 10 s",
                            "Repeat: 12 firings",
                            "Device: holds this sequence",
                            "Firings",
                            "Next firing: #1 in 10 s",
-                           "#1 30/06/2024 12:00:10 UTC",
-                           "#2 30/06/2024 12:00:20 UTC",
-                           "#3 30/06/2024 12:00:30 UTC",
-                           "#4 30/06/2024 12:00:40 UTC",
-                           "#5 30/06/2024 12:00:50 UTC",
-                           "Last firing: #12 30/06/2024 12:02:00 UTC",
+                           firing(1, "2024-06-30 12:00:10"),
+                           firing(2, "2024-06-30 12:00:20"),
+                           firing(3, "2024-06-30 12:00:30"),
+                           firing(4, "2024-06-30 12:00:40"),
+                           firing(5, "2024-06-30 12:00:50"),
+                           lastFiring(12, "2024-06-30 12:02:00"),
                            "Span: 1 min 50 s from the first firing to the last",
                            "Checks",
                            "Nothing amiss."}));
@@ -150,11 +176,10 @@ void SequenceReadoutWindowTest::readoutFollowsEveryChange_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("period typed") << "period" << QStringList {"#2 30/06/2024 12:00:35 UTC"};
-    QTest::newRow("repeat typed") << "repeat"
-                                  << QStringList {"Last firing: #3 30/06/2024 12:00:30 UTC"};
+    QTest::newRow("period typed") << "period" << QStringList {firing(2, "2024-06-30 12:00:35")};
+    QTest::newRow("repeat typed") << "repeat" << QStringList {lastFiring(3, "2024-06-30 12:00:30")};
     QTest::newRow("endless clicked") << "endless" << QStringList {"Repeat: endless cycle"};
-    QTest::newRow("date picked") << "date" << QStringList {"#1 01/07/2024 12:00:10 UTC"};
+    QTest::newRow("date picked") << "date" << QStringList {firing(1, "2024-07-01 12:00:10")};
     QTest::newRow("time picked") << "time"
                                  << QStringList {
                                         "The start is in the past: 6 of 12 firings are over."};
@@ -229,7 +254,7 @@ void SequenceReadoutWindowTest::clockTicksAndAnUnchangedReadoutIsLeftAlone()
     m_now = m_now.addSecs(1);
     QVERIFY(ticks.wait(3000));
     QCOMPARE(rewrites.count(), 1);
-    QVERIFY(readout().contains(QStringLiteral("Computer clock: 30/06/2024 12:00:01 UTC")));
+    QVERIFY(readout().contains(QStringLiteral("Computer clock: 2024-06-30 12:00:01 UTC")));
     QVERIFY(readout().contains(QStringLiteral("Next firing: #1 in 9 s")));
 }
 
@@ -247,6 +272,34 @@ void SequenceReadoutWindowTest::scrollPositionIsKeptWhenTheReadoutChanges()
     typeOver(child<QLineEdit>("Edit_Period"), QStringLiteral("25"));
     QVERIFY(readout().contains(QStringLiteral("Period: 25 s")));
     QCOMPARE(scroll->value(), position);
+}
+
+void SequenceReadoutWindowTest::selectionStaysAcrossTheTickAndCopies()
+{
+    auto *memo = child<QTextEdit>("RichMemo_Events");
+    auto *timer = Form_BuildSequence->findChild<QTimer *>(QStringLiteral("Timer_Readout"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    // The operator selects the first two firings, line by line.
+    QTextBlock first = memo->document()->begin();
+    while (first.isValid() && !first.text().startsWith(QStringLiteral("#1 ")))
+        first = first.next();
+    QVERIFY(first.isValid());
+    QTextCursor selection(first);
+    selection.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    selection.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    memo->setTextCursor(selection);
+    const QString firings = memo->textCursor().selectedText();
+    QVERIFY2(firings.startsWith(QStringLiteral("#1 ")) && firings.contains(QStringLiteral("#2 ")),
+             qPrintable(firings));
+
+    // A second later the clock and the countdown have changed, the selection has not.
+    m_now = m_now.addSecs(1);
+    QVERIFY(ticks.wait(3000));
+    QVERIFY(readout().contains(QStringLiteral("Next firing: #1 in 9 s")));
+    QCOMPARE(memo->textCursor().selectedText(), firings);
+    memo->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString(firings).replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 void SequenceReadoutWindowTest::sendOfASequenceAllOverAsksFirst_data()

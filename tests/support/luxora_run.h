@@ -19,7 +19,7 @@
 #include <memory>
 
 // One run of the program with its five windows on the in-memory serial backend. Error reports
-// are collected instead of shown.
+// are collected instead of shown. The link's clock stands still until a test moves it.
 class LuxoraRun
 {
 public:
@@ -29,6 +29,7 @@ public:
         backend->setPorts(ports);
         SetErrorReportHook([this](const QString &message) { reports << message; });
         windows = std::make_unique<ApplicationWindows>(backend);
+        link().setClock([this] { return m_now; });
         watchForUnansweredDialogs();
     }
     ~LuxoraRun()
@@ -67,6 +68,19 @@ public:
     }
     QByteArray takeWritten() { return backend->takeWritten(backend->openPort()); }
 
+    // The link's clock moves on; an upload's deadline passed meanwhile is noticed.
+    void passTime(LinkTime time)
+    {
+        m_now += time;
+        link().checkAnswerDeadline();
+    }
+    // The upload waiting can have reached the device: a status now may be its answer.
+    void letUploadArrive()
+    {
+        if (const std::optional<PendingUpload> &pending = link().pendingUpload())
+            passTime(std::max(pending->reachesDevice - m_now, LinkTime(0)));
+    }
+
     MemorySerialBackend *backend; // owned by the link's serial component
     std::unique_ptr<ApplicationWindows> windows;
     QStringList reports;
@@ -76,7 +90,7 @@ private:
     // closed after a while and the test fails, naming it.
     void watchForUnansweredDialogs()
     {
-        auto *watchdog = new QTimer(windows->link().SdpoSerial);
+        auto *watchdog = new QTimer(windows->link().SdpoSerial());
         watchdog->setInterval(kUnansweredDialogMs);
         QObject::connect(watchdog, &QTimer::timeout, watchdog, [this] {
             QWidget *const modal = QApplication::activeModalWidget();
@@ -95,6 +109,7 @@ private:
 
     static constexpr int kUnansweredDialogMs = 5000;
     QPointer<QWidget> m_lastModal;
+    LinkTime m_now {};
 };
 
 using ModalAnswer = std::function<void(QWidget *)>;

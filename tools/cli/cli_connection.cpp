@@ -1,7 +1,6 @@
 #include "cli_connection.h"
 
 #include "cli_output.h"
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"
 
@@ -36,9 +35,9 @@ CliConnection::CliConnection(DeviceLink *link, const QtSerialBackend *backend,
             [this] { fail(tr("the device on %1 went away").arg(port())); });
     // The search gave up: it only watches the ports from here on, and a script must not wait.
     connect(m_link, &DeviceLink::stateChanged, this, [this](LinkState state) {
-        if (state != LinkState::WaitingForDevice)
+        if (state != LinkState::SearchGaveUp)
             return;
-        const QStringList tried = keptPorts();
+        const QStringList tried = m_link->keptPorts();
         fail(tried.isEmpty() ? tr("no device answered: no serial port could be opened")
                              : tr("no device answered on %1").arg(tried.join(u", ")));
     });
@@ -47,9 +46,10 @@ CliConnection::CliConnection(DeviceLink *link, const QtSerialBackend *backend,
 void CliConnection::start()
 {
     m_link->start();
-    if (m_link->PortCount > 0) {
+    if (!m_link->keptPorts().isEmpty()) {
         // The search may take ten passes over the ports: a person waiting is told it runs.
-        PrintProgress(tr("searching for the device on %1 ...").arg(keptPorts().join(u", ")));
+        PrintProgress(
+            tr("searching for the device on %1 ...").arg(m_link->keptPorts().join(u", ")));
         return;
     }
     const QString problem = m_namedPorts.isEmpty()
@@ -61,21 +61,13 @@ void CliConnection::start()
 
 QString CliConnection::port() const
 {
-    return m_link->SdpoSerial->Device();
+    return m_link->portName();
 }
 
 void CliConnection::fail(const QString &message)
 {
     if (!std::exchange(m_done, true))
         emit failed(message);
-}
-
-QStringList CliConnection::keptPorts() const
-{
-    QStringList ports;
-    for (int i = 0; i < m_link->PortCount; ++i)
-        ports << m_link->PortTable[std::size_t(i)];
-    return ports;
 }
 
 // "cannot open the serial port NAME: reason", each named port with its reason.

@@ -32,7 +32,6 @@ signals:
 
 private:
     void fail(const QString &message);
-    QStringList keptPorts() const;
     QString unopenedPorts() const;
 
     DeviceLink *m_link;

@@ -4,7 +4,6 @@
 #include "core/files/device_backup.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/pulse_names.h"
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
 #include "link/text_uploader.h"
 
@@ -62,7 +61,7 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
     m_gpsTimeout->setInterval(kGpsAnswer);
     connect(m_gpsTimeout, &QTimer::timeout, this, [this] {
         fail(tr("the device on %1 told no GPS state within %2 s")
-                 .arg(m_link->SdpoSerial->Device())
+                 .arg(m_link->portName())
                  .arg(kGpsAnswer.count() / 1000));
     });
     connect(m_uploader, &TextUploader::uploading, this,
@@ -119,7 +118,7 @@ void CliRun::run()
     if (m_finished)
         return;
     m_running = true;
-    m_report.insert(QStringLiteral("port"), m_link->SdpoSerial->Device());
+    m_report.insert(QStringLiteral("port"), m_link->portName());
     try {
         switch (m_options.command) {
         case CliCommand::List:
@@ -162,7 +161,7 @@ void CliRun::list()
 
 void CliRun::status()
 {
-    PrintResult(QStringLiteral("link connected on ") + m_link->SdpoSerial->Device());
+    PrintResult(QStringLiteral("link connected on ") + m_link->portName());
     m_report.insert(QStringLiteral("link"), QStringLiteral("connected"));
     waitForGps(false);
 }
@@ -189,7 +188,7 @@ void CliRun::waitForGps(bool follow)
         outputFailed();
     });
     connect(m_link, &DeviceLink::lost, this,
-            [this] { fail(tr("the device on %1 went away").arg(m_link->SdpoSerial->Device())); });
+            [this] { fail(tr("the device on %1 went away").arg(m_link->portName())); });
     m_gpsTimeout->start();
     m_link->requestGpsStatus();
 }
@@ -241,7 +240,7 @@ void CliRun::upload()
         CheckDeviceRoom(m_link->store(), m_texts);
     } catch (const LuxoraError &error) {
         fail(tr("%1; nothing was sent to the device on %2")
-                 .arg(error.message(), m_link->SdpoSerial->Device()));
+                 .arg(error.message(), m_link->portName()));
         return;
     }
     const RestorePlan plan = PlanRestore(m_link->store(), m_texts);
@@ -260,8 +259,15 @@ void CliRun::uploadFinished(const UploadResult &result)
     m_report.insert(QStringLiteral("total"), result.total);
     m_report.insert(QStringLiteral("uploaded"), jsonStrings(paths(sent)));
     m_report.insert(QStringLiteral("notSent"), jsonStrings(paths(notSent)));
+    m_report.insert(QStringLiteral("checked"), result.checked);
+    m_report.insert(QStringLiteral("notHeld"), jsonStrings(result.notHeld));
     switch (result.outcome) {
     case UploadResult::Outcome::Done:
+        // Answered is not enough: the device's listing must hold every text as sent.
+        if (!result.succeeded()) {
+            fail(result.summary());
+            return;
+        }
         PrintSummary(result.summary());
         finish(kExitSuccess);
         return;
@@ -286,7 +292,7 @@ void CliRun::fire()
 {
     const QString name = m_options.arguments.constFirst();
     if (!m_link->pulseNames()->stringList().contains(name)) {
-        fail(tr("the device on %1 holds no pulse \"%2\"").arg(m_link->SdpoSerial->Device(), name));
+        fail(tr("the device on %1 holds no pulse \"%2\"").arg(m_link->portName(), name));
         return;
     }
     m_link->testPulse(name.toUtf8());

@@ -1,6 +1,5 @@
 #include "windows/build_sequence/build_sequence.h"
 
-#include "core/sequence/event_date_format.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_fields.h"
 #include "link/device_link.h"
@@ -34,9 +33,13 @@ constexpr int kPeriodLength = 4;
 constexpr int kRepeatLength = 3;
 const QDate kStartDate(2013, 2, 18);
 const QTime kStartTime(16, 38, 42);
-// The first day the date editor can hold; the last is 31/12/9999, the largest 4-digit year.
+// The first day the date editor can hold; the last is 9999-12-31, the largest 4-digit year.
 const QDate kFirstDate(100, 1, 1);
 const QDate kLastDate(9999, 12, 31);
+// ISO 8601: a date that reads the same on every computer, whatever its locale.
+const QString kDateDisplay = QStringLiteral("yyyy-MM-dd");
+const QString kTimeDisplay = QStringLiteral("HH:mm:ss");
+const QString kUnreadableEventNotice = QStringLiteral("UnreadableEventNotice");
 
 template<typename Control>
 Control *place(Control *control, const char *name, const QRect &geometry)
@@ -106,8 +109,6 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
 
 void TForm_BuildSequence::createControls()
 {
-    const EventDateFormat dateFormat = EventDateFormat::current();
-
     QWidget *start = groupBox(this, GroupBox_Start, "GroupBox_Start", QStringLiteral("Start"),
                               QRect(0, 36, 450, 60));
     Label_TitreDate = label(start, "Label_TitreDate", QStringLiteral("Date :"), QPoint(78, 12));
@@ -115,7 +116,7 @@ void TForm_BuildSequence::createControls()
         place(new QDateEdit(start), "ZVDatePicker_Sequence", QRect(118, 8, 81, 21));
     ZVDatePicker_Sequence->setCalendarPopup(true);
     ZVDatePicker_Sequence->setDateRange(kFirstDate, kLastDate);
-    ZVDatePicker_Sequence->setDisplayFormat(dateFormat.dateDisplayFormat());
+    ZVDatePicker_Sequence->setDisplayFormat(kDateDisplay);
     ZVDatePicker_Sequence->setDate(kStartDate);
     Label_TitreHeure =
         label(start, "Label_TitreHeure",
@@ -123,7 +124,7 @@ void TForm_BuildSequence::createControls()
               QPoint(250, 12));
     ZVTimePicker_Sequence =
         place(new QTimeEdit(start), "ZVTimePicker_Sequence", QRect(292, 8, 67, 21));
-    ZVTimePicker_Sequence->setDisplayFormat(dateFormat.timeDisplayFormat());
+    ZVTimePicker_Sequence->setDisplayFormat(kTimeDisplay);
     ZVTimePicker_Sequence->setTime(kStartTime);
 
     QWidget *event = groupBox(this, GroupBox_Event, "GroupBox_Event", QStringLiteral("Flash event"),
@@ -269,7 +270,16 @@ void TForm_BuildSequence::keepPulseChoiceAcrossListChanges()
 void TForm_BuildSequence::loadListedEvent(int entry)
 {
     ComboBox_FichiersEve->setCurrentIndex(entry < ComboBox_FichiersEve->count() ? entry : -1);
-    ComboBox_FichiersEveChange();
+    try {
+        ComboBox_FichiersEveChange();
+    } catch (const LuxoraError &error) {
+        // The listing goes on and the read-out tells it too: no modal box holds the link up.
+        ShowNotice(this, kUnreadableEventNotice, tr("Device's sequence"),
+                   tr("The sequence %1 listed by the device cannot be read: %2.\n\nThe "
+                      "sequence fields show what could be read; the device keeps its sequence "
+                      "until one is sent.")
+                       .arg(ComboBox_FichiersEve->currentText(), error.message()));
+    }
 }
 
 void TForm_BuildSequence::clearPulseChoice()
@@ -279,7 +289,7 @@ void TForm_BuildSequence::clearPulseChoice()
 
 void TForm_BuildSequence::clearUploadNotice()
 {
-    m_notice->clear();
+    m_notice->expire();
 }
 
 void TForm_BuildSequence::setClock(const Clock &clock)
@@ -345,7 +355,7 @@ void TForm_BuildSequence::RadioButton_RepeatClick()
 void TForm_BuildSequence::SpeedButton_SendClick()
 {
     const QString caption = QStringLiteral("Send");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     const QString missing =
         MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
@@ -355,10 +365,13 @@ void TForm_BuildSequence::SpeedButton_SendClick()
     }
     if (!m_readout->confirmSend())
         return;
-    m_notice->showSending();
+    // The device may have gone, or an upload begun, while the question was open.
+    if (!CheckIdle(this, *m_link, caption))
+        return;
     const QByteArray text = ComposeEventText(
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
         ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
         Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    m_link->uploadEvent(text);
+    if (m_link->uploadEvent(text))
+        m_notice->showSending();
 }

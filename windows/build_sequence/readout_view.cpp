@@ -15,12 +15,46 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
 
 namespace {
 constexpr int kSecondMs = 1000;
+
+// Where a place in the old text is in the new one: with as many lines, at the same line and
+// column (the clock's tick changes words within lines); otherwise before the first change, or
+// as far from the end after the last one.
+int placeAfterChange(const QString &before, const QString &after, int place)
+{
+    place = qBound(0, place, int(before.size()));
+    const QStringList oldLines = before.split(QLatin1Char('\n'));
+    const QStringList newLines = after.split(QLatin1Char('\n'));
+    if (oldLines.size() == newLines.size()) {
+        int line = 0;
+        int lineStart = 0;
+        while (line + 1 < oldLines.size() && place > lineStart + oldLines[line].size()) {
+            lineStart += int(oldLines[line].size()) + 1;
+            ++line;
+        }
+        int newStart = 0;
+        for (int i = 0; i < line; ++i)
+            newStart += int(newLines[i].size()) + 1;
+        return newStart + qMin(place - lineStart, int(newLines[line].size()));
+    }
+    int same = 0;
+    while (same < before.size() && same < after.size() && before[same] == after[same])
+        ++same;
+    if (place <= same)
+        return place;
+    const int fromEnd = int(before.size()) - place;
+    int sameAtEnd = 0;
+    while (sameAtEnd < before.size() - same && sameAtEnd < after.size() - same
+           && before[before.size() - 1 - sameAtEnd] == after[after.size() - 1 - sameAtEnd])
+        ++sameAtEnd;
+    return fromEnd <= sameAtEnd ? int(after.size()) - fromEnd : same;
+}
 } // namespace
 
 ReadoutView::ReadoutView(TForm_BuildSequence *window, DeviceLink *link)
@@ -85,8 +119,9 @@ SequenceReadout ReadoutView::readOut() const
     return ReadOutSequence(settings, device, m_clock.nowUtc(), m_clock.localZone());
 }
 
-// Only a changed read-out is set, and the operator's scroll position is kept, so that the
-// memo does not flicker or jump back to its top every second.
+// Only a changed read-out is set, and the operator's scroll position and selection are kept,
+// so that the memo does not flicker or jump back to its top every second and the firing times
+// can be selected and copied.
 void ReadoutView::refresh()
 {
     const QString html = ReadoutHtml(readOut());
@@ -96,7 +131,15 @@ void ReadoutView::refresh()
     QTextEdit *const memo = m_window->RichMemo_Events;
     const int vertical = memo->verticalScrollBar()->value();
     const int horizontal = memo->horizontalScrollBar()->value();
+    const QString before = memo->toPlainText();
+    const int anchor = memo->textCursor().anchor();
+    const int position = memo->textCursor().position();
     memo->setHtml(html);
+    const QString after = memo->toPlainText();
+    QTextCursor kept(memo->document());
+    kept.setPosition(placeAfterChange(before, after, anchor));
+    kept.setPosition(placeAfterChange(before, after, position), QTextCursor::KeepAnchor);
+    memo->setTextCursor(kept);
     memo->verticalScrollBar()->setValue(vertical);
     memo->horizontalScrollBar()->setValue(horizontal);
 }

@@ -47,6 +47,9 @@ DeviceBackupActions::DeviceBackupActions(DeviceLink *link, QWidget *window)
                     m_plan + QStringLiteral("\n\n")
                     + tr("Uploading %1 of %2:\n%3").arg(position).arg(total).arg(path));
             });
+    connect(m_uploader, &TextUploader::checking, this, [this] {
+        m_progress->setLabelText(tr("Listing the device again to check what it holds..."));
+    });
     connect(m_uploader, &TextUploader::finished, this, [this](const UploadResult &result) {
         // Told once the link has finished with the answer or the loss that ended the run.
         QTimer::singleShot(0, this, Guarded([this, result] { restoreFinished(result); }));
@@ -67,9 +70,9 @@ void DeviceBackupActions::addTo(QWidget *widget)
 
 QString DeviceBackupActions::notReadyReason() const
 {
-    if (!m_link->isConnected())
-        return m_link->notConnectedReason();
-    if (m_link->state() != LinkState::ShowingGps || m_uploader->isRunning())
+    if (!m_link->isIdle())
+        return m_link->notIdleReason();
+    if (m_uploader->isRunning())
         return QStringLiteral("The device has not answered the last upload yet.");
     return {};
 }
@@ -87,10 +90,16 @@ void DeviceBackupActions::backup()
     m_folder = QFileInfo(folder).path();
     try {
         const BackupSummary summary = WriteBackup(m_link->store(), folder);
-        const QString saved = tr("The device's %1 pulses and %2 sequence are saved in %3.")
-                                  .arg(summary.pulses)
-                                  .arg(summary.events)
-                                  .arg(QDir::toNativeSeparators(folder));
+        QString saved = tr("The device's %1 pulses and %2 sequence are saved in %3.")
+                            .arg(summary.pulses)
+                            .arg(summary.events)
+                            .arg(QDir::toNativeSeparators(folder));
+        if (!summary.numberedFiles.isEmpty()) {
+            saved += QLatin1Char(' ')
+                + tr("Some pulses share a name; each is kept, these under a numbered file "
+                     "name: %1.")
+                      .arg(summary.numberedFiles.join(QStringLiteral(", ")));
+        }
         if (summary.notSaved == 0) {
             ShowInformation(m_window, kBackupCaption, saved);
         } else {
@@ -154,8 +163,13 @@ void DeviceBackupActions::restoreFinished(const UploadResult &result)
     m_progress = nullptr;
     switch (result.outcome) {
     case UploadResult::Outcome::Done:
-        ShowInformation(m_window, kRestoreCaption,
-                        QStringLiteral("All %1 texts were uploaded.").arg(result.total));
+        if (result.succeeded()) {
+            ShowInformation(m_window, kRestoreCaption,
+                            tr("All %1 texts were uploaded, and the device holds each as sent.")
+                                .arg(result.total));
+        } else {
+            ShowWarning(m_window, kRestoreCaption, result.summary());
+        }
         break;
     case UploadResult::Outcome::Cancelled:
         ShowInformation(m_window, kRestoreCaption, result.summary());

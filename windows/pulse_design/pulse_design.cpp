@@ -23,7 +23,6 @@
 #include <QToolButton>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
-int WaveformKind = kNoWave;
 BarSeries *PulseSeries = nullptr;
 
 namespace {
@@ -33,7 +32,6 @@ constexpr QPoint kClientOrigin(2, 16);
 constexpr QRect kChartPlace(0, 86, 841, 387);
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
-const QString kNoSelectionDuration = QStringLiteral("10");
 
 QRect inClient(int x, int y, int width, int height)
 {
@@ -64,11 +62,6 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &pictur
     button->setToolTip(hint);
     button->setGeometry(place);
     return button;
-}
-
-bool isGeneratorKind(int kind)
-{
-    return kind >= kSquare && kind <= kRampDown;
 }
 
 QString levelCaption(const char *prefix, int component)
@@ -236,8 +229,64 @@ void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
 void TForm_PulseDesign::FormCreate()
 {
     NewPulsePending = false;
-    WaveformKind = kNoWave;
-    PulseSeries = nullptr;
+    setDraft(PulseDraft());
+}
+
+// --- The draft and its views ---
+
+bool TForm_PulseDesign::edit(const QString &caption,
+                             const std::function<void(PulseDraft &)> &change)
+{
+    PulseDraft next = m_draft;
+    try {
+        change(next);
+    } catch (const PulseEditRefused &refused) {
+        // The fields show the draft again, not what it refused.
+        showDraft();
+        ShowWarning(this, caption, refused.message());
+        return false;
+    }
+    setDraft(next);
+    return true;
+}
+
+void TForm_PulseDesign::setDraft(const PulseDraft &draft)
+{
+    m_draft = draft;
+    showDraft();
+}
+
+void TForm_PulseDesign::showDraft()
+{
+    // Shown whole, even past the typing limit, as loaded.
+    m_durationRule->setLoadedText(QString::fromUtf8(m_draft.durationText()));
+    Label_ImpulseMaxLevel->setText(QString::fromUtf8(m_draft.maxLevelText()));
+    const ColorValue colour = m_draft.colour();
+    uELED_FlashColor->setColorValue(colour);
+    Label_RedLevel->setText(levelCaption("R: ", Red(colour)));
+    Label_GreenLevel->setText(levelCaption("G: ", Green(colour)));
+    Label_BlueLevel->setText(levelCaption("B: ", Blue(colour)));
+
+    Chart_Impulse->clearSeries();
+    PulseSeries = new BarSeries(Chart_Impulse);
+    if (m_draft.curve() == PulseDraft::Curve::Generated && m_draft.kind() == kSquare)
+        PulseSeries->setSeriesColor(colour);
+    PulseSeries->append(m_draft.points());
+    Chart_Impulse->addSeries(PulseSeries);
+    Chart_Impulse->setUpperX(m_draft.duration());
+}
+
+QByteArray TForm_PulseDesign::typedDuration() const
+{
+    return Edit_ImpulseDuration->text().toUtf8();
+}
+
+bool TForm_PulseDesign::applyTypedDuration(const QString &caption)
+{
+    const QByteArray typed = typedDuration();
+    if (typed == m_draft.durationText())
+        return true;
+    return edit(caption, [&typed](PulseDraft &draft) { draft.setDuration(typed); });
 }
 
 // --- Selection ---
@@ -251,99 +300,52 @@ bool TForm_PulseDesign::CurrentPulseLineValid() const
 void TForm_PulseDesign::loadListedPulse(int entry)
 {
     ComboBox_FichiersImp->setCurrentIndex(entry < ComboBox_FichiersImp->count() ? entry : -1);
-    ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+    try {
+        ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+    } catch (const LuxoraError &error) {
+        // The listing goes on: no modal box holds the link up, and the GPS status is asked for.
+        ShowNotice(this, QStringLiteral("UnreadablePulseNotice"), tr("Device's pulse"),
+                   tr("The pulse %1 listed by the device cannot be read: %2.\n\nNothing of it "
+                      "is shown; the device keeps it until it is updated or deleted.")
+                       .arg(ComboBox_FichiersImp->currentText(), error.message()));
+        m_link->requestGpsStatus();
+    }
 }
 
 void TForm_PulseDesign::clearUploadNotice()
 {
-    m_notice->clear();
+    m_notice->expire();
 }
 
 void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
 {
     if (!NewPulsePending) {
         SelectedPulse = ComboBox_FichiersImp->currentIndex();
-        if (CurrentPulseLineValid()) {
-            loadPulse(m_link->store().ReceivedLines()[m_link->store().pulseLine(SelectedPulse)]);
-            DrawWave();
+        if (!CurrentPulseLineValid()) {
+            setDraft(PulseDraft::empty());
         } else {
-            showEmptyDesign();
+            const ListingStore &store = m_link->store();
+            try {
+                setDraft(
+                    PulseDraft::fromText(store.ReceivedLines()[store.pulseLine(SelectedPulse)]));
+            } catch (...) {
+                // Nothing of an unreadable pulse is shown, and nothing of the one before.
+                setDraft(PulseDraft::empty());
+                throw;
+            }
         }
     }
-    // Away from the device, a choice only shows the pulse.
+    m_notice->clearUnlessWaiting();
+    // Away from the device, or while an upload waits, a choice only shows the pulse.
     m_link->requestGpsStatus();
-}
-
-void TForm_PulseDesign::loadPulse(const QByteArray &text)
-{
-    PulseReading reading;
-    reading.durationText = Edit_ImpulseDuration->text().toUtf8();
-    reading.duration = PulseDuration;
-    reading.maxLevelText = Label_ImpulseMaxLevel->text().toUtf8();
-    reading.maxLevel = PulseMaxLevel;
-    reading.typeName = PulseTypeName;
-    reading.waveformKind = WaveformKind;
-    reading.red = WaveRed;
-    reading.green = WaveGreen;
-    reading.blue = WaveBlue;
-    // What was read before a failing field keeps its new value.
-    try {
-        ParsePulseText(text, reading);
-    } catch (...) {
-        applyReading(reading);
-        throw;
-    }
-    applyReading(reading);
-}
-
-void TForm_PulseDesign::applyReading(const PulseReading &reading)
-{
-    // Shown whole, so that Update sends what was loaded.
-    m_durationRule->setLoadedText(QString::fromUtf8(reading.durationText));
-    PulseDuration = reading.duration;
-    Label_ImpulseMaxLevel->setText(QString::fromUtf8(reading.maxLevelText));
-    PulseMaxLevel = reading.maxLevel;
-    PulseTypeName = reading.typeName;
-    WaveformKind = reading.waveformKind;
-    WaveRed = reading.red;
-    WaveGreen = reading.green;
-    WaveBlue = reading.blue;
-}
-
-// No pulse to show: an empty design rather than the last pulse's values.
-void TForm_PulseDesign::showEmptyDesign()
-{
-    WaveformKind = kNoWave;
-    PulseTypeName.clear();
-    WaveRed.fill(0);
-    WaveGreen.fill(0);
-    WaveBlue.fill(0);
-    Edit_ImpulseDuration->setText(kNoSelectionDuration);
-    PulseDuration = kNoSelectionDuration.toInt();
-    PulseMaxLevel = 0;
-    Label_ImpulseMaxLevel->setText(ThreeDigits(PulseMaxLevel));
-    setPulseColor(0, 0, 0);
-    newSeries();
-    Chart_Impulse->setUpperX(PulseDuration);
-}
-
-void TForm_PulseDesign::DrawWave()
-{
-    BarSeries *const series = newSeries();
-    const DrawnWave drawn =
-        DrawWavePoints(WaveformKind, PulseDuration, PulseMaxLevel, WaveRed, WaveGreen, WaveBlue);
-    series->append(drawn.points);
-    if (drawn.colorFound)
-        setPulseColor(drawn.red, drawn.green, drawn.blue);
-    Chart_Impulse->setUpperX(PulseDuration);
 }
 
 // --- Update and Test ---
 
 void TForm_PulseDesign::SpeedButton_SendClick()
 {
-    const QString caption = QStringLiteral("Update Pulse");
-    if (!CheckConnected(this, *m_link, caption))
+    const QString caption = tr("Update Pulse");
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (!NewPulsePending && !CurrentPulseLineValid()) {
         ShowWarning(this, caption,
@@ -359,54 +361,33 @@ void TForm_PulseDesign::SpeedButton_SendClick()
 std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
                                                            const QString &caption)
 {
-    if (!completeCurve()) {
-        ShowWarning(this, caption, noCurveMessage());
+    if (!applyTypedDuration(caption))
+        return std::nullopt;
+    try {
+        return m_draft.text(name.toUtf8());
+    } catch (const PulseEditRefused &refused) {
+        ShowWarning(this, caption, refused.message());
         return std::nullopt;
     }
-    return composeFromCurve(name.toUtf8());
 }
 
-bool TForm_PulseDesign::completeCurve()
-{
-    PulseDuration = durationFromField();
-    if (PulseSeries != nullptr && PulseSeries->count() >= PulseDuration)
-        return true;
-    if (WaveformKind == kNoWave)
-        return false;
-    runGenerator(WaveformKind);
-    return true;
-}
-
-QString TForm_PulseDesign::noCurveMessage() const
-{
-    return QStringLiteral("The pulse has no curve for %1 ms: choose a waveform first.")
-        .arg(PulseDuration);
-}
-
-QByteArray TForm_PulseDesign::composeFromCurve(const QByteArray &name) const
-{
-    std::vector<ColorValue> barColors;
-    for (const ChartPoint &point : PulseSeries->points())
-        barColors.push_back(point.color);
-    return ComposePulseText(name, Edit_ImpulseDuration->text().toUtf8(),
-                            Label_ImpulseMaxLevel->text().toUtf8(), WaveformKind,
-                            uELED_FlashColor->colorValue(), barColors);
-}
-
-// The pulse colour stays the lamp's: the next curve is drawn in the colour shown.
 void TForm_PulseDesign::sendUpload(const QByteArray &text)
 {
+    const int entry = NewPulsePending
+        ? m_link->store().LineCount() - m_link->store().FirstPulseLine()
+        : SelectedPulse;
+    // "Sending" only for an upload that is written.
+    if (!m_link->uploadPulse(entry, text))
+        return;
+    SelectedPulse = entry;
     m_notice->showSending();
-    if (NewPulsePending)
-        SelectedPulse = m_link->store().LineCount() - m_link->store().FirstPulseLine();
-    m_link->uploadPulse(SelectedPulse, text);
     NewPulsePending = false;
 }
 
 void TForm_PulseDesign::SpeedButton_TestClick()
 {
     const QString caption = QStringLiteral("Test Flash");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (ComboBox_FichiersImp->currentIndex() < 0) {
         ShowWarning(this, caption,
@@ -420,25 +401,26 @@ void TForm_PulseDesign::SpeedButton_TestClick()
 
 void TForm_PulseDesign::uELED_FlashColorMouseUp()
 {
-    const QColor lampColor = uELED_FlashColor->color();
-    ColorDialog->setCurrentColor(lampColor);
-    // Cancel keeps the lamp's colour; the rest is computed again all the same.
-    if (ColorDialog->exec() != QDialog::Accepted)
-        ColorDialog->setCurrentColor(lampColor);
+    ColorDialog->setCurrentColor(uELED_FlashColor->color());
+    // Cancel is no edit: the pulse stays as it is.
+    if (ColorDialog->exec() != QDialog::Accepted) {
+        ColorDialog->setCurrentColor(uELED_FlashColor->color());
+        return;
+    }
     const QColor chosen = ColorDialog->currentColor().toRgb();
-    setPulseColor(chosen.red(), chosen.green(), chosen.blue());
-    Label_ImpulseMaxLevel->setText(ThreeDigits(Luminance(PulseRed, PulseGreen, PulseBlue)));
-    if (isGeneratorKind(WaveformKind) && PulseSeries != nullptr)
-        PulseSeries->setSeriesColor(RGBToColor(PulseRed, PulseGreen, PulseBlue));
-    runCurrentGenerator();
+    // The curve is drawn in the new colour for the duration typed, as a waveform button draws it.
+    const QByteArray typed = typedDuration();
+    edit(tr("Color"), [&chosen, &typed](PulseDraft &draft) {
+        if (typed != draft.durationText())
+            draft.setDuration(typed);
+        draft.setColour(RGBToColor(chosen.red(), chosen.green(), chosen.blue()));
+    });
 }
 
 void TForm_PulseDesign::Edit_ImpulseDurationKeyPress(QChar &key)
 {
-    if (key == QChar(kEnter)) {
-        PulseDuration = durationFromField();
-        runCurrentGenerator();
-    }
+    if (key == QChar(kEnter))
+        applyTypedDuration(tr("Duration"));
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
     if (!digit && key != QChar(kBackspace))
         key = QChar();
@@ -473,78 +455,36 @@ bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
     return key.isNull();
 }
 
-// The duration field's value; over the longest pulse the field is limited first, as Enter
-// does.
-int TForm_PulseDesign::durationFromField()
-{
-    const int duration = decimalToInt(Edit_ImpulseDuration->text());
-    if (duration <= kMaxPulseDuration)
-        return duration;
-    Edit_ImpulseDuration->setText(QString::number(kMaxPulseDuration));
-    return kMaxPulseDuration;
-}
-
-void TForm_PulseDesign::setPulseColor(int red, int green, int blue)
-{
-    PulseRed = red;
-    PulseGreen = green;
-    PulseBlue = blue;
-    uELED_FlashColor->setColor(QColor(red, green, blue));
-    Label_RedLevel->setText(levelCaption("R: ", red));
-    Label_GreenLevel->setText(levelCaption("G: ", green));
-    Label_BlueLevel->setText(levelCaption("B: ", blue));
-}
-
 // --- Generators ---
 
-BarSeries *TForm_PulseDesign::newSeries()
+// The duration typed with a waveform button is the one it draws for, as Enter would take it.
+void TForm_PulseDesign::drawWaveform(int kind)
 {
-    Chart_Impulse->clearSeries();
-    PulseSeries = new BarSeries(Chart_Impulse);
-    Chart_Impulse->addSeries(PulseSeries);
-    return PulseSeries;
-}
-
-void TForm_PulseDesign::runGenerator(int kind)
-{
-    WaveformKind = kind;
-    BarSeries *const series = newSeries();
-    if (kind == kSquare)
-        series->setSeriesColor(uELED_FlashColor->colorValue());
-    PulseDuration = durationFromField();
-    PulseMaxLevel = decimalToInt(Label_ImpulseMaxLevel->text());
-    series->append(GenerateWave(kind, PulseDuration, PulseMaxLevel, PulseRed, PulseGreen, PulseBlue,
-                                uELED_FlashColor->colorValue()));
-    Chart_Impulse->setUpperX(PulseDuration);
-}
-
-void TForm_PulseDesign::runCurrentGenerator()
-{
-    if (isGeneratorKind(WaveformKind))
-        runGenerator(WaveformKind);
+    const QByteArray typed = typedDuration();
+    edit(tr("Waveforms"), [kind, &typed](PulseDraft &draft) { draft.setWaveform(kind, typed); });
 }
 
 void TForm_PulseDesign::SpeedButton_SquareClick()
 {
-    runGenerator(kSquare);
+    drawWaveform(kSquare);
 }
 
 void TForm_PulseDesign::SpeedButton_SinusClick()
 {
-    runGenerator(kSinus);
+    drawWaveform(kSinus);
 }
 
 void TForm_PulseDesign::SpeedButton_TriangleClick()
 {
-    runGenerator(kTriangle);
+    drawWaveform(kTriangle);
 }
 
 void TForm_PulseDesign::SpeedButton_RampUpClick()
 {
-    runGenerator(kRampUp);
+    drawWaveform(kRampUp);
 }
 
 void TForm_PulseDesign::SpeedButton_RampDownClick()
 {
-    runGenerator(kRampDown);
+    drawWaveform(kRampDown);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/pulse/waveforms.h"
+#include "core/pulse/pulse_draft.h"
 
 #include <QByteArray>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class BarSeries;
@@ -19,10 +20,11 @@ class QLineEdit;
 class QToolButton;
 class TForm_NewPulse;
 class UploadNotice;
-struct PulseReading;
 
 // The pulse design window: lists the device's pulses, shows the selected one, lets the
-// operator change its waveform, colour and duration, and uploads or test-fires it.
+// operator change its waveform, colour and duration, and uploads or test-fires it. The pulse
+// itself is the draft: the chart, the lamp, the captions and the duration field show it, and
+// Update, New, Rename and Save send or write what it composes.
 class TForm_PulseDesign : public QWidget
 {
     Q_OBJECT
@@ -64,18 +66,10 @@ public:
     PulseChart *Chart_Impulse;
     QColorDialog *ColorDialog;
 
-    // The window's state, then the pulse model.
+    // The window's state; the pulse is the draft.
     bool NewPulsePending = false;
     int SelectedPulse = 0;
-    int PulseRed = 0;
-    int PulseGreen = 0;
-    int PulseBlue = 0;
-    int PulseDuration = 0;
-    int PulseMaxLevel = 0;
-    QByteArray PulseTypeName;
-    SampleArray WaveRed {};
-    SampleArray WaveGreen {};
-    SampleArray WaveBlue {};
+    const PulseDraft &draft() const { return m_draft; }
 
     void FormCreate();
     void ComboBox_FichiersImpChange(QObject *sender);
@@ -89,7 +83,6 @@ public:
     void SpeedButton_TriangleClick();
     void SpeedButton_RampUpClick();
     void SpeedButton_RampDownClick();
-    void DrawWave();
 
     // Pulse management, in pulse_management.cpp.
     void SpeedButton_NewClick();
@@ -99,8 +92,8 @@ public:
     bool CurrentPulseLineValid() const;
 
     // Pulse files, in pulse_design_files.cpp.
-    // The design as a pulse text under this name, composed as Update composes it; throws
-    // LuxoraError when there is no curve to take the samples from.
+    // The design as a pulse text under this name, composed as Update composes it, the
+    // duration typed applied first; throws PulseEditRefused when it cannot be sent.
     QByteArray designPulseText(const QByteArray &name);
     // A checked pulse text into the design, as a chosen pulse is shown; the list's choice, the
     // store and the device are left as they are.
@@ -117,22 +110,18 @@ protected:
 private:
     void createControls();
     void connectHandlers();
-    void runGenerator(int kind);
-    void runCurrentGenerator();
-    BarSeries *newSeries();
-    int durationFromField();
-    void setPulseColor(int red, int green, int blue);
-    void loadPulse(const QByteArray &text);
-    void applyReading(const PulseReading &reading);
-    void showEmptyDesign();
-    // The pulse text that Update sends under this name, its curve completed for the duration
-    // typed; nothing when the design has no curve to send, which the operator is told.
+    // The draft changed as a whole, or, when the change is refused, the operator told why and
+    // the draft shown as it was; false then.
+    bool edit(const QString &caption, const std::function<void(PulseDraft &)> &change);
+    void setDraft(const PulseDraft &draft);
+    void showDraft();
+    // A duration typed without Enter is applied as Enter applies it.
+    bool applyTypedDuration(const QString &caption);
+    QByteArray typedDuration() const;
+    void drawWaveform(int kind);
+    // The pulse text that Update sends under this name; nothing when the draft cannot be sent,
+    // which the operator is told.
     std::optional<QByteArray> composeUpload(const QString &name, const QString &caption);
-    // The chart holds a curve for the duration typed, the current kind's generator run when it
-    // is too short; false when there is no kind to run.
-    bool completeCurve();
-    QString noCurveMessage() const;
-    QByteArray composeFromCurve(const QByteArray &name) const;
     void sendUpload(const QByteArray &text);
     QString askPulseName(const QString &caption);
     // Whether the device's sequence fires this pulse.
@@ -142,10 +131,9 @@ private:
     TForm_NewPulse *m_nameDialog = nullptr;
     UploadNotice *m_notice;
     FieldRule *m_durationRule;
+    PulseDraft m_draft;
 };
 
 extern TForm_PulseDesign *Form_PulseDesign;
-// The current waveform: 0 none yet, then kSquare .. kRampDown.
-extern int WaveformKind;
-// The one series now in Chart_Impulse; none until the first chart build.
+// The one series now in Chart_Impulse, showing the draft's curve.
 extern BarSeries *PulseSeries;

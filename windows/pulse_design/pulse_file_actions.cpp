@@ -72,7 +72,13 @@ void PulseFileActions::save()
         return;
     }
     try {
-        const QByteArray text = m_window->designPulseText(name.toUtf8());
+        QByteArray text;
+        try {
+            text = m_window->designPulseText(name.toUtf8());
+        } catch (const PulseEditRefused &refused) {
+            throw FileError(
+                path, tr("the pulse cannot be saved as it stands: %1").arg(refused.message()));
+        }
         // A file is written only if Load Pulse and restore take it back.
         if (const QString textProblem = PulseTextProblem(text); !textProblem.isEmpty())
             throw FileError(path,

@@ -40,7 +40,7 @@ QString TForm_PulseDesign::askPulseName(const QString &caption)
 void TForm_PulseDesign::SpeedButton_NewClick()
 {
     const QString caption = QStringLiteral("New file");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     const QString name = askPulseName(QStringLiteral("New Pulse"));
     if (name.isEmpty() || !AcceptableName(this, caption, name))
@@ -56,8 +56,8 @@ void TForm_PulseDesign::SpeedButton_NewClick()
                         .arg(ListingStore::kCount));
         return;
     }
-    // The device may have gone while the dialog was open.
-    if (!CheckConnected(this, *m_link, caption))
+    // The device may have gone, or an upload begun, while the dialog was open.
+    if (!CheckIdle(this, *m_link, caption))
         return;
     const int previousEntry = ComboBox_FichiersImp->currentIndex();
     const int entry = m_link->addPulse(name);
@@ -85,7 +85,7 @@ void TForm_PulseDesign::SpeedButton_NewClick()
 void TForm_PulseDesign::SpeedButton_RenameClick()
 {
     const QString caption = QStringLiteral("Rename pulse");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (!CurrentPulseLineValid()) {
         ShowWarning(this, caption, QStringLiteral("Choose the pulse to rename first."));
@@ -107,7 +107,7 @@ void TForm_PulseDesign::SpeedButton_RenameClick()
         return;
     // Composed before the erase: a pulse that cannot be uploaded is not erased either.
     const std::optional<QByteArray> text = composeUpload(name, caption);
-    if (!text || !CheckConnected(this, *m_link, caption))
+    if (!text || !CheckIdle(this, *m_link, caption))
         return;
     m_link->renamePulse(SelectedPulse, name);
     ComboBox_FichiersImp->setCurrentIndex(SelectedPulse);
@@ -118,7 +118,7 @@ void TForm_PulseDesign::SpeedButton_RenameClick()
 void TForm_PulseDesign::SpeedButton_DeleteClick()
 {
     const QString caption = QStringLiteral("Delete file");
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (!CurrentPulseLineValid()) {
         ShowWarning(this, caption, QStringLiteral("Choose the pulse to delete first."));
@@ -132,7 +132,7 @@ void TForm_PulseDesign::SpeedButton_DeleteClick()
         && !AskYesNo(this, QStringLiteral("Warning"),
                      QStringLiteral("This file is used by sequence. Continue erasing ?")))
         return;
-    if (!CheckConnected(this, *m_link, caption))
+    if (!CheckIdle(this, *m_link, caption))
         return;
     if (fired)
         emit sequencePulseDeleted();

@@ -15,7 +15,9 @@ constexpr int kFlashMargin = 6;
 } // namespace
 
 TimingChart::TimingChart(QWidget *parent)
-    : QChartView(parent)
+    // The chart given to the constructor is owned by the view; one set later would orphan the
+    // view's default chart.
+    : QChartView(new QChart, parent)
     , m_curve(new QLineSeries)
     , m_model(new QLineSeries)
     , m_flashes(new QScatterSeries)
@@ -23,7 +25,7 @@ TimingChart::TimingChart(QWidget *parent)
     , m_x(new QValueAxis)
     , m_y(new QValueAxis)
 {
-    auto *chart = new QChart;
+    QChart *const chart = this->chart();
     m_curve->setName(tr("Light curve"));
     m_model->setName(tr("Fitted model"));
     m_flashes->setName(tr("Flashes"));
@@ -49,7 +51,6 @@ TimingChart::TimingChart(QWidget *parent)
     }
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
 }

@@ -1,0 +1,290 @@
+#include "core/pulse/pulse_draft.h"
+
+#include "core/base/text_helpers.h"
+#include "core/pulse/pulse_text.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The design window's values before anything is loaded.
+const QByteArray kStartDuration = QByteArrayLiteral("10");
+const QByteArray kStartMaxLevel = QByteArrayLiteral("178");
+constexpr ColorValue kStartColour = 0xA00000;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("PulseDraft", text);
+}
+
+bool isGenerator(int kind)
+{
+    return kind >= kSquare && kind <= kRampDown;
+}
+
+struct Duration
+{
+    QByteArray text;
+    int value = 0;
+};
+
+// The duration field's rule: digits only, 1 to 200, a longer pulse taken as 200 ms.
+Duration checkedDuration(const QByteArray &text)
+{
+    const bool digits = !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        throw PulseEditRefused(tr("A pulse lasts 1 to 200 ms: \"%1\" is not a duration.")
+                                   .arg(QString::fromUtf8(text)));
+    int value = 0;
+    for (const char c : text)
+        value = std::min(value * 10 + (c - '0'), kMaxPulseDuration + 1);
+    if (value == 0)
+        throw PulseEditRefused(
+            tr("A pulse lasts 1 to 200 ms: it cannot last %1 ms.").arg(QString::fromUtf8(text)));
+    if (value > kMaxPulseDuration)
+        return {QByteArray::number(kMaxPulseDuration), kMaxPulseDuration};
+    return {text, value};
+}
+
+void refuseDuration(int duration)
+{
+    throw PulseEditRefused(tr("A pulse lasts 1 to 200 ms: it cannot last %1 ms.").arg(duration));
+}
+
+struct SampleArrays
+{
+    SampleArray red {};
+    SampleArray green {};
+    SampleArray blue {};
+};
+
+SampleArrays arraysOf(const std::vector<ColorValue> &samples)
+{
+    SampleArrays arrays;
+    for (std::size_t i = 0; i < samples.size() && i < arrays.red.size(); ++i) {
+        arrays.red[i] = quint8(Red(samples[i]));
+        arrays.green[i] = quint8(Green(samples[i]));
+        arrays.blue[i] = quint8(Blue(samples[i]));
+    }
+    return arrays;
+}
+
+// Half to even, as everywhere in the pulse's arithmetic.
+int rounded(long double value)
+{
+    return int(std::nearbyint(value));
+}
+
+// Luminance before rounding: finer than the levels for the shares of a curve.
+long double exactLuminance(ColorValue colour)
+{
+    return (Red(colour) * 0.2126L + Green(colour) * 0.7152L) + Blue(colour) * 0.0722L;
+}
+
+} // namespace
+
+ColorValue PulseColourOf(int kind, int maxLevel, const std::vector<ColorValue> &samples)
+{
+    const SampleArrays arrays = arraysOf(samples);
+    const int count = int(samples.size());
+    DrawnWave drawn = DrawWavePoints(kind, count, maxLevel, arrays.red, arrays.green, arrays.blue);
+    // A square dimmer than its level still shows a colour of its own, not the last pulse's.
+    if (!drawn.colorFound)
+        drawn = DrawWavePoints(kNoWave, count, maxLevel, arrays.red, arrays.green, arrays.blue);
+    return drawn.colorFound ? RGBToColor(drawn.red, drawn.green, drawn.blue) : 0;
+}
+
+PulseDraft::PulseDraft()
+    : m_durationText(kStartDuration)
+    , m_duration(kStartDuration.toInt())
+    , m_maxLevelText(kStartMaxLevel)
+    , m_maxLevel(kStartMaxLevel.toInt())
+    , m_colour(kStartColour)
+{
+}
+
+PulseDraft PulseDraft::empty()
+{
+    PulseDraft draft;
+    draft.m_maxLevelText = ThreeDigits(0).toLatin1();
+    draft.m_maxLevel = 0;
+    draft.m_colour = 0;
+    return draft;
+}
+
+PulseDraft PulseDraft::fromText(const QByteArray &text)
+{
+    PulseReading reading;
+    ParsePulseText(text, reading);
+    PulseDraft draft;
+    draft.m_durationText = reading.durationText;
+    draft.m_duration = reading.duration;
+    draft.m_maxLevelText = reading.maxLevelText;
+    draft.m_maxLevel = reading.maxLevel;
+    // A word that names no generator leaves no generator behind, whatever was shown before.
+    draft.m_kind = reading.waveformKind;
+    if (!isGenerator(draft.m_kind))
+        draft.m_ownTypeWord = reading.typeName;
+    std::vector<ColorValue> samples;
+    for (std::size_t i = 0; i < std::size_t(qMax(reading.duration, 0)); ++i)
+        samples.push_back(RGBToColor(reading.red[i], reading.green[i], reading.blue[i]));
+    draft.takeSamples(samples);
+    draft.m_asLoaded = text;
+    return draft;
+}
+
+void PulseDraft::setWaveform(int kind)
+{
+    setWaveform(kind, m_durationText);
+}
+
+void PulseDraft::setWaveform(int kind, const QByteArray &durationText)
+{
+    const Duration duration = checkedDuration(durationText);
+    PulseDraft next = *this;
+    next.m_durationText = duration.text;
+    next.m_duration = duration.value;
+    next.draw(kind);
+    *this = std::move(next);
+}
+
+void PulseDraft::setColour(ColorValue colour)
+{
+    if (colour == m_colour)
+        return;
+    PulseDraft next = *this;
+    next.m_colour = colour;
+    next.m_maxLevel = Luminance(Red(colour), Green(colour), Blue(colour));
+    next.m_maxLevelText = ThreeDigits(next.m_maxLevel).toLatin1();
+    if (isGenerator(m_kind) && m_curve != Curve::None)
+        next.draw(m_kind);
+    else if (m_curve == Curve::Samples)
+        next.recolour(colour);
+    next.m_asLoaded.reset();
+    *this = std::move(next);
+}
+
+void PulseDraft::setDuration(const QByteArray &durationText)
+{
+    const Duration duration = checkedDuration(durationText);
+    if (duration.text == m_durationText)
+        return;
+    PulseDraft next = *this;
+    next.m_durationText = duration.text;
+    next.m_duration = duration.value;
+    if (duration.value != m_duration && m_curve != Curve::None) {
+        if (!isGenerator(m_kind))
+            throw PulseEditRefused(
+                tr("This pulse's curve was not drawn by a waveform: it lasts %1 ms and has no "
+                   "samples for %2 ms. Choose a waveform to draw the pulse for another duration.")
+                    .arg(m_duration)
+                    .arg(duration.value));
+        next.draw(m_kind);
+    }
+    next.m_asLoaded.reset();
+    *this = std::move(next);
+}
+
+void PulseDraft::setSamples(const std::vector<ColorValue> &samples)
+{
+    const int count = int(samples.size());
+    if (count < 1 || count > kMaxPulseDuration)
+        refuseDuration(count);
+    PulseDraft next = *this;
+    next.m_durationText = QByteArray::number(count);
+    next.m_duration = count;
+    next.m_kind = kNoWave;
+    next.takeSamples(samples);
+    next.m_asLoaded.reset();
+    *this = std::move(next);
+}
+
+std::vector<ColorValue> PulseDraft::samples() const
+{
+    std::vector<ColorValue> colours;
+    if (m_curve == Curve::None)
+        return colours;
+    const std::size_t count = std::min(m_points.size(), std::size_t(qMax(m_duration, 0)));
+    for (std::size_t i = 0; i < count; ++i)
+        colours.push_back(m_points[i].color);
+    return colours;
+}
+
+QByteArray PulseDraft::typeWord() const
+{
+    return isGenerator(m_kind) ? TypeWord(m_kind) : m_ownTypeWord;
+}
+
+QByteArray PulseDraft::text(const QByteArray &name) const
+{
+    if (m_duration < 1 || m_duration > kMaxPulseDuration)
+        refuseDuration(m_duration);
+    if (m_asLoaded) {
+        if (const std::optional<QByteArray> renamed = RenamedPulseText(*m_asLoaded, name))
+            return *renamed;
+    }
+    const std::vector<ColorValue> colours = samples();
+    if (int(colours.size()) < m_duration)
+        throw PulseEditRefused(
+            tr("The pulse has no curve for %1 ms: choose a waveform first.").arg(m_duration));
+    return PulseTextOf(name, m_durationText, m_maxLevelText, typeWord(), colours);
+}
+
+bool PulseDraft::operator==(const PulseDraft &other) const
+{
+    return m_durationText == other.m_durationText && m_duration == other.m_duration
+        && m_maxLevelText == other.m_maxLevelText && m_maxLevel == other.m_maxLevel
+        && m_kind == other.m_kind && m_curve == other.m_curve && m_colour == other.m_colour
+        && m_points == other.m_points && m_ownTypeWord == other.m_ownTypeWord
+        && m_asLoaded == other.m_asLoaded;
+}
+
+void PulseDraft::draw(int kind)
+{
+    if (!isGenerator(kind))
+        throw LuxoraError(QStringLiteral("Unknown waveform kind %1.").arg(kind));
+    if (m_duration < 1 || m_duration > kMaxPulseDuration)
+        refuseDuration(m_duration);
+    // Every curve but the square climbs from 0 to the level in steps of the level.
+    if (kind != kSquare && m_maxLevel == 0)
+        throw PulseEditRefused(tr("A %1 cannot be drawn at level 0, the level of a black or "
+                                  "nearly black colour: choose a brighter colour.")
+                                   .arg(QString::fromLatin1(TypeWord(kind))));
+    m_points = GenerateWave(kind, m_duration, m_maxLevel, Red(m_colour), Green(m_colour),
+                            Blue(m_colour), m_colour);
+    m_kind = kind;
+    m_curve = Curve::Generated;
+    m_asLoaded.reset();
+}
+
+// Each sample takes the new colour at its own share of the brightest sample's brightness.
+void PulseDraft::recolour(ColorValue colour)
+{
+    std::vector<long double> levels;
+    for (const ColorValue sample : samples())
+        levels.push_back(exactLuminance(sample));
+    const long double peak = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+    if (!(peak > 0))
+        throw PulseEditRefused(tr("This pulse is dark throughout: there is no brightness to "
+                                  "colour. Choose a waveform to draw it in a colour."));
+    std::vector<ColorValue> samples;
+    for (const long double level : levels) {
+        const long double share = level / peak;
+        samples.push_back(RGBToColor(rounded(Red(colour) * share), rounded(Green(colour) * share),
+                                     rounded(Blue(colour) * share)));
+    }
+    takeSamples(samples);
+}
+
+void PulseDraft::takeSamples(const std::vector<ColorValue> &samples)
+{
+    const SampleArrays arrays = arraysOf(samples);
+    m_points = DrawWavePoints(m_kind, int(samples.size()), m_maxLevel, arrays.red, arrays.green,
+                              arrays.blue)
+                   .points;
+    m_colour = PulseColourOf(m_kind, m_maxLevel, samples);
+    m_curve = Curve::Samples;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/base/errors.h"
+#include "core/pulse/color_value.h"
+#include "core/pulse/waveforms.h"
+
+#include <QByteArray>
+#include <optional>
+#include <vector>
+
+// An edit the pulse cannot take, or a pulse that cannot be sent; the message tells the operator
+// why. The draft stays as it was.
+class PulseEditRefused : public LuxoraError
+{
+public:
+    using LuxoraError::LuxoraError;
+};
+
+// The pulse being designed: the pulse as loaded, with its text's own values, plus the operator's
+// edits. The design window shows it (chart, lamp, captions, fields) and composes every upload
+// and file from it, so what is shown is what is sent. A value: an edit either gives the whole
+// new state or throws PulseEditRefused and leaves the draft as it was, so a copy is a complete
+// state to go back to.
+class PulseDraft
+{
+public:
+    enum class Curve {
+        // Nothing drawn yet.
+        None,
+        // Given sample by sample: loaded, recoloured, or drawn by hand.
+        Samples,
+        // Drawn by the generator of kind().
+        Generated,
+    };
+
+    // The design window as it starts: duration "10", level "178", the lamp's blue, no curve.
+    PulseDraft();
+    // What is shown when no pulse is chosen: duration "10", level "000", black, no curve.
+    static PulseDraft empty();
+    // A pulse text as the device lists it or a file holds it; its curve is its samples and its
+    // colour the brightest sample's. Throws as ParsePulseText does.
+    static PulseDraft fromText(const QByteArray &text);
+
+    // The generator of that kind draws the curve for the duration, at the level, in the colour.
+    void setWaveform(int kind);
+    // The same for a duration given with it, taken as the duration field takes it.
+    void setWaveform(int kind, const QByteArray &durationText);
+    // The level becomes the colour's luminance; a generator's curve is drawn again in it, a curve
+    // given as samples keeps its shape (each sample as bright, relative to the brightest).
+    void setColour(ColorValue colour);
+    // As typed: digits, 1 to 200, a longer one taken as 200. A generator's curve is drawn again
+    // for it; a curve given as samples has no other length and keeps its own.
+    void setDuration(const QByteArray &durationText);
+    // A curve given sample by sample, 1 to 200 of them.
+    void setSamples(const std::vector<ColorValue> &samples);
+
+    const QByteArray &durationText() const { return m_durationText; }
+    int duration() const { return m_duration; }
+    const QByteArray &maxLevelText() const { return m_maxLevelText; }
+    int maxLevel() const { return m_maxLevel; }
+    // The generator that colour and duration changes draw with; kNoWave for none.
+    int kind() const { return m_kind; }
+    Curve curve() const { return m_curve; }
+    // The pulse colour, as the lamp shows it.
+    ColorValue colour() const { return m_colour; }
+    // The chart's bars; a sinus and a triangle have one beyond the duration.
+    const std::vector<ChartPoint> &points() const { return m_points; }
+    // The colour of each millisecond, as sent; empty without a curve.
+    std::vector<ColorValue> samples() const;
+    // The generator's word for a curve a generator drew, or would draw again; otherwise the
+    // loaded text's own word (empty: no type line).
+    QByteArray typeWord() const;
+    // No edit since it was loaded: it is sent as the text it came from.
+    bool isAsLoaded() const { return m_asLoaded.has_value(); }
+
+    // The pulse text under that name: unedited, the loaded text with only its name changed.
+    // Throws PulseEditRefused for a duration that is not 1 to 200 or without a curve for it.
+    QByteArray text(const QByteArray &name) const;
+
+    bool operator==(const PulseDraft &other) const;
+    bool operator!=(const PulseDraft &other) const { return !(*this == other); }
+
+private:
+    void draw(int kind);
+    void recolour(ColorValue colour);
+    void takeSamples(const std::vector<ColorValue> &samples);
+
+    QByteArray m_durationText;
+    int m_duration = 0;
+    QByteArray m_maxLevelText;
+    int m_maxLevel = 0;
+    int m_kind = kNoWave;
+    Curve m_curve = Curve::None;
+    ColorValue m_colour = 0;
+    std::vector<ChartPoint> m_points;
+    // The loaded text's type word when it names no generator ("custom", none, any other).
+    QByteArray m_ownTypeWord;
+    std::optional<QByteArray> m_asLoaded;
+};
+
+// The colour a pulse shows for its samples: the brightest sample's, the later of equally bright
+// ones; for a square, one at its level (at least maxLevel - 1) when it has one. Black for none.
+ColorValue PulseColourOf(int kind, int maxLevel, const std::vector<ColorValue> &samples);
