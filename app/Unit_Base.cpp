@@ -24,7 +24,6 @@ constexpr int kDesignWidth = 844;
 constexpr int kHeight = 85;
 const QColor kRed(0xFF, 0x00, 0x00); // 0x0000FF
 const QColor kBlue(0x00, 0x00, 0xFF); // 0xFF0000
-const QString kAwaitingConnexion = QStringLiteral("Awaiting \r\nconnexion");
 
 QLabel *bandLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
@@ -104,7 +103,7 @@ void TForm_Base::createControls()
     Image_USB->setGeometry(4, 0, 190, 60);
 
     Label_ConnexionUSB =
-        bandLabel(Panel_Comm, "Label_ConnexionUSB", kAwaitingConnexion, QRect(108, 16, 58, 29));
+        bandLabel(Panel_Comm, "Label_ConnexionUSB", awaitingConnexion(), QRect(108, 16, 58, 29));
     Label_ConnexionUSB->setAlignment(Qt::AlignCenter);
 
     ColorProgress_Connexion = new QProgressBar(Panel_Comm);
@@ -125,11 +124,11 @@ void TForm_Base::createControls()
     Image_LogoGPS->setPixmap(QIcon(QStringLiteral(":/pictures/gps.svg")).pixmap(133, 57));
     Image_LogoGPS->setGeometry(707, 0, 133, 57);
 
-    Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", QStringLiteral("Awaiting"),
+    Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", GpsStateWord(GpsState::Awaiting),
                                  QRect(762, 30, 70, 15));
     Label_GPSStatus1->setAlignment(Qt::AlignCenter);
     Label_GPSStatus2 =
-        bandLabel(Panel_Comm, "Label_GPSStatus2", QStringLiteral("data"), QRect(785, 42, 24, 15));
+        bandLabel(Panel_Comm, "Label_GPSStatus2", tr("data"), QRect(785, 42, 24, 15));
     Label_GPSStatus2->hide();
 
     Label_ListingNotice = new QLabel(
@@ -151,9 +150,9 @@ void TForm_Base::createControls()
     TabControl->setFocusPolicy(Qt::NoFocus);
     TabControl->setExpanding(false);
     TabControl->setDrawBase(true);
-    TabControl->addTab(QStringLiteral("About..."));
-    TabControl->addTab(QStringLiteral("Build Sequence"));
-    TabControl->addTab(QStringLiteral("Pulse Design"));
+    TabControl->addTab(tr("About..."));
+    TabControl->addTab(tr("Build Sequence"));
+    TabControl->addTab(tr("Pulse Design"));
     TabControl->addTab(tr("Timing"));
     TabControl->setCurrentIndex(0);
     TabControl->setGeometry(0, 58, kDesignWidth, 30);
@@ -163,6 +162,11 @@ void TForm_Base::createControls()
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
     Timer_Messages->setInterval(2000);
     connect(Timer_Messages, &QTimer::timeout, this, Guarded([this] { Timer_MessagesTimer(); }));
+}
+
+QString TForm_Base::awaitingConnexion()
+{
+    return tr("Awaiting \r\nconnexion");
 }
 
 void TForm_Base::resizeEvent(QResizeEvent *event)
@@ -245,7 +249,7 @@ void TForm_Base::showSearchProgress(int position, int maximum)
 void TForm_Base::showConnected()
 {
     ColorProgress_Connexion->hide();
-    Label_ConnexionUSB->setText(QStringLiteral("Connected"));
+    Label_ConnexionUSB->setText(tr("Connected"));
     SetTextColor(Label_ConnexionUSB, kNoticeGreen);
     Image_LogoGPS->show();
     Label_GPSStatus1->show();
@@ -271,8 +275,8 @@ void TForm_Base::listingEnd()
 
     const int dropped = m_link->store().droppedLines();
     if (dropped > 0) {
-        ShowWarning(this, QStringLiteral("Listing"),
-                    QStringLiteral("The device listed %1 texts; only the first %2 are kept.")
+        ShowWarning(this, tr("Listing"),
+                    tr("The device listed %1 texts; only the first %2 are kept.")
                         .arg(ListingStore::kCount + dropped)
                         .arg(ListingStore::kCount));
     }
@@ -296,12 +300,12 @@ void TForm_Base::showGpsStatus(GpsState state)
 void TForm_Base::showLost()
 {
     // The band stops saying "Connected" while the link searches for the device again.
-    Label_ConnexionUSB->setText(kAwaitingConnexion);
+    Label_ConnexionUSB->setText(awaitingConnexion());
     SetTextColor(Label_ConnexionUSB, kRed);
     Image_LogoGPS->hide();
     Label_GPSStatus1->hide();
     Label_GPSStatus2->hide();
-    Label_GPSStatus1->setText(QStringLiteral("Awaiting"));
+    Label_GPSStatus1->setText(GpsStateWord(GpsState::Awaiting));
     SetTextColor(Label_GPSStatus1, kRed);
     ColorProgress_Connexion->show();
 }

@@ -63,6 +63,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QString awaitingConnexion();
     void createControls();
     void connectLink();
     void showSearchProgress(int position, int maximum);
