@@ -129,6 +129,13 @@ void TForm_Base::createControls()
     Label_GPSStatus1->setAlignment(Qt::AlignCenter);
     Label_GPSStatus2 =
         bandLabel(Panel_Comm, "Label_GPSStatus2", tr("data"), QRect(785, 42, 24, 15));
+    // A language whose word for "data" is wider grows the label both ways, so that it stays
+    // centred under the status word, as "data" is.
+    const int dataWidth =
+        qMax(24, Label_GPSStatus2->fontMetrics().horizontalAdvance(Label_GPSStatus2->text()));
+    m_dataLeft = 785 - (dataWidth - 24) / 2;
+    Label_GPSStatus2->setGeometry(m_dataLeft, 42, dataWidth, 15);
+    Label_GPSStatus2->setAlignment(Qt::AlignCenter);
     Label_GPSStatus2->hide();
 
     Label_ListingNotice = new QLabel(
@@ -179,7 +186,7 @@ void TForm_Base::resizeEvent(QResizeEvent *event)
     ColorProgress_Connexion->setGeometry(216, 20, 627 + dx, 20);
     Image_LogoGPS->move(707 + dx, 0);
     Label_GPSStatus1->move(762 + dx, 30);
-    Label_GPSStatus2->move(785 + dx, 42);
+    Label_GPSStatus2->move(m_dataLeft + dx, 42);
     TabControl->setGeometry(0, 58, kDesignWidth + dx, 30);
 }
 

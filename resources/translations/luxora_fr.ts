@@ -1032,6 +1032,11 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <source>Nothing was sent.</source>
         <translation>Rien n&apos;a été envoyé.</translation>
     </message>
+    <message>
+        <source>Repeat</source>
+        <comment>a count of firings, before its field</comment>
+        <translation>Répéter</translation>
+    </message>
 </context>
 <context>
     <name>TForm_NewPulse</name>
@@ -1060,7 +1065,7 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
     </message>
     <message>
         <source>Color :</source>
-        <translation>Couleur :</translation>
+        <translation>Teinte :</translation>
     </message>
     <message>
         <source>G: </source>

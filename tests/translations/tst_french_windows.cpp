@@ -38,6 +38,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
@@ -153,6 +154,16 @@ QStringList shownTexts(const QWidget *window)
     return texts;
 }
 
+// With LUXORA_SCREENSHOTS naming a folder, the window's picture, for a person to read.
+void savePicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("LUXORA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(folder + QStringLiteral("/fr-") + name + QStringLiteral(".png"));
+}
+
 } // namespace
 
 class FrenchWindowsTest : public QObject
@@ -170,10 +181,22 @@ private:
 
     QSet<QString> m_english;
     QStringList m_englishShown;
+    QStringList m_clipped;
 };
 
 void FrenchWindowsTest::look(const QWidget *window)
 {
+    // A French caption longer than the English one still shows whole on its label.
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->window() != window || !label->isVisibleTo(window) || label->wordWrap()
+            || Qt::mightBeRichText(label->text()))
+            continue;
+        for (const QString &line :
+             label->text().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+            if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
+                m_clipped << label->objectName() + QStringLiteral(": ") + line;
+        }
+    }
     for (const QString &text : shownTexts(window)) {
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
             const bool labelled = line.contains(QStringLiteral(": "))
@@ -253,11 +276,13 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
         look(Form_Base);
     }
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Reçu"));
+    savePicture(Form_Base, QStringLiteral("main"));
     ChildOf<QCheckBox>(Form_BuildSequence, "CheckBox_KeepDark")->setChecked(true);
     ChildOf<QSpinBox>(Form_BuildSequence, "Spin_Exposure")->setValue(40);
     Form_BuildSequence->Edit_Period->setText(QStringLiteral("10"));
     QCOMPARE(Form_BuildSequence->GroupBox_Repeat->title(), QStringLiteral("Répétition"));
     look(Form_BuildSequence);
+    savePicture(Form_BuildSequence, QStringLiteral("build-sequence"));
     Form_BuildSequence->Edit_Period->setText(QString());
     look(Form_BuildSequence);
 
@@ -272,10 +297,12 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     run.backend->inject(ReplyFrame("OK"));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Envoi terminé"));
     look(Form_PulseDesign);
+    savePicture(Form_PulseDesign, QStringLiteral("pulse-design"));
     AnswerModals({[this](QWidget *dialog) {
                       QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
                       QCOMPARE(Form_NewPulse->windowTitle(), QStringLiteral("Nouvelle impulsion"));
                       look(Form_NewPulse);
+                      savePicture(Form_NewPulse, QStringLiteral("new-pulse"));
                       Form_NewPulse->Edit_Name->setText(QStringLiteral("P1"));
                       QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Return);
                   },
@@ -313,6 +340,7 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
                                     "la séquence SEQ1 et les impulsions P1, P2, P3.")),
                  qPrintable(progress->labelText()));
         look(progress);
+        savePicture(progress, QStringLiteral("restore"));
         run.backend->inject(ReplyFrame("OK"));
     }
     QTRY_VERIFY(run.backend->written(run.backend->openPort()) == CommandFrame(kListingRequestBody));
@@ -352,6 +380,7 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     QVERIFY2(result->toPlainText().startsWith(QStringLiteral("Première image UTC : ")),
              qPrintable(result->toPlainText()));
     look(timing);
+    savePicture(timing, QStringLiteral("timing"));
 
     // Lost: the band waits again.
     run.backend->unplug();
@@ -359,12 +388,16 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     look(Form_Base);
     Form_Base->TabControl->setCurrentIndex(0);
     look(Form_About);
+    savePicture(Form_About, QStringLiteral("about"));
 
     QVERIFY(run.reports.isEmpty());
     QCoreApplication::removeTranslator(&recorder);
     QVERIFY2(recorder.missing().isEmpty(),
              qPrintable(QStringLiteral("texts the French catalogue lacks:\n")
                         + recorder.missing().join(u'\n')));
+    m_clipped.removeDuplicates();
+    QVERIFY2(m_clipped.isEmpty(),
+             qPrintable(QStringLiteral("captions cut short:\n") + m_clipped.join(u'\n')));
     m_englishShown.removeDuplicates();
     QVERIFY2(m_englishShown.isEmpty(),
              qPrintable(QStringLiteral("English texts shown:\n") + m_englishShown.join(u'\n')));

@@ -144,9 +144,10 @@ void TForm_BuildSequence::createControls()
     RadioButton_Endless = place(new QRadioButton(tr("Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
-    RadioButton_Repeat =
-        place(new QRadioButton(tr("Repeat") + QString(17, QLatin1Char(' ')) + tr("time"), repeat),
-              "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    RadioButton_Repeat = place(new QRadioButton(tr("Repeat", "a count of firings, before its field")
+                                                    + QString(17, QLatin1Char(' ')) + tr("time"),
+                                                repeat),
+                               "RadioButton_Repeat", QRect(312, 8, 126, 17));
     // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
     // "time" whole.
     QFont radioFont = font();
