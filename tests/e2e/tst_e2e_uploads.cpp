@@ -401,6 +401,9 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
     Click(Form_PulseDesign->SpeedButton_Send);
     QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(QStringLiteral("PEAK")).contains("sinus"),
                              kLinkTimeoutMs);
+    // The device stores the text before it answers: the next upload waits for the answer.
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry == 0 ? 1 : 0);
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
     QCOMPARE(Form_PulseDesign->Label_RedLevel->text(), QStringLiteral("R: 200"));
@@ -433,6 +436,7 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
         QTRY_VERIFY_WITH_TIMEOUT(
             run.storedPulse(QStringLiteral("PEAK")).contains("\r\n" + curve.type + "\r\n"),
             kLinkTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Base->link()->isIdle(), kLinkTimeoutMs);
         const QByteArray stored = run.storedPulse(QStringLiteral("PEAK"));
         QVERIFY2(stored.contains(wave), stored.constData());
     }
