@@ -85,6 +85,7 @@ void TForm_Base::connectLink()
 
 void TForm_Base::createControls()
 {
+    // The maker's signature, as it stands in every language.
     setWindowTitle(QStringLiteral("LUXORA   v1.1 - Vantel - Mars 2013"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
     move(370, 150);
