@@ -298,6 +298,11 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Envoi terminé"));
     look(Form_PulseDesign);
     savePicture(Form_PulseDesign, QStringLiteral("pulse-design"));
+    // An upload the device leaves unanswered.
+    QTest::mouseClick(Form_PulseDesign->SpeedButton_Send, Qt::LeftButton);
+    run.passTime(std::chrono::seconds(6));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Non confirmé"));
+    look(Form_PulseDesign);
     AnswerModals({[this](QWidget *dialog) {
                       QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
                       QCOMPARE(Form_NewPulse->windowTitle(), QStringLiteral("Nouvelle impulsion"));
