@@ -1692,7 +1692,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>The device does not hold as sent: %1.</source>
-        <translation>L&apos;appareil ne contient pas tel qu&apos;envoyé : %1.</translation>
+        <translation>Textes que l&apos;appareil ne contient pas tels qu&apos;envoyés : %1.</translation>
     </message>
 </context>
 <context>
