@@ -12,7 +12,11 @@
 #include "ui/pulse_chart.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
+#include "windows/pulse_design/preview_player.h"
+#include "windows/pulse_design/pulse_edit_command.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -20,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QStyle>
 #include <QToolButton>
+#include <QUndoStack>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
 BarSeries *PulseSeries = nullptr;
@@ -68,6 +74,25 @@ QString levelCaption(const char *prefix, int component)
 {
     return QString::fromLatin1(prefix) + ThreeDigits(component);
 }
+
+// The preview's slowings, as the speed list offers them.
+constexpr int kSlowdowns[] = {1, 10, 100};
+
+QString waveformName(int kind)
+{
+    switch (kind) {
+    case kSquare:
+        return TForm_PulseDesign::tr("Square");
+    case kSinus:
+        return TForm_PulseDesign::tr("Sinus");
+    case kTriangle:
+        return TForm_PulseDesign::tr("Triangle");
+    case kRampUp:
+        return TForm_PulseDesign::tr("Ramp Up");
+    default:
+        return TForm_PulseDesign::tr("Ramp Down");
+    }
+}
 } // namespace
 
 TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
@@ -81,6 +106,7 @@ TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
     // The design's fixed places are laid out for this face and size.
     setFont(Arial(12));
     createControls();
+    createEditControls();
     m_notice = new UploadNotice(Label_Comment, m_link);
     connectHandlers();
     FormCreate();
@@ -189,6 +215,65 @@ void TForm_PulseDesign::createControls()
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
 }
 
+// Undo and redo, drawing, duplicate and preview: beside the designed controls, each in the
+// context menu with its shortcut.
+void TForm_PulseDesign::createEditControls()
+{
+    QWidget *const box = GroupBox_PulseDefinition;
+    m_undoStack = new QUndoStack(this);
+    undoAction = m_undoStack->createUndoAction(this, tr("Undo"));
+    undoAction->setObjectName(QStringLiteral("Action_Undo"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    redoAction = m_undoStack->createRedoAction(this, tr("Redo"));
+    redoAction->setObjectName(QStringLiteral("Action_Redo"));
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    duplicateAction = new QAction(tr("Duplicate Pulse..."), this);
+    duplicateAction->setObjectName(QStringLiteral("Action_DuplicatePulse"));
+    duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    previewAction = new QAction(tr("Preview"), this);
+    previewAction->setObjectName(QStringLiteral("Action_Preview"));
+    previewAction->setShortcut(QKeySequence(Qt::Key_F5));
+    previewAction->setCheckable(true);
+    previewAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    const auto separator = [this] {
+        auto *line = new QAction(this);
+        line->setSeparator(true);
+        return line;
+    };
+    addActions({undoAction, redoAction, separator(), duplicateAction, previewAction, separator()});
+
+    const auto actionButton = [box](const char *name, QAction *action, const QRect &place) {
+        auto *button = new QToolButton(box);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setGeometry(place);
+        return button;
+    };
+    m_undoButton = actionButton("SpeedButton_Undo", undoAction, inClient(232, 8, 22, 22));
+    m_redoButton = actionButton("SpeedButton_Redo", redoAction, inClient(258, 8, 22, 22));
+
+    m_previewButton = actionButton("SpeedButton_Preview", previewAction, inClient(446, 60, 22, 22));
+    m_previewSpeed = new QComboBox(box);
+    m_previewSpeed->setObjectName(QStringLiteral("ComboBox_PreviewSpeed"));
+    m_previewSpeed->addItem(tr("x1"), kSlowdowns[0]);
+    m_previewSpeed->addItem(tr("x10 slower"), kSlowdowns[1]);
+    m_previewSpeed->addItem(tr("x100 slower"), kSlowdowns[2]);
+    m_previewSpeed->setCurrentIndex(1);
+    m_previewSpeed->setToolTip(tr("Preview speed"));
+    m_previewSpeed->setGeometry(inClient(470, 60, 74, 22));
+    m_previewLoop = new QCheckBox(tr("Loop"), box);
+    m_previewLoop->setObjectName(QStringLiteral("CheckBox_PreviewLoop"));
+    m_previewLoop->setGeometry(inClient(548, 60, 58, 22));
+
+    m_preview = new PreviewPlayer(this);
+    Chart_Impulse->setDrawingEnabled(true);
+}
+
 void TForm_PulseDesign::connectHandlers()
 {
     connect(ComboBox_FichiersImp, &QComboBox::activated, this,
@@ -215,6 +300,30 @@ void TForm_PulseDesign::connectHandlers()
             Guarded([this] { SpeedButton_RenameClick(); }));
     connect(SpeedButton_Delete, &QToolButton::clicked, this,
             Guarded([this] { SpeedButton_DeleteClick(); }));
+
+    connect(duplicateAction, &QAction::triggered, this, Guarded([this] { duplicatePulse(); }));
+    connect(previewAction, &QAction::triggered, this, Guarded([this] { togglePreview(); }));
+    connect(m_preview, &PreviewPlayer::shown, this, [this](ColorValue lamp, double playheadMs) {
+        uELED_FlashColor->setColorValue(lamp);
+        Chart_Impulse->setPlayhead(playheadMs);
+    });
+    connect(m_preview, &PreviewPlayer::finished, this, [this] {
+        previewAction->setChecked(false);
+        uELED_FlashColor->setColorValue(m_draft.colour());
+        Chart_Impulse->setPlayhead(std::nullopt);
+    });
+    connect(Chart_Impulse, &PulseChart::strokeStarted, this, Guarded([this] { startStroke(); }));
+    connect(Chart_Impulse, &PulseChart::levelsDrawn, this,
+            [this](int fromSample, int fromLevel, int toSample, int toLevel) {
+                Guarded([&] { drawStroke(fromSample, fromLevel, toSample, toLevel); })();
+            });
+    // An answered upload is where the pulse stands: the device holds it.
+    connect(m_link, &DeviceLink::uploadAnswered, this, [this] {
+        if (m_uploadWaiting)
+            m_undoStack->clear();
+        m_uploadWaiting = false;
+    });
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaiting = false; });
 }
 
 void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
@@ -229,13 +338,13 @@ void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
 void TForm_PulseDesign::FormCreate()
 {
     NewPulsePending = false;
-    setDraft(PulseDraft());
+    startOver(PulseDraft());
 }
 
 // --- The draft and its views ---
 
-bool TForm_PulseDesign::edit(const QString &caption,
-                             const std::function<void(PulseDraft &)> &change)
+bool TForm_PulseDesign::edit(const QString &caption, const QString &what,
+                             const std::function<void(PulseDraft &)> &change, int stroke)
 {
     PulseDraft next = m_draft;
     try {
@@ -246,14 +355,33 @@ bool TForm_PulseDesign::edit(const QString &caption,
         ShowWarning(this, caption, refused.message());
         return false;
     }
-    setDraft(next);
+    commit(next, what, stroke);
     return true;
+}
+
+void TForm_PulseDesign::commit(const PulseDraft &next, const QString &what, int stroke)
+{
+    if (next == m_draft) {
+        // The field may show a text the draft already holds in another form.
+        showDraft();
+        return;
+    }
+    m_undoStack->push(new PulseEditCommand(
+        what, m_draft, next, [this](const PulseDraft &draft) { setDraft(draft); }, stroke));
+}
+
+void TForm_PulseDesign::startOver(const PulseDraft &draft)
+{
+    m_undoStack->clear();
+    setDraft(draft);
 }
 
 void TForm_PulseDesign::setDraft(const PulseDraft &draft)
 {
     m_draft = draft;
     showDraft();
+    if (m_preview->isPlaying())
+        m_preview->setSamples(m_draft.samples());
 }
 
 void TForm_PulseDesign::showDraft()
@@ -286,7 +414,7 @@ bool TForm_PulseDesign::applyTypedDuration(const QString &caption)
     const QByteArray typed = typedDuration();
     if (typed == m_draft.durationText())
         return true;
-    return edit(caption, [&typed](PulseDraft &draft) { draft.setDuration(typed); });
+    return edit(caption, tr("Duration"), [&typed](PulseDraft &draft) { draft.setDuration(typed); });
 }
 
 // --- Selection ---
@@ -322,15 +450,15 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
     if (!NewPulsePending) {
         SelectedPulse = ComboBox_FichiersImp->currentIndex();
         if (!CurrentPulseLineValid()) {
-            setDraft(PulseDraft::empty());
+            startOver(PulseDraft::empty());
         } else {
             const ListingStore &store = m_link->store();
             try {
-                setDraft(
+                startOver(
                     PulseDraft::fromText(store.ReceivedLines()[store.pulseLine(SelectedPulse)]));
             } catch (...) {
                 // Nothing of an unreadable pulse is shown, and nothing of the one before.
-                setDraft(PulseDraft::empty());
+                startOver(PulseDraft::empty());
                 throw;
             }
         }
@@ -381,6 +509,7 @@ void TForm_PulseDesign::sendUpload(const QByteArray &text)
         return;
     SelectedPulse = entry;
     m_notice->showSending();
+    m_uploadWaiting = true;
     NewPulsePending = false;
 }
 
@@ -410,7 +539,7 @@ void TForm_PulseDesign::uELED_FlashColorMouseUp()
     const QColor chosen = ColorDialog->currentColor().toRgb();
     // The curve is drawn in the new colour for the duration typed, as a waveform button draws it.
     const QByteArray typed = typedDuration();
-    edit(tr("Color"), [&chosen, &typed](PulseDraft &draft) {
+    edit(tr("Color"), tr("Colour"), [&chosen, &typed](PulseDraft &draft) {
         if (typed != draft.durationText())
             draft.setDuration(typed);
         draft.setColour(RGBToColor(chosen.red(), chosen.green(), chosen.blue()));
@@ -461,7 +590,46 @@ bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
 void TForm_PulseDesign::drawWaveform(int kind)
 {
     const QByteArray typed = typedDuration();
-    edit(tr("Waveforms"), [kind, &typed](PulseDraft &draft) { draft.setWaveform(kind, typed); });
+    edit(tr("Waveforms"), waveformName(kind),
+         [kind, &typed](PulseDraft &draft) { draft.setWaveform(kind, typed); });
+}
+
+// --- Drawing ---
+
+// A stroke draws for the duration typed, as a waveform button does.
+void TForm_PulseDesign::startStroke()
+{
+    ++m_stroke;
+    m_strokeRefused = !applyTypedDuration(tr("Draw"));
+}
+
+void TForm_PulseDesign::drawStroke(int fromSample, int fromLevel, int toSample, int toLevel)
+{
+    if (m_strokeRefused)
+        return;
+    m_strokeRefused = !edit(
+        tr("Draw"), tr("Drawn curve"),
+        [=](PulseDraft &draft) { draft.drawLevels(fromSample, fromLevel, toSample, toLevel); },
+        m_stroke);
+}
+
+// --- Preview ---
+
+void TForm_PulseDesign::togglePreview()
+{
+    if (m_preview->isPlaying()) {
+        m_preview->stop();
+        return;
+    }
+    const std::vector<ColorValue> samples = m_draft.samples();
+    if (samples.empty()) {
+        previewAction->setChecked(false);
+        ShowWarning(this, tr("Preview"),
+                    tr("There is no curve to play: choose a pulse, a waveform or draw one."));
+        return;
+    }
+    previewAction->setChecked(true);
+    m_preview->start(samples, m_previewSpeed->currentData().toInt(), m_previewLoop->isChecked());
 }
 
 void TForm_PulseDesign::SpeedButton_SquareClick()
