@@ -557,6 +557,15 @@ void TForm_PulseDesign::Edit_ImpulseDurationKeyPress(QChar &key)
 
 bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Edit_ImpulseDuration && event->type() == QEvent::ShortcutOverride) {
+        // Undo and redo are the pulse's, not the field's own: the field shows the draft.
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(keyEvent->keyCombination());
+        for (const QAction *action : {undoAction, redoAction}) {
+            if (action->shortcuts().contains(pressed))
+                return true;
+        }
+    }
     if (watched != Edit_ImpulseDuration || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
