@@ -240,7 +240,7 @@ void PulseEditingTest::editsHaveTheirShortcutsAndControls()
     QCOMPARE(control<QToolButton>("SpeedButton_Preview")->defaultAction(),
              action("Action_Preview"));
     QCOMPARE(Items(control<QComboBox>("ComboBox_PreviewSpeed")),
-             (QStringList {"x1", "x10 slower", "x100 slower"}));
+             (QStringList {"x1", "x10", "x100"}));
     QVERIFY(!action("Action_Undo")->isEnabled());
     QVERIFY(!action("Action_Redo")->isEnabled());
 }

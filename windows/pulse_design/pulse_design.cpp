@@ -261,14 +261,16 @@ void TForm_PulseDesign::createEditControls()
     m_previewSpeed = new QComboBox(box);
     m_previewSpeed->setObjectName(QStringLiteral("ComboBox_PreviewSpeed"));
     m_previewSpeed->addItem(tr("x1"), kSlowdowns[0]);
-    m_previewSpeed->addItem(tr("x10 slower"), kSlowdowns[1]);
-    m_previewSpeed->addItem(tr("x100 slower"), kSlowdowns[2]);
+    m_previewSpeed->addItem(tr("x10"), kSlowdowns[1]);
+    m_previewSpeed->addItem(tr("x100"), kSlowdowns[2]);
     m_previewSpeed->setCurrentIndex(1);
-    m_previewSpeed->setToolTip(tr("Preview speed"));
-    m_previewSpeed->setGeometry(inClient(470, 60, 74, 22));
+    m_previewSpeed->setToolTip(
+        tr("Preview speed: real (x1), ten times slower (x10), a hundred times slower (x100)"));
+    m_previewSpeed->setGeometry(inClient(470, 60, 64, 22));
     m_previewLoop = new QCheckBox(tr("Loop"), box);
     m_previewLoop->setObjectName(QStringLiteral("CheckBox_PreviewLoop"));
-    m_previewLoop->setGeometry(inClient(548, 60, 58, 22));
+    m_previewLoop->setToolTip(tr("Play the preview again and again, half a second apart"));
+    m_previewLoop->setGeometry(inClient(540, 60, 62, 22));
 
     m_preview = new PreviewPlayer(this);
     Chart_Impulse->setDrawingEnabled(true);
