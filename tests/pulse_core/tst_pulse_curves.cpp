@@ -7,6 +7,7 @@
 #include "core/pulse/preview_schedule.h"
 #include "core/pulse/pulse_draft.h"
 #include "core/pulse/pulse_text.h"
+#include "core/pulse/pulse_thumbnail.h"
 #include "random_pulse_texts.h"
 
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ private slots:
     void strokeKeepsAnOwnTypeWordAndDropsAGeneratorsWord();
     void strokeStartsFromBlackWithoutCurveAndGoesOnAfterADarkStroke();
     void differsFromTellsEditsThatChangeWhatIsSent();
+    void thumbnailBarsShowTheBrightestSampleOfEachColumn();
     void previewScheduleFollowsTheClock_data();
     void previewScheduleFollowsTheClock();
 };
@@ -272,6 +274,26 @@ void PulseCurvesTest::differsFromTellsEditsThatChangeWhatIsSent()
     draft.setWaveform(kSquare, "3");
     QVERIFY(!draft.differsFrom(kTop));
     QVERIFY(PulseDraft::empty().differsFrom(kTop));
+}
+
+void PulseCurvesTest::thumbnailBarsShowTheBrightestSampleOfEachColumn()
+{
+    // The worked example's square, three samples over six columns: one bar at 146 of 255.
+    const ColorValue orange = RGBToColor(255, 128, 0);
+    QCOMPARE(ThumbnailBars({orange, orange, orange}, QSize(6, 10)),
+             (std::vector<ThumbnailBar> {{QRect(0, 4, 6, 6), orange}}));
+    // Eight samples over four columns: each column shows the brighter of its two.
+    const ColorValue white = RGBToColor(255, 255, 255);
+    const ColorValue grey = RGBToColor(51, 51, 51);
+    QCOMPARE(ThumbnailBars({0, white, grey, 0, 0, 0, grey, grey}, QSize(4, 10)),
+             (std::vector<ThumbnailBar> {{QRect(0, 0, 1, 10), white},
+                                         {QRect(1, 8, 1, 2), grey},
+                                         {QRect(2, 10, 1, 0), 0},
+                                         {QRect(3, 8, 1, 2), grey}}));
+    // A black pulse keeps its place at the base; nothing to draw gives nothing.
+    QCOMPARE(ThumbnailBars({0, 0}, QSize(5, 10)),
+             (std::vector<ThumbnailBar> {{QRect(0, 10, 5, 0), 0}}));
+    QVERIFY(ThumbnailBars({}, QSize(5, 10)).empty());
 }
 
 void PulseCurvesTest::previewScheduleFollowsTheClock_data()

@@ -8,14 +8,18 @@
 #include "luxora_run.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
+#include "ui/pulse_thumbnail.h"
+#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/preview_player.h"
 #include "windows/pulse_design/pulse_design.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +223,7 @@ private slots:
     void previewLoopsWithADarkPause();
     void curvesGoOutAsCsvAndPicturesAndComeBackIn();
     void aBadCsvIsNamedWithItsLineAndChangesNothing();
+    void listsShowAPictureOfEachPulseInItsColours();
 };
 
 void PulseEditingTest::editsHaveTheirShortcutsAndControls()
@@ -561,6 +566,49 @@ void PulseEditingTest::aBadCsvIsNamedWithItsLineAndChangesNothing()
              qPrintable(told.text));
     QVERIFY(Form_PulseDesign->draft() == before);
     QCOMPARE(undoStack()->count(), 0);
+}
+
+void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
+{
+    LuxoraRun run;
+    run.connectDevice();
+    run.list({EventText("WHITE"), PulseText("WHITE", 255, 255, 255, kSquare, 20),
+              PulseText("BLACK", 0, 0, 0, kSquare, 20), kP2});
+    const QColor frame(0x20, 0x20, 0x20);
+    const QColor plot(0x8C, 0x8C, 0x8C);
+    // The pulse's colour at the middle of its picture's base, over the frame, for each entry.
+    const QList<QColor> bases = {Qt::white, frame, QColor(200, 100, 50)};
+    const QString screens = qEnvironmentVariable("LUXORA_SCREENSHOTS");
+    QComboBox *const lists[] = {Form_PulseDesign->ComboBox_FichiersImp,
+                                Form_BuildSequence->ComboBox_ImpulseFiles};
+    for (QComboBox *list : lists) {
+        QVERIFY(qobject_cast<PulseThumbnailDelegate *>(list->itemDelegate()) != nullptr);
+        list->window()->show();
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        const QImage shot = view->grab().toImage();
+        if (!screens.isEmpty())
+            shot.save(QDir(screens).filePath(list->objectName() + QStringLiteral("_popup.png")));
+        for (int row = 0; row < 3; ++row) {
+            const QRect place = view->visualRect(list->model()->index(row, 0));
+            QVERIFY(place.height() >= PulseThumbnailDelegate::kSize.height());
+            // The picture's frame: the dark pixels left of the name.
+            QRect box;
+            for (int x = place.left(); x < place.left() + 70; ++x) {
+                for (int y = place.top(); y <= place.bottom(); ++y) {
+                    if (shot.pixel(x, y) == frame.rgb())
+                        box |= QRect(x, y, 1, 1);
+                }
+            }
+            QCOMPARE(box.size(), PulseThumbnailDelegate::kSize);
+            const int middle = box.center().x();
+            QCOMPARE(QColor(shot.pixel(middle, box.bottom() - 1)), bases[row]);
+            // Above every curve, a full-level one too, there is the plot's grey.
+            QCOMPARE(QColor(shot.pixel(middle, box.top() + 1)), plot);
+        }
+        list->hidePopup();
+    }
 }
 
 QTEST_MAIN(PulseEditingTest)

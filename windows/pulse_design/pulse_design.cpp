@@ -10,6 +10,7 @@
 #include "ui/flash_lamp.h"
 #include "ui/message_boxes.h"
 #include "ui/pulse_chart.h"
+#include "ui/pulse_thumbnail.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
 #include "windows/pulse_design/preview_player.h"
@@ -129,6 +130,7 @@ void TForm_PulseDesign::createControls()
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
     ComboBox_FichiersImp->setModel(m_link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
+    ShowPulseThumbnails(ComboBox_FichiersImp, m_link);
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), QStringLiteral("Test Flash"));
 
