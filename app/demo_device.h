@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QProcess;
+class SimulatorProcess;
 
 // The simulated device of the demonstration mode: the device simulator run as a child process
 // for as long as the program runs.
@@ -12,11 +12,10 @@ class DemoDevice : public QObject
     Q_OBJECT
 public:
     explicit DemoDevice(QObject *parent = nullptr);
-    ~DemoDevice() override;
 
     // Starts the simulator and gives the name of its port; throws LuxoraError saying why not.
     QString start();
 
 private:
-    QProcess *m_process;
+    SimulatorProcess *m_simulator;
 };

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LUXORA"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
 
     QCommandLineParser parser;

@@ -1,5 +1,7 @@
 #include "bench_fixtures.h"
 
+#include "core/protocol/device_commands.h"
+#include "core/protocol/device_layout.h"
 #include "core/pulse/pulse_text.h"
 #include "core/pulse/waveforms.h"
 #include "core/sequence/event_text.h"
@@ -41,8 +43,8 @@ QByteArray BenchListingStream(int pulseCount)
 {
     QByteArray stream;
     for (int i = 1; i <= pulseCount; ++i)
-        stream += '#' + BenchPulseText(BenchPulseName(i), kSinus, kMaxPulseDuration) + '%';
-    return stream + "#END%";
+        stream += ReplyFrame(BenchPulseText(BenchPulseName(i), kSinus, kMaxPulseDuration));
+    return stream + ReplyFrame(kListingEnd);
 }
 
 bool FillBenchStore(const QString &folder, int pulseCount)
@@ -51,13 +53,14 @@ bool FillBenchStore(const QString &folder, int pulseCount)
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    if (!QDir(folder).mkpath(QStringLiteral("impuls"))
-        || !write(folder + QStringLiteral("/event.eve"), BenchEventText("SEQ1", "P01")))
+    const QDir store(folder);
+    if (!store.mkpath(QString::fromLatin1(kPulseFolder))
+        || !write(store.filePath(QString::fromLatin1(kEventFile)), BenchEventText("SEQ1", "P01")))
         return false;
     for (int i = 1; i <= pulseCount; ++i) {
         const QByteArray name = BenchPulseName(i);
         const int kind = kSquare + (i - 1) % (kRampDown - kSquare + 1);
-        const QString path = folder + QStringLiteral("/impuls/%1.imp").arg(QLatin1String(name));
+        const QString path = store.filePath(QString::fromLatin1(PulseDevicePath(name)));
         if (!write(path, BenchPulseText(name, kind, kMaxPulseDuration)))
             return false;
     }

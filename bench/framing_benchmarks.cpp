@@ -1,5 +1,6 @@
 #include "bench_fixtures.h"
 
+#include "core/protocol/device_commands.h"
 #include "core/protocol/packet_framer.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@ namespace {
 PacketFramer programFramer()
 {
     PacketFramer framer;
-    framer.setStartString("#");
-    framer.setStopString("%");
+    framer.setStartString(kReplyStart);
+    framer.setStopString(kFrameStop);
     return framer;
 }
 
@@ -50,7 +51,7 @@ BENCHMARK(BM_FramingListing)->ArgName("piece")->Arg(0)->Arg(64)->Arg(1);
 // A body that never ends, one byte at a time: the cost per byte must not grow with its length.
 void BM_FramingOpenBody(benchmark::State &state)
 {
-    const QByteArray stream = '#' + QByteArray(state.range(0), 'x');
+    const QByteArray stream = kReplyStart.toByteArray() + QByteArray(state.range(0), 'x');
     for (auto _ : state) {
         PacketFramer framer = programFramer();
         benchmark::DoNotOptimize(feedInPieces(framer, stream, 1));

@@ -5,6 +5,7 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "core/protocol/device_commands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,9 +28,9 @@ int main(int argc, char *argv[])
     clock.start();
     qint64 listingAsked = -1;
     auto *backend = new BenchSerialBackend([&](const QByteArray &bytes) {
-        if (bytes == "$D%") {
+        if (bytes == CommandFrame(kListingRequestBody)) {
             listingAsked = clock.nsecsElapsed();
-        } else if (bytes == "$G%" && listingAsked >= 0) {
+        } else if (bytes == CommandFrame(kGpsRequestBody) && listingAsked >= 0) {
             const qint64 listingDone = clock.nsecsElapsed();
             rusage usage {};
             getrusage(RUSAGE_SELF, &usage);

@@ -1,8 +1,10 @@
 #include "listing_runs.h"
 
 #include "bench_fixtures.h"
-#include "bench_simulator.h"
 #include "bench_stats.h"
+
+#include "core/base/errors.h"
+#include "link/simulator_process.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,21 +30,21 @@ std::optional<ListingRun> runOnce(const QString &devsim, const QString &probe)
         std::fprintf(stderr, "listing: cannot fill the store\n");
         return std::nullopt;
     }
-    QProcess simulator;
-    const QString port =
-        StartBenchSimulator(simulator, devsim,
-                            {QStringLiteral("--store"), store.path(), QStringLiteral("--no-seed"),
-                             QStringLiteral("--quiet")});
-    if (port.isEmpty()) {
-        std::fprintf(stderr, "listing: the simulator gave no port\n");
+    SimulatorProcess simulator;
+    try {
+        simulator.start(devsim,
+                        {QStringLiteral("--store"), store.path(), QStringLiteral("--no-seed"),
+                         QStringLiteral("--quiet")});
+    } catch (const LuxoraError &error) {
+        std::fprintf(stderr, "listing: %s\n", qPrintable(error.message()));
         return std::nullopt;
     }
+    const QString port = simulator.portName();
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(probe, {QStringLiteral("--port"), port});
     const bool finished = program.waitForFinished(kTimeoutMs);
-    simulator.terminate();
-    simulator.waitForFinished();
+    simulator.stop();
     if (!finished || program.exitCode() != 0) {
         std::fprintf(stderr, "listing: the program did not finish its listing\n");
         return std::nullopt;

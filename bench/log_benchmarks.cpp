@@ -1,5 +1,6 @@
 #include "bench_fixtures.h"
 
+#include "core/protocol/device_commands.h"
 #include "core/pulse/waveforms.h"
 #include "link/traffic/traffic_log.h"
 
@@ -14,8 +15,8 @@ namespace {
 void BM_TrafficLogRecord(benchmark::State &state)
 {
     const QByteArray bytes = state.range(0) == 0
-        ? QByteArray("$G%")
-        : '#' + BenchPulseText("P01", kSinus, kMaxPulseDuration) + '%';
+        ? CommandFrame(kGpsRequestBody)
+        : ReplyFrame(BenchPulseText("P01", kSinus, kMaxPulseDuration));
     QTemporaryDir folder;
     TrafficLog log(folder.path());
     for (auto _ : state)

@@ -3,63 +3,23 @@
 #include "bench_fixtures.h"
 #include "bench_stats.h"
 
+#include "core/protocol/device_commands.h"
+#include "core/protocol/gps_status.h"
 #include "core/pulse/waveforms.h"
 #include "link/SdpoSerial.h"
 #include "link/qt_serial_backend.h"
+#include "pty_device.h"
 
 #include <QEventLoop>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <random>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The device's end of a pseudo-terminal; the program opens the slave by its name.
-class DeviceEnd
-{
-public:
-    DeviceEnd()
-        : m_master(posix_openpt(O_RDWR | O_NOCTTY))
-    {
-        char name[256];
-        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0
-            && ptsname_r(m_master, name, sizeof name) == 0)
-            m_slaveName = QString::fromLocal8Bit(name);
-    }
-    ~DeviceEnd()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    DeviceEnd(const DeviceEnd &) = delete;
-    DeviceEnd &operator=(const DeviceEnd &) = delete;
-
-    QString slaveName() const { return m_slaveName; }
-
-    bool writeAll(const QByteArray &bytes) const
-    {
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t written =
-                ::write(m_master, bytes.constData() + done, std::size_t(bytes.size() - done));
-            if (written < 0)
-                return false;
-            done += written;
-        }
-        return true;
-    }
-
-private:
-    int m_master;
-    QString m_slaveName;
-};
 
 struct Latencies
 {
@@ -72,7 +32,7 @@ struct Latencies
 Latencies measure(const QByteArray &reply, int packets)
 {
     Latencies result;
-    DeviceEnd device;
+    PtyDevice device;
     TSdpoSerial serial(new QtSerialBackend);
     serial.setDevice(device.slaveName());
     try {
@@ -82,8 +42,8 @@ Latencies measure(const QByteArray &reply, int packets)
         result.lost = packets;
         return result;
     }
-    serial.setStartString("#");
-    serial.setStopString("%");
+    serial.setStartString(kReplyStart);
+    serial.setStopString(kFrameStop);
 
     std::vector<Clock::time_point> written(static_cast<std::size_t>(packets));
     std::vector<Clock::time_point> handled;
@@ -101,7 +61,7 @@ Latencies measure(const QByteArray &reply, int packets)
         for (int i = 0; i < packets; ++i) {
             // Stamped before the write: the figure is an upper bound, never below zero.
             written[std::size_t(i)] = Clock::now();
-            if (!device.writeAll(reply))
+            if (!device.send(reply))
                 break;
             const Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
             while (handledCount.load() <= i && Clock::now() < deadline)
@@ -138,7 +98,9 @@ void report(const QString &what, const Latencies &latencies)
 
 void MeasurePacketLatency(int packets)
 {
-    report(QStringLiteral("GPS status \"#+%\""), measure("#+%", packets));
+    const QByteArray gps = ReplyFrame(GpsStatusReply(GpsState::Received));
+    report(QStringLiteral("GPS status \"%1\"").arg(QString::fromLatin1(gps)),
+           measure(gps, packets));
     report(QStringLiteral("200 ms pulse text"),
-           measure('#' + BenchPulseText("P01", kSinus, kMaxPulseDuration) + '%', packets));
+           measure(ReplyFrame(BenchPulseText("P01", kSinus, kMaxPulseDuration)), packets));
 }

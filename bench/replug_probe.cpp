@@ -5,8 +5,10 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "core/base/errors.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"
+#include "link/simulator_process.h"
 #include "ui/error_report.h"
 #include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -15,7 +17,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -39,18 +40,22 @@ bool waitFor(const std::function<bool()> &condition)
 }
 
 // A simulator on the store, under the fixed port name; gives whether it named its port.
-bool plugIn(QProcess &simulator, const QString &devsim, const QTemporaryDir &folder,
+bool plugIn(SimulatorProcess &simulator, const QString &devsim, const QTemporaryDir &folder,
             const QStringList &options)
 {
-    simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulator.start(devsim,
-                    QStringList {QStringLiteral("--store"), folder.filePath("store"),
-                                 QStringLiteral("--link"), folder.filePath("port"),
-                                 QStringLiteral("--quiet"), QStringLiteral("--gps-interval"),
-                                 QStringLiteral("60000")}
-                        + options);
-    return waitFor([&simulator] { return simulator.canReadLine(); })
-        && simulator.readLine().startsWith("PORT ");
+    try {
+        simulator.start(devsim,
+                        QStringList {QStringLiteral("--store"), folder.filePath("store"),
+                                     QStringLiteral("--link"), folder.filePath("port"),
+                                     QStringLiteral("--quiet"), QStringLiteral("--gps-interval"),
+                                     QStringLiteral("60000")}
+                            + options,
+                        kTimeoutMs);
+    } catch (const LuxoraError &error) {
+        std::fprintf(stderr, "replug: %s\n", qPrintable(error.message()));
+        return false;
+    }
+    return true;
 }
 
 // What the operator tries while the device is away; each is refused with a message box,
@@ -100,14 +105,14 @@ int main(int argc, char *argv[])
     };
 
     // Listed, then unplugged once the listing has been read.
-    QProcess first;
+    SimulatorProcess first;
     if (!plugIn(first, devsim, folder, {QStringLiteral("--unplug-after"), QStringLiteral("9")})
         || !waitFor([&link] { return link.state() == LinkState::ShowingGps; })
         || !waitFor([&link] { return link.state() == LinkState::Searching; })) {
         std::fprintf(stderr, "replug: the first device was not listed and lost\n");
         return 1;
     }
-    QProcess second;
+    SimulatorProcess second;
     for (const bool afterGivingUp : {false, true}) {
         actWhileAway();
         if (afterGivingUp
@@ -115,8 +120,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "replug: the search did not give up\n");
             return 1;
         }
-        QProcess &back = afterGivingUp ? second : first;
-        back.waitForFinished(kTimeoutMs);
+        SimulatorProcess &back = afterGivingUp ? second : first;
+        back.process().waitForFinished(kTimeoutMs);
         if (!plugIn(back, devsim, folder, {})) {
             std::fprintf(stderr, "replug: the simulator did not start\n");
             return 1;
@@ -132,7 +137,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         if (!waitFor([&link] { return link.state() == LinkState::ShowingGps; }))
             return 1;
-        back.terminate();
+        back.process().terminate();
         if (!waitFor([&link] { return link.state() == LinkState::Searching; }))
             return 1;
     }

@@ -5,6 +5,7 @@
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
 #include "bench_serial_backend.h"
+#include "core/protocol/device_commands.h"
 #include "link/device_link.h"
 #include "ui/file_dialogs.h"
 
@@ -57,11 +58,12 @@ int main(int argc, char *argv[])
     qint64 listingDone = -1;
     int uploads = 0;
     auto *backend = new BenchSerialBackend([&](const QByteArray &bytes) {
-        if (bytes.startsWith("$<")) {
+        // Every upload, of a pulse or of the event, is a text in a command frame.
+        if (bytes.startsWith(kCommandStart.toByteArray() + '<')) {
             ++uploads;
             if (firstUpload < 0)
                 firstUpload = clock.nsecsElapsed();
-        } else if (bytes == "$D%" && firstUpload >= 0) {
+        } else if (bytes == CommandFrame(kListingRequestBody) && firstUpload >= 0) {
             listingAsked = clock.nsecsElapsed();
         }
     });

@@ -28,11 +28,11 @@ trap 'rm -rf "$json" "$rows" "$XDG_DATA_HOME"' EXIT
     --benchmark_out_format=json >&2
 python3 "$root/bench/summarize_core.py" "$json" >"$rows"
 "$build/bench/luxora-bench-link" --runs "$runs" \
-    --devsim "$build/tools/luxora-devsim" \
+    --devsim "$build/luxora-devsim" \
     --listing-probe "$build/bench/luxora-bench-listing" \
     --startup-probe "$build/bench/luxora-bench-startup" \
     --replug-probe "$build/bench/luxora-bench-replug" \
-    --cli "$build/tools/luxora-cli" --restore-probe "$build/bench/luxora-bench-restore" \
+    --cli "$build/luxora-cli" --restore-probe "$build/bench/luxora-bench-restore" \
     --transfer-runs "$transfer_runs" >>"$rows"
 
 echo

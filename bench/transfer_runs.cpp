@@ -1,8 +1,11 @@
 #include "transfer_runs.h"
 
 #include "bench_fixtures.h"
-#include "bench_simulator.h"
 #include "bench_stats.h"
+
+#include "core/base/errors.h"
+#include "core/protocol/device_commands.h"
+#include "link/simulator_process.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,10 +22,10 @@ constexpr int kPulses = 19;
 // 56000 bit/s, 10 bits a byte.
 constexpr double kBytesPerSecond = 56000.0 / 10;
 constexpr int kTimeoutMs = 120000;
-// Each upload's answer, "#OK%", and the end of the listing, "#END%".
+// Each upload's answer, "#OK%", as the simulator gives it.
 constexpr qint64 kAnswerBytes = 4;
-constexpr qint64 kListingEndBytes = 5;
-constexpr qint64 kListingRequestBytes = 3;
+const qint64 kListingEndBytes = ReplyFrame(kListingEnd).size();
+const qint64 kListingRequestBytes = CommandFrame(kListingRequestBody).size();
 const QString kRestoreDone =
     QStringLiteral("All 20 texts were uploaded, and the device holds each as sent.");
 
@@ -83,13 +86,16 @@ std::optional<Transfer> runCli(const QString &devsim, const QString &cli, const 
                                const QStringList &command, const QByteArray &timedCommand,
                                const QString &scratch, qint64 wireBytes)
 {
-    QProcess simulator;
-    const QString port =
-        StartBenchSimulator(simulator, devsim,
-                            {QStringLiteral("--store"), store, QStringLiteral("--no-seed"),
-                             QStringLiteral("--paced"), QStringLiteral("--quiet")});
-    if (port.isEmpty())
+    SimulatorProcess simulator;
+    try {
+        simulator.start(devsim,
+                        {QStringLiteral("--store"), store, QStringLiteral("--no-seed"),
+                         QStringLiteral("--paced"), QStringLiteral("--quiet")});
+    } catch (const LuxoraError &error) {
+        std::fprintf(stderr, "transfer: %s\n", qPrintable(error.message()));
         return std::nullopt;
+    }
+    const QString port = simulator.portName();
     const QString log = scratch + QStringLiteral("/traffic.log");
     QFile::remove(log);
     QProcess program;
@@ -102,8 +108,7 @@ std::optional<Transfer> runCli(const QString &devsim, const QString &cli, const 
         cli, QStringList {QStringLiteral("--port"), port, QStringLiteral("--log"), log} + command);
     const bool finished = program.waitForFinished(kTimeoutMs);
     const qint64 end = QDateTime::currentMSecsSinceEpoch();
-    simulator.terminate();
-    simulator.waitForFinished();
+    simulator.stop();
     const std::optional<qint64> start = firstSent(log, timedCommand);
     if (!finished || program.exitCode() != 0 || !start)
         return std::nullopt;
@@ -127,15 +132,16 @@ std::optional<Round> runOnce(const QString &devsim, const QString &cli)
         return std::nullopt;
     }
     const QMap<QString, QByteArray> texts = files(full);
-    const auto backedUp =
-        runCli(devsim, cli, full, {QStringLiteral("backup"), backup}, "$D%", scratch.path(),
-               kListingRequestBytes + framedBytes(texts) + kListingEndBytes);
+    const auto backedUp = runCli(devsim, cli, full, {QStringLiteral("backup"), backup},
+                                 CommandFrame(kListingRequestBody), scratch.path(),
+                                 kListingRequestBytes + framedBytes(texts) + kListingEndBytes);
     if (!backedUp || files(backup) != texts) {
         std::fprintf(stderr, "transfer: the backup failed or differs from the store\n");
         return std::nullopt;
     }
-    const auto restored = runCli(devsim, cli, empty, {QStringLiteral("restore"), backup}, "$<",
-                                 scratch.path(), restoreWireBytes(texts));
+    const auto restored =
+        runCli(devsim, cli, empty, {QStringLiteral("restore"), backup},
+               kCommandStart.toByteArray() + '<', scratch.path(), restoreWireBytes(texts));
     if (!restored || files(empty) != texts) {
         std::fprintf(stderr, "transfer: the restore failed or differs from the store\n");
         return std::nullopt;
@@ -184,20 +190,23 @@ std::optional<Transfer> restoreUnderGps(const QString &devsim, const QString &pr
         std::fprintf(stderr, "restore: cannot fill the store\n");
         return std::nullopt;
     }
-    QProcess simulator;
-    const QString port = StartBenchSimulator(
-        simulator, devsim,
-        {QStringLiteral("--store"), empty, QStringLiteral("--no-seed"), QStringLiteral("--paced"),
-         QStringLiteral("--gps-interval"), QStringLiteral("200"), QStringLiteral("--quiet")});
-    if (port.isEmpty())
+    SimulatorProcess simulator;
+    try {
+        simulator.start(devsim,
+                        {QStringLiteral("--store"), empty, QStringLiteral("--no-seed"),
+                         QStringLiteral("--paced"), QStringLiteral("--gps-interval"),
+                         QStringLiteral("200"), QStringLiteral("--quiet")});
+    } catch (const LuxoraError &error) {
+        std::fprintf(stderr, "restore: %s\n", qPrintable(error.message()));
         return std::nullopt;
+    }
+    const QString port = simulator.portName();
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(probe, {QStringLiteral("--port"), port, QStringLiteral("--folder"), full});
     const bool finished = program.waitForFinished(kTimeoutMs);
     const QByteArray output = program.readAllStandardOutput();
-    simulator.terminate();
-    simulator.waitForFinished();
+    simulator.stop();
     QMap<QByteArray, QByteArray> values;
     for (const QByteArray &line : output.split('\n')) {
         const qsizetype space = line.indexOf(' ');

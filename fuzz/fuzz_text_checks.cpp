@@ -3,9 +3,9 @@
 #include "core/base/errors.h"
 #include "core/base/text_helpers.h"
 #include "core/files/text_checks.h"
+#include "core/protocol/text_kind.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
-#include "core/store/listing_store.h"
 
 #include <QLocale>
 

@@ -71,7 +71,7 @@ QByteArray TSdpoSerial::StartString() const
     return m_framer.startString();
 }
 
-void TSdpoSerial::setStartString(const QByteArray &marker)
+void TSdpoSerial::setStartString(QByteArrayView marker)
 {
     m_framer.setStartString(marker);
 }
@@ -81,7 +81,7 @@ QByteArray TSdpoSerial::StopString() const
     return m_framer.stopString();
 }
 
-void TSdpoSerial::setStopString(const QByteArray &marker)
+void TSdpoSerial::setStopString(QByteArrayView marker)
 {
     m_framer.setStopString(marker);
 }

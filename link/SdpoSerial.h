@@ -4,6 +4,7 @@
 #include "core/protocol/packet_framer.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QQueue>
 #include <QString>
@@ -53,9 +54,9 @@ public:
     bool ClearToSend() const;
 
     QByteArray StartString() const;
-    void setStartString(const QByteArray &marker);
+    void setStartString(QByteArrayView marker);
     QByteArray StopString() const;
-    void setStopString(const QByteArray &marker);
+    void setStopString(QByteArrayView marker);
     int PacketSize() const;
     void setPacketSize(int size);
 

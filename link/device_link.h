@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/gps_status.h"
 #include "core/store/listing_store.h"
 #include "link/link_state_machine.h"
 

@@ -9,9 +9,8 @@ LinkStep replyStep(LinkState state, const QByteArray &reply, bool uploadOnTheWir
     const LinkStep stay {state, LinkAction::Ignore};
     switch (state) {
     case LinkState::Searching:
-        // The device answers the probe with a reply whose body begins with "#".
-        return reply.startsWith('#') ? LinkStep {LinkState::ReceivingListing, LinkAction::Handshake}
-                                     : stay;
+        return IsProbeAnswer(reply) ? LinkStep {LinkState::ReceivingListing, LinkAction::Handshake}
+                                    : stay;
     case LinkState::ReceivingListing:
         if (reply == kListingEnd)
             return {LinkState::ShowingGps, LinkAction::EndListing};
@@ -83,29 +82,6 @@ LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply,
         return stay;
     }
     return stay;
-}
-
-std::optional<GpsState> GpsStateFromReply(const QByteArray &body)
-{
-    if (body.isEmpty())
-        return std::nullopt;
-    switch (body.front()) {
-    case '+':
-        return GpsState::Received;
-    case '-':
-        return GpsState::Awaiting;
-    case '@':
-        return GpsState::Update;
-    case '*':
-        return GpsState::Almanach;
-    default:
-        return std::nullopt;
-    }
-}
-
-bool IsGpsStatusAlone(const QByteArray &body)
-{
-    return body.size() == 1 && GpsStateFromReply(body).has_value();
 }
 
 QString GpsStateWord(GpsState state)

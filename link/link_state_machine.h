@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/protocol/gps_status.h"
+
 #include <QByteArray>
 #include <QString>
 #include <chrono>
@@ -78,12 +80,6 @@ struct LinkStep
 LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply = {},
                       bool uploadOnTheWire = false);
 
-enum class GpsState { Received, Awaiting, Update, Almanach };
-
-// The GPS state a reply reports by its first character, if it reports one.
-std::optional<GpsState> GpsStateFromReply(const QByteArray &body);
-// A reply that is a GPS status character and nothing else.
-bool IsGpsStatusAlone(const QByteArray &body);
 // "Received", "Awaiting", "Update" or "Almanach".
 QString GpsStateWord(GpsState state);
 

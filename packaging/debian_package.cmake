@@ -8,9 +8,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "GPS-synchronised colour flash device, uploads both over its serial port\n"
     "and shows the device's GPS state.\n"
     "luxora-devsim simulates the device on a pseudo-terminal.")
-# A packager names themselves with -DCPACK_PACKAGE_CONTACT="Name <address>".
+# A packager names themselves with -DCPACK_PACKAGE_CONTACT="Name <address>"; the default is a
+# well-formed address in a reserved domain that receives no mail.
 if(NOT CPACK_PACKAGE_CONTACT)
-    set(CPACK_PACKAGE_CONTACT "LUXORA developers")
+    set(CPACK_PACKAGE_CONTACT "LUXORA developers <luxora@vantel.invalid>")
 endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -22,3 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/require_shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 include(CPack)
+
+# The native package's changelog: this version, by the package's maintainer, dated by
+# SOURCE_DATE_EPOCH when it is set (a reproducible build), else by the configure run.
+string(TIMESTAMP LUXORA_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+luxora_install_compressed(${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_INSTALL_DOCDIR})

@@ -1,6 +1,6 @@
 #include "core/base/text_helpers.h"
 
-qsizetype Position(const QByteArray &marker, const QByteArray &text)
+qsizetype Position(QByteArrayView marker, const QByteArray &text)
 {
     if (marker.isEmpty())
         return 0;
@@ -16,11 +16,22 @@ QByteArray Copy(const QByteArray &text, qsizetype start, qsizetype count)
     return text.mid(start - 1, count);
 }
 
-QByteArray TagValue(const QByteArray &text, const QByteArray &openingTag,
-                    const QByteArray &closingTag)
+QByteArray TagValue(const QByteArray &text, QByteArrayView openingTag, QByteArrayView closingTag)
 {
     const qsizetype start = Position(openingTag, text) + openingTag.size() + 2;
     return Copy(text, start, Position(closingTag, text) - 2 - start);
+}
+
+QByteArray Joined(std::initializer_list<QByteArrayView> parts)
+{
+    qsizetype size = 0;
+    for (const QByteArrayView part : parts)
+        size += part.size();
+    QByteArray joined;
+    joined.reserve(size);
+    for (const QByteArrayView part : parts)
+        joined += part;
+    return joined;
 }
 
 QByteArray TextAfterFirst(const QByteArray &marker, const QByteArray &text)

@@ -1,5 +1,6 @@
 #include "core/files/device_backup.h"
 
+#include "core/protocol/device_layout.h"
 #include "core/protocol/pulse_names.h"
 #include "core/pulse/pulse_text.h"
 #include "core/store/listing_store.h"
@@ -18,9 +19,9 @@ struct DeviceBackup
     Q_DECLARE_TR_FUNCTIONS(DeviceBackup)
 };
 
-const QString kEventFileName = QStringLiteral("event.eve");
-const QString kPulseFolderName = QStringLiteral("impuls");
-const QString kPulseExtension = QStringLiteral(".imp");
+const QString kEventFileName = QString::fromLatin1(kEventFile);
+const QString kPulseFolderName = QString::fromLatin1(kPulseFolder);
+const QString kPulseFileExtension = QString::fromLatin1(kPulseExtension);
 
 // The store's pulse texts with their names, every name checked before anything is written.
 QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, const QString &folder)
@@ -29,7 +30,7 @@ QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, cons
     for (int entry = 0; store.pulseLine(entry) != 0; ++entry) {
         const QByteArray text = store.ReceivedLines()[store.pulseLine(entry)];
         const QByteArray name = PulseNameFromText(text);
-        const QString problem = PulseNameProblem(QString::fromUtf8(name));
+        const QString problem = DevicePulseNameProblem(name);
         if (!problem.isEmpty()) {
             throw FileError(folder,
                             DeviceBackup::tr("the device's pulse \"%1\" cannot be saved: %2")
@@ -129,8 +130,7 @@ QString EventFilePath(const QString &folder)
 
 QString PulseFilePath(const QString &folder, const QByteArray &pulseName)
 {
-    return QDir(folder).filePath(kPulseFolderName + QLatin1Char('/') + QString::fromUtf8(pulseName)
-                                 + kPulseExtension);
+    return QDir(folder).filePath(QString::fromUtf8(PulseDevicePath(pulseName)));
 }
 
 void CheckBackupFolder(const QString &folder)
@@ -190,10 +190,10 @@ QList<DeviceText> ReadBackupFolder(const QString &folder)
     if (entries.contains(kPulseFolderName)) {
         const QString pulseFolder = QDir(folder).filePath(kPulseFolderName);
         for (const QString &file : FolderEntries(pulseFolder)) {
-            if (!file.endsWith(kPulseExtension))
+            if (!file.endsWith(kPulseFileExtension))
                 continue;
             DeviceText pulse = ReadTextFile(QDir(pulseFolder).filePath(file), TextKind::Pulse);
-            const QString named = file.chopped(kPulseExtension.size());
+            const QString named = file.chopped(kPulseFileExtension.size());
             if (!FileNamesPulse(named, QString::fromUtf8(pulse.name))) {
                 throw FileError(pulse.path,
                                 DeviceBackup::tr("holds the pulse \"%1\", not \"%2\": a pulse file "
@@ -208,7 +208,7 @@ QList<DeviceText> ReadBackupFolder(const QString &folder)
     if (texts.isEmpty()) {
         throw FileError(folder,
                         DeviceBackup::tr("holds neither %1 nor %2/*%3")
-                            .arg(kEventFileName, kPulseFolderName, kPulseExtension));
+                            .arg(kEventFileName, kPulseFolderName, kPulseFileExtension));
     }
     return texts;
 }

@@ -1,9 +1,9 @@
 #include "core/files/device_files.h"
 
 #include "core/files/text_checks.h"
+#include "core/protocol/text_kind.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
-#include "core/store/listing_store.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,8 @@
 #include "core/files/text_checks.h"
 
+#include "core/protocol/device_layout.h"
 #include "core/protocol/pulse_names.h"
+#include "core/protocol/text_tags.h"
 #include "core/pulse/pulse_text.h"
 #include "core/pulse/waveforms.h"
 #include "core/sequence/event_date_format.h"
@@ -19,7 +21,6 @@ struct TextChecks
     Q_DECLARE_TR_FUNCTIONS(TextChecks)
 };
 
-const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray kCustomType = QByteArrayLiteral("custom");
 constexpr qsizetype kShownBytes = 40;
@@ -33,10 +34,10 @@ struct Refusal
 
 // A line as it can be shown in one line of a message: at most kShownBytes bytes, control
 // characters written out.
-QString shown(const QByteArray &line)
+QString shown(QByteArrayView line)
 {
     QByteArray text;
-    for (const char c : line.left(kShownBytes)) {
+    for (const char c : line.first(std::min(line.size(), kShownBytes))) {
         if (c == '\r')
             text += "\\r";
         else if (c == '\n')
@@ -122,7 +123,7 @@ public:
         return m_text.mid(m_position, end < 0 ? -1 : end - m_position);
     }
 
-    void expect(const QByteArray &tag)
+    void expect(QByteArrayView tag)
     {
         const QByteArray line = next(shown(tag));
         if (line != tag) {
@@ -134,7 +135,7 @@ public:
     }
 
     // The closing tag of the whole text: its last line, with no CR LF after it.
-    void expectLast(const QByteArray &tag)
+    void expectLast(QByteArrayView tag)
     {
         const QByteArray line = next(shown(tag));
         if (line != tag)
@@ -156,7 +157,7 @@ public:
 
     // Name + extension; the name follows the pulse-name rule, and may be empty only when
     // emptyAllowed.
-    QByteArray name(const QString &what, const QByteArray &extension, bool emptyAllowed)
+    QByteArray name(const QString &what, QByteArrayView extension, bool emptyAllowed)
     {
         const QByteArray line = value(what);
         if (!line.endsWith(extension)) {
@@ -211,7 +212,7 @@ void checkSample(TextLines &lines, int sample, int duration)
 {
     const QByteArray line =
         lines.value(TextChecks::tr("sample line %1 of %2").arg(sample + 1).arg(duration));
-    if (line == "</wave>") {
+    if (line == kWaveTag.close) {
         lines.refuse(TextChecks::tr("\"</wave>\" after %1 sample lines; the duration %2 needs %2")
                          .arg(sample)
                          .arg(duration));
@@ -245,18 +246,18 @@ bool isTypeWord(const QByteArray &word)
 
 void checkPulse(TextLines &lines)
 {
-    lines.expect("<impulse>");
-    lines.name(TextChecks::tr("pulse name"), ".imp", false);
-    lines.expect("<duration>");
+    lines.expect(kImpulseTag.open);
+    lines.name(TextChecks::tr("pulse name"), kPulseExtension, false);
+    lines.expect(kDurationTag.open);
     const int duration =
         lines.number(TextChecks::tr("duration"), 1, kMaxPulseDuration, TextChecks::tr("ms"));
-    lines.expect("</duration>");
-    lines.expect("<maxlevel>");
+    lines.expect(kDurationTag.close);
+    lines.expect(kMaxLevelTag.open);
     lines.number(TextChecks::tr("maximum level"), 0, kMaxComponent);
-    lines.expect("</maxlevel>");
-    lines.expect("<type>");
+    lines.expect(kMaxLevelTag.close);
+    lines.expect(kTypeTag.open);
     // A pulse without a waveform kind has no type line.
-    if (lines.peek() != "</type>") {
+    if (lines.peek() != kTypeTag.close) {
         const QByteArray word = lines.value(TextChecks::tr("type word"));
         if (!isTypeWord(word)) {
             lines.refuse(TextChecks::tr("the type word %1 is none of square, sinus, triangle, "
@@ -264,8 +265,8 @@ void checkPulse(TextLines &lines)
                              .arg(shown(word)));
         }
     }
-    lines.expect("</type>");
-    lines.expect("<wave>");
+    lines.expect(kTypeTag.close);
+    lines.expect(kWaveTag.open);
     for (int sample = 0; sample < duration; ++sample)
         checkSample(lines, sample, duration);
     if (looksLikeSample(lines.peek())) {
@@ -273,8 +274,8 @@ void checkPulse(TextLines &lines)
                      TextChecks::tr("%1 is a sample line too many: the duration is %2")
                          .arg(shown(lines.peek()), QString::number(duration)));
     }
-    lines.expect("</wave>");
-    lines.expectLast("</impulse>");
+    lines.expect(kWaveTag.close);
+    lines.expectLast(kImpulseTag.close);
 }
 
 void checkStart(TextLines &lines)
@@ -304,21 +305,21 @@ void checkSequenceField(TextLines &lines, const QString &what, bool emptyAllowed
 
 void checkEvent(TextLines &lines)
 {
-    lines.expect("<event>");
-    lines.name(TextChecks::tr("event name"), ".eve", true);
-    lines.expect("<start>");
+    lines.expect(kEventTag.open);
+    lines.name(TextChecks::tr("event name"), kEventExtension, true);
+    lines.expect(kStartTag.open);
     checkStart(lines);
-    lines.expect("</start>");
-    lines.expect("<impulse>");
-    lines.name(TextChecks::tr("pulse name"), ".imp", false);
-    lines.expect("</impulse>");
-    lines.expect("<period>");
+    lines.expect(kStartTag.close);
+    lines.expect(kImpulseTag.open);
+    lines.name(TextChecks::tr("pulse name"), kPulseExtension, false);
+    lines.expect(kImpulseTag.close);
+    lines.expect(kPeriodTag.open);
     checkSequenceField(lines, TextChecks::tr("period"), false);
-    lines.expect("</period>");
-    lines.expect("<repeat>");
+    lines.expect(kPeriodTag.close);
+    lines.expect(kRepeatTag.open);
     checkSequenceField(lines, TextChecks::tr("repeat"), true);
-    lines.expect("</repeat>");
-    lines.expectLast("</event>");
+    lines.expect(kRepeatTag.close);
+    lines.expectLast(kEventTag.close);
 }
 
 QString problemOf(const QByteArray &text, void (*check)(TextLines &))

@@ -37,9 +37,9 @@ QByteArray slice(const std::string &buffer, qsizetype from, qsizetype length)
 }
 } // namespace
 
-void PacketFramer::setStopString(const QByteArray &marker)
+void PacketFramer::setStopString(QByteArrayView marker)
 {
-    m_stop = marker;
+    m_stop = marker.toByteArray();
     m_searchFrom = m_offset;
 }
 

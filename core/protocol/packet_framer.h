@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <string>
 
@@ -8,9 +9,9 @@
 class PacketFramer
 {
 public:
-    void setStartString(const QByteArray &marker) { m_start = marker; }
+    void setStartString(QByteArrayView marker) { m_start = marker.toByteArray(); }
     QByteArray startString() const { return m_start; }
-    void setStopString(const QByteArray &marker);
+    void setStopString(QByteArrayView marker);
     QByteArray stopString() const { return m_stop; }
     void setPacketSize(int size) { m_packetSize = size; }
     int packetSize() const { return m_packetSize; }

@@ -15,3 +15,8 @@ QString PulseNameProblem(const QString &name)
     }
     return {};
 }
+
+QString DevicePulseNameProblem(const QByteArray &name)
+{
+    return PulseNameProblem(QString::fromUtf8(name));
+}

@@ -2,6 +2,8 @@
 
 #include "core/base/errors.h"
 #include "core/base/text_helpers.h"
+#include "core/protocol/device_layout.h"
+#include "core/protocol/text_tags.h"
 
 namespace {
 
@@ -16,12 +18,7 @@ void appendSampleLine(QByteArray &text, ColorValue color)
         text += ';';
     }
     text.chop(1);
-    text += "\r\n";
-}
-
-QByteArray element(const char *tag, const QByteArray &value)
-{
-    return QByteArray("<") + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
+    text += kLineEnd;
 }
 
 int sampleComponent(const QByteArray &wave, int sample, int offset)
@@ -73,39 +70,42 @@ QByteArray PulseTextOf(const QByteArray &name, const QByteArray &durationText,
                        const QByteArray &maxLevelText, const QByteArray &typeWord,
                        const std::vector<ColorValue> &samples)
 {
-    QByteArray text = "<impulse>\r\n" + name + ".imp\r\n";
-    text += element("duration", durationText);
-    text += element("maxlevel", maxLevelText);
-    text += typeWord.isEmpty() ? QByteArray("<type>\r\n</type>\r\n") : element("type", typeWord);
-    text += "<wave>\r\n";
+    QByteArray text = Joined({kImpulseTag.open, kLineEnd, PulseFileName(name), kLineEnd});
+    text += Element(kDurationTag, durationText);
+    text += Element(kMaxLevelTag, maxLevelText);
+    // A pulse without a waveform kind has no type line at all.
+    text += typeWord.isEmpty() ? Joined({kTypeTag.open, kLineEnd, kTypeTag.close, kLineEnd})
+                               : Element(kTypeTag, typeWord);
+    text += kWaveTag.open;
+    text += kLineEnd;
     text.reserve(text.size() + 13 * qsizetype(samples.size()) + 19);
     for (const ColorValue color : samples)
         appendSampleLine(text, color);
-    text += "</wave>\r\n</impulse>";
+    text += Joined({kWaveTag.close, kLineEnd, kImpulseTag.close});
     return text;
 }
 
 void ParsePulseText(const QByteArray &text, PulseReading &reading)
 {
-    const QByteArray durationText = TagValue(text, "<duration>", "</duration>");
+    const QByteArray durationText = TagValue(text, kDurationTag);
     const int duration = decimalToInt(durationText);
     // Refused before anything changes: no more samples than a pulse may hold.
     CheckPulseDuration(duration);
     reading.durationText = durationText;
     reading.duration = duration;
 
-    const QByteArray maxLevelText = TagValue(text, "<maxlevel>", "</maxlevel>");
+    const QByteArray maxLevelText = TagValue(text, kMaxLevelTag);
     reading.maxLevel = decimalToInt(maxLevelText);
     reading.maxLevelText = maxLevelText;
 
-    reading.typeName = TagValue(text, "<type>", "</type>");
+    reading.typeName = TagValue(text, kTypeTag);
     for (int kind = kSquare; kind <= kRampDown; ++kind) {
         if (reading.typeName == TypeWord(kind))
             reading.waveformKind = kind;
     }
 
     // Sample lines are 13 characters wide; a missing one fails at its first component.
-    const QByteArray wave = TagValue(text, "<wave>", "</wave>");
+    const QByteArray wave = TagValue(text, kWaveTag);
     for (int i = 0; i < duration; ++i) {
         reading.red[std::size_t(i)] = quint8(sampleComponent(wave, i, 1));
         reading.green[std::size_t(i)] = quint8(sampleComponent(wave, i, 5));
@@ -115,17 +115,18 @@ void ParsePulseText(const QByteArray &text, PulseReading &reading)
 
 QByteArray PulseNameFromText(const QByteArray &text)
 {
-    const qsizetype start = Position("<impulse>", text) + 11;
-    return StripExtension(Copy(text, start, Position("<duration>", text) - 2 - start));
+    const qsizetype start = NameStart(text, kImpulseTag);
+    return StripExtension(
+        Copy(text, start, Position(kDurationTag.open, text) - kLineEnd.size() - start));
 }
 
 std::optional<QByteArray> RenamedPulseText(const QByteArray &text, const QByteArray &name)
 {
     // The same cut as PulseNameFromText: from past "<impulse>" and its CR LF up to the CR LF
     // before "<duration>".
-    const qsizetype start = Position("<impulse>", text) + 11;
-    const qsizetype end = Position("<duration>", text) - 2;
-    if (start == 11 || end < start)
+    const qsizetype start = NameStart(text, kImpulseTag);
+    const qsizetype end = Position(kDurationTag.open, text) - kLineEnd.size();
+    if (Position(kImpulseTag.open, text) == 0 || end < start)
         return std::nullopt;
     const QByteArray line = Copy(text, start, end - start);
     const QByteArray oldName = StripExtension(line);

@@ -1,21 +1,17 @@
 #include "core/sequence/event_text.h"
 
 #include "core/base/text_helpers.h"
+#include "core/protocol/device_layout.h"
+#include "core/protocol/text_tags.h"
 #include "core/sequence/event_date_format.h"
 
 namespace {
 
-const QByteArray kStartTag = QByteArrayLiteral("<start>");
 // "<start>" CR LF before the date; the date, "@" before the time.
 constexpr qsizetype kDateOffset = 9;
 constexpr qsizetype kDateLength = 10;
 constexpr qsizetype kTimeOffset = 20;
 constexpr qsizetype kTimeLength = 8;
-
-QByteArray element(const char *tag, const QByteArray &value)
-{
-    return QByteArray("<") + tag + ">\r\n" + value + "\r\n</" + tag + ">\r\n";
-}
 
 [[noreturn]] void refuse(const QByteArray &text, const char *what)
 {
@@ -29,16 +25,16 @@ QByteArray ComposeEventText(const QByteArray &eventName, const QDate &date, cons
                             const QByteArray &pulseName, const QByteArray &period,
                             const QByteArray &repeat)
 {
-    return "<event>\r\n" + eventName + ".eve\r\n"
-        + element("start", EventDateText(date) + '@' + EventTimeText(time))
-        + element("impulse", pulseName + ".imp") + element("period", period)
-        + element("repeat", repeat) + "</event>";
+    return Joined({kEventTag.open, kLineEnd, eventName, kEventExtension, kLineEnd,
+                   Element(kStartTag, EventDateText(date) + '@' + EventTimeText(time)),
+                   Element(kImpulseTag, PulseFileName(pulseName)), Element(kPeriodTag, period),
+                   Element(kRepeatTag, repeat), kEventTag.close});
 }
 
 void ParseEventText(const QByteArray &text, EventReading &reading)
 {
     reading = {};
-    const qsizetype start = Position(kStartTag, text);
+    const qsizetype start = Position(kStartTag.open, text);
 
     const QByteArray dateText = Copy(text, start + kDateOffset, kDateLength);
     reading.date = ReadEventDate(dateText);
@@ -51,17 +47,18 @@ void ParseEventText(const QByteArray &text, EventReading &reading)
         refuse(timeText, "time");
 
     reading.pulseName = EventPulseName(text);
-    reading.period = TagValue(text, "<period>", "</period>");
-    reading.repeat = TagValue(text, "<repeat>", "</repeat>");
+    reading.period = TagValue(text, kPeriodTag);
+    reading.repeat = TagValue(text, kRepeatTag);
 }
 
 QByteArray EventNameFromText(const QByteArray &text)
 {
-    const qsizetype start = Position("<event>", text) + 9;
-    return StripExtension(Copy(text, start, Position(kStartTag, text) - 2 - start));
+    const qsizetype start = NameStart(text, kEventTag);
+    return StripExtension(
+        Copy(text, start, Position(kStartTag.open, text) - kLineEnd.size() - start));
 }
 
 QByteArray EventPulseName(const QByteArray &text)
 {
-    return StripExtension(TagValue(text, "<impulse>", "</impulse>"));
+    return StripExtension(TagValue(text, kImpulseTag));
 }

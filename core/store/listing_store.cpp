@@ -1,23 +1,11 @@
 #include "core/store/listing_store.h"
 
 #include "core/base/errors.h"
-#include "core/base/text_helpers.h"
+#include "core/protocol/text_kind.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 
 #include <QList>
-
-bool IsPulseLine(const QByteArray &line)
-{
-    const qsizetype impulse = Position("<impulse>", line);
-    return impulse >= 1 && impulse <= 9;
-}
-
-bool IsEventLine(const QByteArray &line)
-{
-    const qsizetype event = Position("<event>", line);
-    return Position("<impulse>", line) >= 10 && event >= 1 && event <= 9;
-}
 
 void ListingStore::clear()
 {

@@ -56,7 +56,3 @@ private:
     // FirstPulseLine before the line reserved last, to take it back.
     int m_firstPulseLineBeforeReserve = 0;
 };
-
-// Which kind of text a listing line is, by the position of its first tag.
-bool IsPulseLine(const QByteArray &line);
-bool IsEventLine(const QByteArray &line);

@@ -38,7 +38,7 @@ void TrafficLog::attach(DeviceLink *link)
     connect(link, &DeviceLink::commandWritten, this,
             [this](const QByteArray &bytes) { record(TrafficDirection::Sent, bytes); });
     connect(link, &DeviceLink::packetReceived, this, [this](const QByteArray &body) {
-        record(TrafficDirection::Received, kReplyStart + body + kFrameStop);
+        record(TrafficDirection::Received, ReplyFrame(body));
     });
 }
 

@@ -7,7 +7,9 @@
 // fails.
 #include "core/base/errors.h"
 #include "core/protocol/device_commands.h"
+#include "core/protocol/gps_status.h"
 #include "core/protocol/packet_framer.h"
+#include "core/protocol/text_kind.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
 #include "windows/build_sequence/build_sequence.h"
@@ -150,12 +152,12 @@ public:
             return;
         }
         if (m_replies.isEmpty() && m_gpsOn)
-            m_replies << "+";
+            m_replies << GpsStatusReply(GpsState::Received);
         for (int i = 0; i < count && !m_replies.isEmpty(); ++i) {
             const QByteArray body = m_replies.takeFirst();
             if (replyComing)
                 replyComing(body);
-            m_backend->inject(kReplyStart + body + kFrameStop);
+            m_backend->inject(ReplyFrame(body));
         }
     }
     bool hasReplies() const { return !m_replies.isEmpty(); }
@@ -163,10 +165,10 @@ public:
     void reportGps(int value)
     {
         if (m_plugged && m_backend->openPort() == kDevicePort) {
-            const QByteArray body(1, "+-@*"[value % 4]);
+            const QByteArray body = GpsStatusReply(static_cast<GpsState>(value % 4));
             if (replyComing)
                 replyComing(body);
-            m_backend->inject(kReplyStart + body + kFrameStop);
+            m_backend->inject(ReplyFrame(body));
         }
     }
     int queuedReplies() const { return int(m_replies.size()); }
@@ -198,12 +200,12 @@ private:
     {
         for (const QByteArray &body : m_commands.feed(bytes)) {
             if (body == kProbeBody) {
-                m_replies << "#";
+                m_replies << kProbeAnswer.toByteArray();
             } else if (body == kListingRequestBody) {
-                m_replies << listing() << kListingEnd;
+                m_replies << listing() << kListingEnd.toByteArray();
             } else if (body == kGpsRequestBody) {
                 m_gpsOn = true;
-            } else if (body.startsWith("<impulse>")) {
+            } else if (IsPulseLine(body)) {
                 const QByteArray name = PulseNameFromText(body);
                 const auto same = std::find_if(m_pulses.begin(), m_pulses.end(), [&](auto &text) {
                     return PulseNameFromText(text) == name;
@@ -213,13 +215,12 @@ private:
                 else
                     *same = body;
                 answerUpload();
-            } else if (body.startsWith("<event>")) {
+            } else if (IsEventLine(body)) {
                 m_event = body;
                 answerUpload();
-            } else if (body.startsWith(kEraseBodyStart)) {
-                const QByteArray name = body.mid(2 + kPulseFolder.size()).chopped(5);
+            } else if (const std::optional<QByteArray> name = ErasedPulseName(body)) {
                 m_pulses.removeIf(
-                    [&](const QByteArray &text) { return PulseNameFromText(text) == name; });
+                    [&](const QByteArray &text) { return PulseNameFromText(text) == *name; });
             }
         }
     }

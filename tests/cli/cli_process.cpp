@@ -6,10 +6,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 constexpr int kRunTimeoutMs = 60000;
 }
@@ -29,11 +25,9 @@ void CliProcess::start(const QStringList &arguments, const CliSetup &setup)
     if (!setup.outputFile.isEmpty())
         m_process.setStandardOutputFile(setup.outputFile);
     if (setup.errorsOnTerminal) {
-        m_terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_terminal >= 0 && ::grantpt(m_terminal) == 0 && ::unlockpt(m_terminal) == 0) {
-            ::fcntl(m_terminal, F_SETFL, ::fcntl(m_terminal, F_GETFL) | O_NONBLOCK);
-            m_process.setStandardErrorFile(QString::fromLocal8Bit(::ptsname(m_terminal)));
-        }
+        m_terminal = std::make_unique<PtyDevice>();
+        if (!m_terminal->slaveName().isEmpty())
+            m_process.setStandardErrorFile(m_terminal->slaveName());
     }
     if (setup.childSetup)
         m_process.setChildProcessModifier(setup.childSetup);
@@ -42,11 +36,8 @@ void CliProcess::start(const QStringList &arguments, const CliSetup &setup)
 
 void CliProcess::readTerminal()
 {
-    if (m_terminal >= 0) {
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = ::read(m_terminal, buffer, sizeof buffer)) > 0)
-            m_err += QByteArray(buffer, int(count)).replace("\r\n", "\n");
+    if (m_terminal) {
+        m_err = m_terminal->received();
     } else {
         m_err += m_process.readAllStandardError();
     }
@@ -78,10 +69,7 @@ CliOutcome CliProcess::finish()
         outcome.status = m_process.exitCode();
     }
     readTerminal();
-    if (m_terminal >= 0) {
-        ::close(m_terminal);
-        m_terminal = -1;
-    }
+    m_terminal.reset();
     outcome.out = m_process.readAllStandardOutput();
     outcome.err = std::exchange(m_err, {});
     return outcome;

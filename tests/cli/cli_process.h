@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pty_device.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class DevsimProcess;
 
@@ -56,7 +59,7 @@ private:
 
     QString m_dataFolder;
     QProcess m_process;
-    int m_terminal = -1;
+    std::unique_ptr<PtyDevice> m_terminal;
     QByteArray m_err;
 };
 

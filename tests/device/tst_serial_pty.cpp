@@ -2,66 +2,10 @@
 #include "link/SdpoSerial.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"
+#include "pty_device.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
-
-// The master side of a pseudo-terminal, standing in for the device on the slave side.
-class PseudoTerminal
-{
-public:
-    PseudoTerminal()
-        : m_master(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK))
-    {
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
-        termios raw {};
-        if (tcgetattr(m_master, &raw) != 0)
-            return;
-        cfmakeraw(&raw);
-        if (tcsetattr(m_master, TCSANOW, &raw) != 0)
-            return;
-        m_slaveName = QString::fromLocal8Bit(ptsname(m_master));
-    }
-    ~PseudoTerminal() { closeMaster(); }
-    PseudoTerminal(const PseudoTerminal &) = delete;
-    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
-
-    QString slaveName() const { return m_slaveName; }
-    int master() const { return m_master; }
-
-    bool send(const QByteArray &bytes)
-    {
-        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    }
-
-    // Everything the slave side has written so far.
-    QByteArray received()
-    {
-        char chunk[256];
-        ssize_t count;
-        while ((count = ::read(m_master, chunk, sizeof chunk)) > 0)
-            m_received.append(chunk, count);
-        return m_received;
-    }
-
-    void closeMaster()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
-    }
-
-private:
-    int m_master;
-    QString m_slaveName;
-    QByteArray m_received;
-};
 
 class SerialPtyTest : public QObject
 {
@@ -75,7 +19,7 @@ private slots:
 
 void SerialPtyTest::exchangesPacketsWithADeviceOnAPseudoTerminal()
 {
-    PseudoTerminal device;
+    PtyDevice device;
     QVERIFY(!device.slaveName().isEmpty());
 
     TSdpoSerial serial(new QtSerialBackend);
@@ -107,7 +51,7 @@ void SerialPtyTest::exchangesPacketsWithADeviceOnAPseudoTerminal()
 
 void SerialPtyTest::portIsOpenedWithTheDeviceLineSettings()
 {
-    PseudoTerminal device;
+    PtyDevice device;
     QVERIFY(!device.slaveName().isEmpty());
     // Opened as the search opens it, to probe it.
     auto *backend = new QtSerialBackend;
@@ -131,14 +75,14 @@ void SerialPtyTest::portIsOpenedWithTheDeviceLineSettings()
 
 void SerialPtyTest::hungUpDeviceClosesThePortOnce()
 {
-    PseudoTerminal device;
+    PtyDevice device;
     QVERIFY(!device.slaveName().isEmpty());
     TSdpoSerial serial(new QtSerialBackend);
     serial.setDevice(device.slaveName());
     serial.setActive(true);
     QSignalSpy lost(&serial, &TSdpoSerial::PortLost);
 
-    device.closeMaster();
+    device.hangUp();
     QVERIFY(lost.wait());
     QVERIFY(!serial.Active());
     QCoreApplication::processEvents();

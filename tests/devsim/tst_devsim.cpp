@@ -1,5 +1,7 @@
 #include "devsim_process.h"
+#include "worked_examples.h"
 
+#include "core/protocol/pulse_names.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 
@@ -15,14 +17,8 @@
 namespace {
 
 // The worked examples: a 3 ms red-orange square TOP, and the event SEQ1 firing FLASH.
-const QByteArray kTopPulse = "<impulse>\r\nTOP.imp\r\n<duration>\r\n3\r\n</duration>\r\n"
-                             "<maxlevel>\r\n146\r\n</maxlevel>\r\n<type>\r\nsquare\r\n</type>\r\n"
-                             "<wave>\r\n255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n"
-                             "</impulse>";
-const QByteArray kSeq1Event =
-    "<event>\r\nSEQ1.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
-    "<impulse>\r\nFLASH.imp\r\n</impulse>\r\n<period>\r\n10\r\n</period>\r\n"
-    "<repeat>\r\n0\r\n</repeat>\r\n</event>";
+const QByteArray &kTopPulse = kWorkedPulseText;
+const QByteArray &kSeq1Event = kWorkedEventText;
 
 QByteArray PulseNamed(const QByteArray &name)
 {
@@ -70,8 +66,8 @@ private slots:
     void uploadIsStoredByteForByteAndAnsweredOnce_data();
     void uploadIsStoredByteForByteAndAnsweredOnce();
     void eraseRemovesThePulseFile();
-    void unsafePulseNamesAreRefusedAndNothingIsWritten_data();
-    void unsafePulseNamesAreRefusedAndNothingIsWritten();
+    void pulseNamesAreTakenExactlyAsTheProgramTakesThem_data();
+    void pulseNamesAreTakenExactlyAsTheProgramTakesThem();
     void eraseOutsideTheStoreIsRefused_data();
     void eraseOutsideTheStoreIsRefused();
     void garbageInputLeavesTheDeviceAnswering();
@@ -191,28 +187,43 @@ void DevsimTest::eraseRemovesThePulseFile()
         QVERIFY(!text.startsWith("<impulse>") || PulseNameFromText(text) != "FLASH");
 }
 
-void DevsimTest::unsafePulseNamesAreRefusedAndNothingIsWritten_data()
+void DevsimTest::pulseNamesAreTakenExactlyAsTheProgramTakesThem_data()
 {
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("parent") << QByteArray("../EVIL");
-    QTest::newRow("grandparent") << QByteArray("../../EVIL");
-    QTest::newRow("dots alone") << QByteArray("..");
-    QTest::newRow("slash") << QByteArray("a/b");
-    QTest::newRow("absolute") << QByteArray("/tmp/EVIL");
-    QTest::newRow("backslash") << QByteArray("a\\b");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("control character") << QByteArray("x\x01y");
-    QTest::newRow("NUL") << QByteArray("x\0y", 3);
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("two dots inside") << QByteArray("A..B") << true;
+    QTest::newRow("dots alone") << QByteArray("..") << true;
+    QTest::newRow("spaces around") << QByteArray(" A ") << true;
+    QTest::newRow("accented, in UTF-8") << QByteArray("\xc3\x89T\xc3\x89") << true;
+    QTest::newRow("parent") << QByteArray("../EVIL") << false;
+    QTest::newRow("grandparent") << QByteArray("../../EVIL") << false;
+    QTest::newRow("slash") << QByteArray("a/b") << false;
+    QTest::newRow("absolute") << QByteArray("/tmp/EVIL") << false;
+    QTest::newRow("backslash") << QByteArray("a\\b") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("spaces only") << QByteArray("   ") << false;
+    QTest::newRow("control character") << QByteArray("x\x01y") << false;
+    QTest::newRow("NUL") << QByteArray("x\0y", 3) << false;
+    QTest::newRow("command start") << QByteArray("A$B") << false;
+    QTest::newRow("tag brackets") << QByteArray("A<B>") << false;
 }
 
-void DevsimTest::unsafePulseNamesAreRefusedAndNothingIsWritten()
+// What the program's windows refuse the device refuses, and what they send it stores: an
+// upload the program reports as completed is held under its name, inside the store.
+void DevsimTest::pulseNamesAreTakenExactlyAsTheProgramTakesThem()
 {
     QFETCH(QByteArray, name);
+    QFETCH(bool, taken);
+    QCOMPARE(PulseNameProblem(QString::fromUtf8(name)).isEmpty(), taken);
+
     DevsimProcess device;
     QVERIFY(device.start({QStringLiteral("--store"), storeArgument()}));
-    const auto before = Snapshot(m_outer->path());
-    QCOMPARE(device.repliesTo(Framed(PulseNamed(name))), QList<QByteArray> {"ERR"});
-    QCOMPARE(Snapshot(m_outer->path()), before);
+    auto expected = Snapshot(m_outer->path());
+    const QByteArray text = PulseNamed(name);
+    QCOMPARE(device.repliesTo(Framed(text)), QList<QByteArray> {taken ? "OK" : "ERR"});
+    if (taken)
+        expected.insert(device.storeFolder() + "/impuls/" + QString::fromUtf8(name) + ".imp", text);
+    QCOMPARE(Snapshot(m_outer->path()), expected);
 }
 
 void DevsimTest::eraseOutsideTheStoreIsRefused_data()

@@ -2,6 +2,7 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "core/protocol/device_layout.h"
 #include "link/SdpoSerial.h"
 #include "link/qt_serial_backend.h"
 #include "ui/error_report.h"
@@ -89,11 +90,27 @@ bool DeviceRun::isStored(const QString &path) const
     return QFile::exists(QDir(storePath()).filePath(path));
 }
 
+QByteArray DeviceRun::storedPulse(const QString &name) const
+{
+    return storedFile(QString::fromUtf8(PulseDevicePath(name.toUtf8())));
+}
+
+bool DeviceRun::isPulseStored(const QString &name) const
+{
+    return isStored(QString::fromUtf8(PulseDevicePath(name.toUtf8())));
+}
+
+QByteArray DeviceRun::storedEvent() const
+{
+    return storedFile(QString::fromLatin1(kEventFile));
+}
+
 QStringList DeviceRun::storedPulseNames() const
 {
-    const QDir pulses(QDir(storePath()).filePath(QStringLiteral("impuls")));
+    const QDir pulses(QDir(storePath()).filePath(QString::fromLatin1(kPulseFolder)));
+    const QString extension = QString::fromLatin1(kPulseExtension);
     QStringList names;
-    for (const QString &file : pulses.entryList({QStringLiteral("*.imp")}, QDir::Files, QDir::Name))
-        names << file.chopped(4);
+    for (const QString &file : pulses.entryList({'*' + extension}, QDir::Files, QDir::Name))
+        names << file.chopped(extension.size());
     return names;
 }

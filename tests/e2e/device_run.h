@@ -51,6 +51,10 @@ public:
     // there is none.
     QByteArray storedFile(const QString &path) const;
     bool isStored(const QString &path) const;
+    // The device's file of the pulse of this name, and of its event.
+    QByteArray storedPulse(const QString &name) const;
+    bool isPulseStored(const QString &name) const;
+    QByteArray storedEvent() const;
     // The pulses the device holds, in the order of its listing.
     QStringList storedPulseNames() const;
     QProcess &simulator() { return m_simulator->process(); }

@@ -25,11 +25,11 @@ void VerifyListingShown(DeviceRun &run)
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
 
-    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+    const QByteArray event = run.storedEvent();
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], event);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     for (int k = 0; k < pulses.size(); ++k) {
-        const QByteArray file = run.storedFile(QStringLiteral("impuls/%1.imp").arg(pulses[k]));
+        const QByteArray file = run.storedPulse(pulses[k]);
         QCOMPARE(Form_Base->link()
                      ->store()
                      .ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + k],
@@ -39,7 +39,7 @@ void VerifyListingShown(DeviceRun &run)
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
     PulseReading second;
-    ParsePulseText(run.storedFile(QStringLiteral("impuls/%1.imp").arg(pulses[1])), second);
+    ParsePulseText(run.storedPulse(pulses[1]), second);
     QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text().toUtf8(), second.durationText);
     QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text().toUtf8(), second.maxLevelText);
     QVERIFY(PulseSeries != nullptr && PulseSeries->count() > 0);

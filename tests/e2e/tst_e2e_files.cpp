@@ -1,6 +1,7 @@
 // Back Up Device and Restore Device through the windows, against the simulated device: its
 // store saved byte for byte, and put back into an empty device.
 #include "app/Unit_Base.h"
+#include "core/protocol/device_layout.h"
 #include "device_run.h"
 #include "dialog_answers.h"
 #include "e2e_expectations.h"
@@ -23,12 +24,11 @@ const QStringList kQuietReceiver {QStringLiteral("--gps-interval"), QStringLiter
 QMap<QString, QByteArray> stored(const DeviceRun &run)
 {
     QMap<QString, QByteArray> found;
-    if (run.isStored(QStringLiteral("event.eve")))
-        found.insert(QStringLiteral("event.eve"), run.storedFile(QStringLiteral("event.eve")));
-    for (const QString &name : run.storedPulseNames()) {
-        const QString path = QStringLiteral("impuls/%1.imp").arg(name);
-        found.insert(path, run.storedFile(path));
-    }
+    const QString event = QString::fromLatin1(kEventFile);
+    if (run.isStored(event))
+        found.insert(event, run.storedEvent());
+    for (const QString &name : run.storedPulseNames())
+        found.insert(QString::fromUtf8(PulseDevicePath(name.toUtf8())), run.storedPulse(name));
     return found;
 }
 

@@ -158,8 +158,7 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
     QStringList asked;
     AnswerYes(&asked);
     Click(Form_PulseDesign->SpeedButton_Delete);
-    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(QStringLiteral("impuls/%1.imp").arg(name)),
-                             kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(name), kLinkTimeoutMs);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -251,7 +250,7 @@ void LinkTest::sendDuringTheSearchIsRefusedAndTheDeviceStillFound()
 {
     DeviceRun run;
     QVERIFY(run.start());
-    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+    const QByteArray event = run.storedEvent();
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
     QStringList warnings;
     AnswerOk(&warnings);
@@ -265,7 +264,7 @@ void LinkTest::sendDuringTheSearchIsRefusedAndTheDeviceStillFound()
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     QCOMPARE(run.written.mid(0, 3), (QList<QByteArray> {"$#%", "$D%", "$G%"}));
     VerifyListingShown(run);
-    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), event);
+    QCOMPARE(run.storedEvent(), event);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

@@ -75,7 +75,7 @@ void ReadoutTest::readoutShowsTheDevicesNextFiringsAndFollowsThePeriod()
 
     // The simulator holds a sequence that starts tomorrow evening, every 10 s, endless.
     EventReading held;
-    ParseEventText(run.storedFile(QStringLiteral("event.eve")), held);
+    ParseEventText(run.storedEvent(), held);
     QCOMPARE(*held.period, QByteArray("10"));
     QCOMPARE(*held.repeat, QByteArray("0"));
     const QDateTime start(*held.date, *held.time, Qt::UTC);

@@ -8,6 +8,7 @@
 #include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "worked_examples.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -26,11 +27,6 @@ namespace {
 
 // No GPS report comes between an upload and its answer.
 const QStringList kQuietReceiver {QStringLiteral("--gps-interval"), QStringLiteral("600000")};
-
-QString pulseFile(const QString &name)
-{
-    return QStringLiteral("impuls/%1.imp").arg(name);
-}
 
 QByteArray renamed(QByteArray pulseText, const QString &from, const QString &to)
 {
@@ -58,6 +54,7 @@ class UploadsTest : public QObject
 private slots:
     void initTestCase();
     void updateStoresTheEditedPulse();
+    void newPulseIsStoredUnderItsName_data();
     void newPulseIsStoredUnderItsName();
     void renameReplacesThePulseFile();
     void deleteErasesThePulseFile();
@@ -103,40 +100,47 @@ void UploadsTest::updateStoresTheEditedPulse()
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     const QByteArray expected =
-        "<impulse>\r\nPEAK.imp\r\n<duration>\r\n3\r\n</duration>\r\n"
-        "<maxlevel>\r\n146\r\n</maxlevel>\r\n<type>\r\nsquare\r\n</type>\r\n"
-        "<wave>\r\n255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n</impulse>";
-    QCOMPARE(run.storedFile(pulseFile(QStringLiteral("PEAK"))), expected);
+        renamed(kWorkedPulseText, QStringLiteral("TOP"), QStringLiteral("PEAK"));
+    QCOMPARE(run.storedPulse(QStringLiteral("PEAK")), expected);
     QCOMPARE(currentPulseLine(), expected);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
+void UploadsTest::newPulseIsStoredUnderItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("NOVA");
+    // The windows take dots in a name; the device must store what they send.
+    QTest::newRow("two dots") << QStringLiteral("A..B");
+}
+
 void UploadsTest::newPulseIsStoredUnderItsName()
 {
+    QFETCH(QString, name);
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QStringList before = run.storedPulseNames();
     const QString current = Form_PulseDesign->ComboBox_FichiersImp->currentText();
-    const QByteArray design = run.storedFile(pulseFile(current));
+    const QByteArray design = run.storedPulse(current);
     const int lines = Form_Base->link()->store().LineCount();
 
-    AnswerNameDialog(QStringLiteral("NOVA"));
+    AnswerNameDialog(name);
     Click(Form_PulseDesign->SpeedButton_New);
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
 
     // The current design under the new name, in the line after the last one.
-    const QByteArray expected = renamed(design, current, QStringLiteral("NOVA"));
+    const QByteArray expected = renamed(design, current, name);
     QVERIFY(expected != design);
-    QCOMPARE(run.storedFile(pulseFile(QStringLiteral("NOVA"))), expected);
+    QCOMPARE(run.storedPulse(name), expected);
     QCOMPARE(Form_Base->link()->store().LineCount(), lines + 1);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().LineCount()],
              expected);
-    const QStringList after = before + QStringList {QStringLiteral("NOVA")};
+    const QStringList after = before + QStringList {name};
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), after);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), after);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("NOVA"));
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), name);
     QCOMPARE(currentPulseLine(), expected);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
@@ -148,7 +152,7 @@ void UploadsTest::renameReplacesThePulseFile()
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
     QVERIFY(entry >= 0);
-    const QByteArray old = run.storedFile(pulseFile(QStringLiteral("RED")));
+    const QByteArray old = run.storedPulse(QStringLiteral("RED"));
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
 
     AnswerNameDialog(QStringLiteral("CRIMSON"));
@@ -157,8 +161,8 @@ void UploadsTest::renameReplacesThePulseFile()
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
 
     const QByteArray expected = renamed(old, QStringLiteral("RED"), QStringLiteral("CRIMSON"));
-    QVERIFY(!run.isStored(pulseFile(QStringLiteral("RED"))));
-    QCOMPARE(run.storedFile(pulseFile(QStringLiteral("CRIMSON"))), expected);
+    QVERIFY(!run.isPulseStored(QStringLiteral("RED")));
+    QCOMPARE(run.storedPulse(QStringLiteral("CRIMSON")), expected);
     QCOMPARE(currentPulseLine(), expected);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->itemText(entry), QStringLiteral("CRIMSON"));
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->itemText(entry), QStringLiteral("CRIMSON"));
@@ -178,7 +182,7 @@ void UploadsTest::deleteErasesThePulseFile()
     AnswerYes(&asked);
     Click(Form_PulseDesign->SpeedButton_Delete);
     QCOMPARE(asked, QStringList {QStringLiteral("This pulse file will be deleted. Continue ?")});
-    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(QStringLiteral("RED"))), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(QStringLiteral("RED")), kLinkTimeoutMs);
 
     // The lists and the store hold what the device holds; the first pulse is loaded.
     const QStringList pulses = run.storedPulseNames();
@@ -189,7 +193,7 @@ void UploadsTest::deleteErasesThePulseFile()
         QCOMPARE(Form_Base->link()
                      ->store()
                      .ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + k],
-                 run.storedFile(pulseFile(pulses[k])));
+                 run.storedPulse(pulses[k]));
     QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -211,7 +215,7 @@ void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
     QCOMPARE(asked,
              (QStringList {QStringLiteral("This pulse file will be deleted. Continue ?"),
                            QStringLiteral("This file is used by sequence. Continue erasing ?")}));
-    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(fired)), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(fired), kLinkTimeoutMs);
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -248,7 +252,7 @@ void UploadsTest::sendStoresTheEvent()
         "<event>\r\nSEQ1.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
         "<impulse>\r\nWAVE.imp\r\n</impulse>\r\n<period>\r\n25\r\n</period>\r\n"
         "<repeat>\r\n12\r\n</repeat>\r\n</event>";
-    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), expected);
+    QCOMPARE(run.storedEvent(), expected);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
@@ -260,14 +264,14 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
                       + QStringList {QStringLiteral("--late-upload"), QStringLiteral("1500")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
-    const QByteArray before = run.storedFile(pulseFile(name));
+    const QByteArray before = run.storedPulse(name);
 
     Click(Form_PulseDesign->SpeedButton_Sinus);
     Click(Form_PulseDesign->SpeedButton_Send);
     const qsizetype sent = run.handled.size();
     // The device stores the text at once and answers later: meanwhile the upload waits.
-    QTRY_COMPARE_WITH_TIMEOUT(run.storedFile(pulseFile(name)), currentPulseLine(), kLinkTimeoutMs);
-    QVERIFY(run.storedFile(pulseFile(name)) != before);
+    QTRY_COMPARE_WITH_TIMEOUT(run.storedPulse(name), currentPulseLine(), kLinkTimeoutMs);
+    QVERIFY(run.storedPulse(name) != before);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(run.handled.size(), sent);
@@ -299,7 +303,7 @@ void UploadsTest::missingAnswerIsTakenFromTheNextReply()
     Click(Form_PulseDesign->SpeedButton_Send);
     const qsizetype sent = run.handled.size();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    QTRY_COMPARE_WITH_TIMEOUT(run.storedFile(pulseFile(name)), currentPulseLine(), kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(run.storedPulse(name), currentPulseLine(), kLinkTimeoutMs);
 
     // The "+" is taken as the answer, not as a status; the band changes only with the next.
     QTRY_VERIFY_WITH_TIMEOUT(run.handled.size() > sent + 1, kLinkTimeoutMs);
@@ -321,7 +325,7 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     QVERIFY(run.start(kQuietReceiver));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QStringList pulses = run.storedPulseNames();
-    const QByteArray event = run.storedFile(QStringLiteral("event.eve"));
+    const QByteArray event = run.storedEvent();
 
     // Rename with an empty duration: the upload cannot be composed, so nothing is erased.
     Pick(Form_PulseDesign->ComboBox_FichiersImp, int(pulses.indexOf(QStringLiteral("RED"))));
@@ -366,7 +370,7 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     // Deleted with consent, the fired pulse leaves the sequence without one: Send says so.
     AnswerYes(&asked, 2);
     Click(Form_PulseDesign->SpeedButton_Delete);
-    QTRY_VERIFY_WITH_TIMEOUT(!run.isStored(pulseFile(fired)), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(fired), kLinkTimeoutMs);
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
     written = run.written.size();
     QStringList told;
@@ -376,8 +380,8 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     QVERIFY2(told.first().contains(QStringLiteral("No pulse is chosen")), qPrintable(told.first()));
     QCOMPARE(run.written.size(), written);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
-    QCOMPARE(run.storedFile(QStringLiteral("event.eve")), event);
-    QVERIFY(run.isStored(pulseFile(QStringLiteral("RED"))));
+    QCOMPARE(run.storedEvent(), event);
+    QVERIFY(run.isPulseStored(QStringLiteral("RED")));
 }
 
 void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
@@ -390,13 +394,16 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
 
     // The device gets a sinus in the worked example's colour, which is then loaded again.
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
-    ChooseColor(QColor(200, 100, 50));
-    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QStringLiteral("10"));
+    ChooseColor(QColor(kWorkedRed, kWorkedGreen, kWorkedBlue));
+    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QString::number(kWorkedDuration));
     QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Return);
     Click(Form_PulseDesign->SpeedButton_Sinus);
     Click(Form_PulseDesign->SpeedButton_Send);
-    QTRY_VERIFY_WITH_TIMEOUT(run.storedFile(pulseFile(QStringLiteral("PEAK"))).contains("sinus"),
+    QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(QStringLiteral("PEAK")).contains("sinus"),
                              kLinkTimeoutMs);
+    // The device stores the text before it answers: the next upload waits for the answer.
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Upload completed"), kLinkTimeoutMs);
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry == 0 ? 1 : 0);
     Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
     QCOMPARE(Form_PulseDesign->Label_RedLevel->text(), QStringLiteral("R: 200"));
@@ -405,35 +412,33 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
 
-    // The worked example's columns, samples 0 to 9.
+    // The worked example's columns, samples 0 to 9, as sample lines.
     const struct
     {
         QToolButton *button;
         QByteArray type;
-        QList<QByteArray> samples;
+        int kind;
     } curves[] = {
-        {Form_PulseDesign->SpeedButton_Triangle,
-         "triangle",
-         {"000;000;000", "041;020;010", "080;040;020", "120;060;030", "159;080;040", "200;100;050",
-          "159;080;040", "120;060;030", "080;040;020", "041;020;010"}},
-        {Form_PulseDesign->SpeedButton_RampUp,
-         "rampup",
-         {"002;001;000", "022;011;006", "042;021;011", "061;031;015", "081;041;020", "102;051;025",
-          "122;061;031", "142;071;036", "161;081;040", "181;091;045"}},
-        {Form_PulseDesign->SpeedButton_RampDown,
-         "rampdown",
-         {"202;101;050", "181;091;045", "161;081;040", "142;071;036", "122;061;031", "102;051;025",
-          "081;041;020", "061;031;015", "042;021;011", "022;011;006"}},
+        {Form_PulseDesign->SpeedButton_Triangle, "triangle", kTriangle},
+        {Form_PulseDesign->SpeedButton_RampUp, "rampup", kRampUp},
+        {Form_PulseDesign->SpeedButton_RampDown, "rampdown", kRampDown},
     };
     for (const auto &curve : curves) {
+        QByteArray wave = "<wave>\r\n";
+        for (int i = 0; i < kWorkedDuration; ++i) {
+            const WorkedPoint &point = WorkedWave(curve.kind)[std::size_t(i)];
+            wave += QString::asprintf("%03d;%03d;%03d\r\n", point.red, point.green, point.blue)
+                        .toLatin1();
+        }
+        wave += "</wave>";
         Click(curve.button);
         Click(Form_PulseDesign->SpeedButton_Send);
-        QTRY_VERIFY_WITH_TIMEOUT(run.storedFile(pulseFile(QStringLiteral("PEAK")))
-                                     .contains("\r\n" + curve.type + "\r\n"),
-                                 kLinkTimeoutMs);
-        const QByteArray stored = run.storedFile(pulseFile(QStringLiteral("PEAK")));
-        QVERIFY2(stored.contains("<wave>\r\n" + curve.samples.join("\r\n") + "\r\n</wave>"),
-                 stored.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run.storedPulse(QStringLiteral("PEAK")).contains("\r\n" + curve.type + "\r\n"),
+            kLinkTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Form_Base->link()->isIdle(), kLinkTimeoutMs);
+        const QByteArray stored = run.storedPulse(QStringLiteral("PEAK"));
+        QVERIFY2(stored.contains(wave), stored.constData());
     }
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }

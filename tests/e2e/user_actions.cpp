@@ -19,6 +19,12 @@ void Click(QWidget *button)
 
 void Pick(QComboBox *list, int index)
 {
+    // A list shorter than the test expects fails it, rather than taking keys for ever.
+    QVERIFY2(index >= 0 && index < list->count(),
+             qPrintable(QStringLiteral("%1 has %2 entries, not an entry %3")
+                            .arg(list->objectName())
+                            .arg(list->count())
+                            .arg(index)));
     while (list->currentIndex() < index)
         QTest::keyClick(list, Qt::Key_Down);
     while (list->currentIndex() > index)

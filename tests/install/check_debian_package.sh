@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_debian_package.sh CPACK CONFIG: `cpack -G DEB` gives a package of the installed tree
-# whose Depends, found by dpkg-shlibdeps, name the Qt libraries the programs link. Exits 77
-# (skipped) without Debian's package tools.
+# whose Depends, found by dpkg-shlibdeps, name the Qt libraries the programs link, and which
+# Debian's package checker lintian, when it is installed, passes without an error or a warning.
+# Exits 77 (skipped) without Debian's package tools.
 set -uo pipefail
 cpack=$1
 config=$2
@@ -37,10 +38,22 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6svg
 done
 contents=$(dpkg-deb -c "$package")
 for file in usr/bin/luxora usr/bin/luxora-devsim usr/share/applications/luxora.desktop \
-    usr/share/icons/hicolor/scalable/apps/luxora.svg usr/share/man/man1/luxora.1; do
+    usr/share/icons/hicolor/scalable/apps/luxora.svg usr/share/man/man1/luxora.1.gz \
+    usr/share/doc/luxora/copyright usr/share/doc/luxora/changelog.gz; do
     [[ $contents == *" ./$file"$'\n'* || $contents == *" ./$file" ]] || {
         echo "FAIL: the package lacks /$file"
         failures=$((failures + 1))
     }
 done
+if command -v lintian > /dev/null; then
+    # Errors and warnings fail; informational tags are shown only.
+    report=$(lintian --display-info "$package" 2>&1 | grep -v '^running with root privileges')
+    [[ -n $report ]] && echo "$report"
+    if grep -q '^[EW]: ' <<< "$report"; then
+        echo "FAIL: lintian reports errors or warnings"
+        failures=$((failures + 1))
+    fi
+else
+    echo "lintian is not installed: the package is not checked by it"
+fi
 ((failures == 0))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# check_tree.sh PREFIX VERSION: the installed programs answer, and the desktop entry, the icon,
-# the metainfo and the manual pages are where desktops and man look for them.
+# check_tree.sh PREFIX VERSION: the installed programs answer with the project's version, and the
+# desktop entry, the icon, the metainfo, the manual pages, the copyright and the changelog are
+# where desktops, man and Debian look for them.
 set -uo pipefail
 prefix=$1
 version=$2
@@ -23,26 +24,30 @@ png_size() {
     echo "$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))x$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))"
 }
 
-programs=(luxora luxora-devsim)
-[[ -e $prefix/bin/luxora-cli ]] && programs+=(luxora-cli)
-for program in "${programs[@]}"; do
+for program in luxora luxora-devsim luxora-cli; do
     [[ -x $prefix/bin/$program ]] || fail "bin/$program is not installed as a program"
-    page=share/man/man1/$program.1
+    page=share/man/man1/$program.1.gz
     expect_file "$page"
     if [[ -f $prefix/$page ]]; then
-        title=$(grep -m1 '^\.TH ' "$prefix/$page" | cut -d' ' -f2)
+        heading=$(gzip -dc "$prefix/$page" | grep -m1 '^\.TH ')
+        title=$(cut -d' ' -f2 <<< "$heading")
         [[ ${title,,} == "$program" ]] || fail "$page is titled \"$title\""
+        [[ $heading == *"\"LUXORA $version\""* ]] || fail "$page shows \"$heading\""
     fi
 done
+expect_file share/doc/luxora/copyright
+expect_file share/doc/luxora/changelog.gz
+if [[ -f $prefix/share/doc/luxora/changelog.gz ]]; then
+    entry=$(gzip -dc "$prefix/share/doc/luxora/changelog.gz" | head -n1)
+    [[ $entry == "luxora ($version) "* ]] || fail "the changelog begins \"$entry\""
+fi
 
 answer=$("$prefix/bin/luxora" --version 2>/dev/null)
 [[ $answer == "LUXORA $version" ]] || fail "luxora --version answered \"$answer\""
 answer=$("$prefix/bin/luxora-devsim" --version 2>/dev/null)
 [[ $answer == "luxora-devsim $version" ]] || fail "luxora-devsim --version answered \"$answer\""
-if [[ -e $prefix/bin/luxora-cli ]]; then
-    answer=$("$prefix/bin/luxora-cli" --version 2>/dev/null)
-    [[ $answer == "luxora-cli $version" ]] || fail "luxora-cli --version answered \"$answer\""
-fi
+answer=$("$prefix/bin/luxora-cli" --version 2>/dev/null)
+[[ $answer == "luxora-cli $version" ]] || fail "luxora-cli --version answered \"$answer\""
 
 entry=share/applications/luxora.desktop
 expect_file "$entry"

@@ -5,18 +5,14 @@
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "listing_texts.h"
+#include "worked_examples.h"
 
 #include <QTest>
 
 namespace {
 
-// The worked examples, byte for byte.
-const QByteArray kTop = "<impulse>\r\nTOP.imp\r\n<duration>\r\n3\r\n</duration>\r\n<maxlevel>\r\n"
-                        "146\r\n</maxlevel>\r\n<type>\r\nsquare\r\n</type>\r\n<wave>\r\n"
-                        "255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n</impulse>";
-const QByteArray kSeq1 = "<event>\r\nSEQ1.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
-                         "<impulse>\r\nFLASH.imp\r\n</impulse>\r\n<period>\r\n10\r\n</period>\r\n"
-                         "<repeat>\r\n0\r\n</repeat>\r\n</event>";
+const QByteArray &kTop = kWorkedPulseText;
+const QByteArray &kSeq1 = kWorkedEventText;
 
 QByteArray replaced(QByteArray text, const QByteArray &from, const QByteArray &to)
 {

@@ -299,20 +299,6 @@ QString report(quint32 seed, const QByteArray &loaded, const std::vector<Edit> &
     return lines.join(QLatin1Char('\n'));
 }
 
-quint32 firstSeed()
-{
-    bool set = false;
-    const quint32 seed = qEnvironmentVariable("LUXORA_SEED").toUInt(&set);
-    return set ? seed : 20240601u;
-}
-
-int runCount(int fallback)
-{
-    bool set = false;
-    const int runs = qEnvironmentVariable("LUXORA_RUNS").toInt(&set);
-    return set ? runs : fallback;
-}
-
 } // namespace
 
 class PulseDraftTest : public QObject
@@ -493,8 +479,8 @@ void PulseDraftTest::cancelledOrSameColourIsNoEdit()
 
 void PulseDraftTest::randomEditsKeepWhatIsShownWhatIsSent()
 {
-    const quint32 first = firstSeed();
-    const int runs = runCount(400);
+    const quint32 first = FirstSeed();
+    const int runs = RunCount(400);
     for (int run = 0; run < runs; ++run) {
         const quint32 seed = first + quint32(run);
         QRandomGenerator random(seed);

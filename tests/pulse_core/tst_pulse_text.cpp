@@ -1,16 +1,12 @@
 #include "core/base/errors.h"
 #include "core/pulse/pulse_text.h"
+#include "worked_examples.h"
 
 #include <QTest>
 
 namespace {
 
-const QByteArray kTop = "<impulse>\r\nTOP.imp\r\n"
-                        "<duration>\r\n3\r\n</duration>\r\n"
-                        "<maxlevel>\r\n146\r\n</maxlevel>\r\n"
-                        "<type>\r\nsquare\r\n</type>\r\n"
-                        "<wave>\r\n255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n"
-                        "</impulse>";
+const QByteArray &kTop = kWorkedPulseText;
 
 enum class Outcome { Reads, ConversionFails, Refused };
 

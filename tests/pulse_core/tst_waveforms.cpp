@@ -1,35 +1,10 @@
 #include "core/base/errors.h"
 #include "core/pulse/waveforms.h"
+#include "worked_examples.h"
 
 #include <QTest>
 
 namespace {
-
-struct Level
-{
-    int level;
-    int red;
-    int green;
-    int blue;
-};
-
-// Pulse colour (200, 100, 50), maximum level 118, duration 10.
-const std::vector<Level> kWorkedSquare(10, {118, 200, 100, 50});
-const std::vector<Level> kWorkedSinus {{0, 0, 0, 0},       {36, 61, 31, 15},   {69, 117, 58, 29},
-                                       {95, 161, 81, 40},  {112, 190, 95, 47}, {118, 200, 100, 50},
-                                       {112, 190, 95, 47}, {95, 161, 81, 40},  {69, 117, 58, 29},
-                                       {36, 61, 31, 15},   {0, 0, 0, 0}};
-const std::vector<Level> kWorkedTriangle {{0, 0, 0, 0},      {24, 41, 20, 10},  {47, 80, 40, 20},
-                                          {71, 120, 60, 30}, {94, 159, 80, 40}, {118, 200, 100, 50},
-                                          {94, 159, 80, 40}, {71, 120, 60, 30}, {47, 80, 40, 20},
-                                          {24, 41, 20, 10},  {0, 0, 0, 0}};
-const std::vector<Level> kWorkedRampUp {
-    {1, 2, 1, 0},      {13, 22, 11, 6},   {25, 42, 21, 11},  {36, 61, 31, 15},  {48, 81, 41, 20},
-    {60, 102, 51, 25}, {72, 122, 61, 31}, {84, 142, 71, 36}, {95, 161, 81, 40}, {107, 181, 91, 45}};
-const std::vector<Level> kWorkedRampDown {
-    {119, 202, 101, 50}, {107, 181, 91, 45}, {95, 161, 81, 40}, {84, 142, 71, 36},
-    {72, 122, 61, 31},   {60, 102, 51, 25},  {48, 81, 41, 20},  {36, 61, 31, 15},
-    {25, 42, 21, 11},    {13, 22, 11, 6}};
 
 std::vector<int> levelsOf(const std::vector<ChartPoint> &points)
 {
@@ -120,16 +95,12 @@ void WaveformsTest::workedExampleGivesEveryPoint_data()
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("green");
     QTest::addColumn<int>("blue");
-    const std::pair<int, const std::vector<Level> *> columns[] = {{kSquare, &kWorkedSquare},
-                                                                  {kSinus, &kWorkedSinus},
-                                                                  {kTriangle, &kWorkedTriangle},
-                                                                  {kRampUp, &kWorkedRampUp},
-                                                                  {kRampDown, &kWorkedRampDown}};
     const char *const names[] = {"", "square", "sinus", "triangle", "rampup", "rampdown"};
-    for (const auto &[kind, levels] : columns) {
-        for (int x = 0; x <= 10; ++x) {
-            const bool present = x < int(levels->size());
-            const Level expected = present ? (*levels)[std::size_t(x)] : Level {};
+    for (int kind = kSquare; kind <= kRampDown; ++kind) {
+        const std::vector<WorkedPoint> &points = WorkedWave(kind);
+        for (int x = 0; x <= kWorkedDuration; ++x) {
+            const bool present = x < int(points.size());
+            const WorkedPoint expected = present ? points[std::size_t(x)] : WorkedPoint {};
             QTest::addRow("%s x=%d", names[kind], x)
                 << kind << x << present << expected.level << expected.red << expected.green
                 << expected.blue;
@@ -147,7 +118,8 @@ void WaveformsTest::workedExampleGivesEveryPoint()
     QFETCH(int, green);
     QFETCH(int, blue);
     const std::vector<ChartPoint> points =
-        GenerateWave(kind, 10, 118, 200, 100, 50, RGBToColor(200, 100, 50));
+        GenerateWave(kind, kWorkedDuration, kWorkedLevel, kWorkedRed, kWorkedGreen, kWorkedBlue,
+                     RGBToColor(kWorkedRed, kWorkedGreen, kWorkedBlue));
     QCOMPARE(int(points.size()) > x, present);
     if (!present)
         return;

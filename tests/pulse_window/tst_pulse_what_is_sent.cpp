@@ -683,20 +683,6 @@ QString report(quint32 seed, const QList<RandomPulse> &pulses, const std::vector
     return lines.join(QLatin1Char('\n'));
 }
 
-quint32 firstSeed()
-{
-    bool set = false;
-    const quint32 seed = qEnvironmentVariable("LUXORA_SEED").toUInt(&set);
-    return set ? seed : 20240601u;
-}
-
-int runCount(int fallback)
-{
-    bool set = false;
-    const int runs = qEnvironmentVariable("LUXORA_RUNS").toInt(&set);
-    return set ? runs : fallback;
-}
-
 // --- The cases met first ---
 
 const ColorValue kRed = RGBToColor(255, 0, 0);
@@ -897,8 +883,8 @@ void PulseWhatIsSentTest::durationZeroIsRefusedSayingAPulseLasts1To200Ms()
 
 void PulseWhatIsSentTest::randomEditsSendWhatTheWindowShows()
 {
-    const quint32 first = firstSeed();
-    const int runs = runCount(60);
+    const quint32 first = FirstSeed();
+    const int runs = RunCount(60);
     for (int run = 0; run < runs; ++run) {
         const quint32 seed = first + quint32(run);
         QRandomGenerator random(seed);

@@ -5,6 +5,7 @@
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "worked_examples.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -19,7 +20,7 @@
 
 namespace {
 // The worked example's colour: luminance 118.
-const QColor kExampleColor(200, 100, 50);
+const QColor kExampleColor(kWorkedRed, kWorkedGreen, kWorkedBlue);
 
 std::vector<ColorValue> colorsOf(const std::vector<ChartPoint> &points)
 {
@@ -134,14 +135,6 @@ QList<QColor> barColors(const BarSeries *series)
     QList<QColor> result;
     for (const ChartPoint &point : series->points())
         result << QColor(Red(point.color), Green(point.color), Blue(point.color));
-    return result;
-}
-
-QList<QColor> scaled(const QList<QList<int>> &components)
-{
-    QList<QColor> result;
-    for (const QList<int> &c : components)
-        result << QColor(c[0], c[1], c[2]);
     return result;
 }
 
@@ -484,58 +477,20 @@ void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels_data()
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QList<int>>("levels");
     QTest::addColumn<QList<QColor>>("colors");
-    const QList<QColor> square(10, kExampleColor);
-    QTest::newRow("square") << QByteArray("SpeedButton_Square") << QList<int>(10, 118) << square;
-    QTest::newRow("sinus") << QByteArray("SpeedButton_Sinus")
-                           << QList<int> {0, 36, 69, 95, 112, 118, 112, 95, 69, 36, 0}
-                           << scaled({{0, 0, 0},
-                                      {61, 31, 15},
-                                      {117, 58, 29},
-                                      {161, 81, 40},
-                                      {190, 95, 47},
-                                      {200, 100, 50},
-                                      {190, 95, 47},
-                                      {161, 81, 40},
-                                      {117, 58, 29},
-                                      {61, 31, 15},
-                                      {0, 0, 0}});
-    QTest::newRow("triangle") << QByteArray("SpeedButton_Triangle")
-                              << QList<int> {0, 24, 47, 71, 94, 118, 94, 71, 47, 24, 0}
-                              << scaled({{0, 0, 0},
-                                         {41, 20, 10},
-                                         {80, 40, 20},
-                                         {120, 60, 30},
-                                         {159, 80, 40},
-                                         {200, 100, 50},
-                                         {159, 80, 40},
-                                         {120, 60, 30},
-                                         {80, 40, 20},
-                                         {41, 20, 10},
-                                         {0, 0, 0}});
-    QTest::newRow("ramp up") << QByteArray("SpeedButton_RampUp")
-                             << QList<int> {1, 13, 25, 36, 48, 60, 72, 84, 95, 107}
-                             << scaled({{2, 1, 0},
-                                        {22, 11, 6},
-                                        {42, 21, 11},
-                                        {61, 31, 15},
-                                        {81, 41, 20},
-                                        {102, 51, 25},
-                                        {122, 61, 31},
-                                        {142, 71, 36},
-                                        {161, 81, 40},
-                                        {181, 91, 45}});
-    QTest::newRow("ramp down") << QByteArray("SpeedButton_RampDown")
-                               << QList<int> {119, 107, 95, 84, 72, 60, 48, 36, 25, 13}
-                               << scaled({{202, 101, 50},
-                                          {181, 91, 45},
-                                          {161, 81, 40},
-                                          {142, 71, 36},
-                                          {122, 61, 31},
-                                          {102, 51, 25},
-                                          {81, 41, 20},
-                                          {61, 31, 15},
-                                          {42, 21, 11},
-                                          {22, 11, 6}});
+    const std::pair<const char *, int> buttons[] = {{"SpeedButton_Square", kSquare},
+                                                    {"SpeedButton_Sinus", kSinus},
+                                                    {"SpeedButton_Triangle", kTriangle},
+                                                    {"SpeedButton_RampUp", kRampUp},
+                                                    {"SpeedButton_RampDown", kRampDown}};
+    for (const auto &[button, kind] : buttons) {
+        QList<int> levels;
+        QList<QColor> colors;
+        for (const WorkedPoint &point : WorkedWave(kind)) {
+            levels << point.level;
+            colors << QColor(point.red, point.green, point.blue);
+        }
+        QTest::newRow(button) << QByteArray(button) << levels << colors;
+    }
 }
 
 void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels()

@@ -1,27 +1,14 @@
 #include "core/base/errors.h"
 #include "core/sequence/event_date_format.h"
 #include "core/sequence/event_text.h"
+#include "worked_examples.h"
 
 #include <QLocale>
 #include <QTest>
 
 namespace {
 
-const QByteArray kSeq1 = QByteArrayLiteral("<event>\r\n"
-                                           "SEQ1.eve\r\n"
-                                           "<start>\r\n"
-                                           "18/02/2013@16:38:42\r\n"
-                                           "</start>\r\n"
-                                           "<impulse>\r\n"
-                                           "FLASH.imp\r\n"
-                                           "</impulse>\r\n"
-                                           "<period>\r\n"
-                                           "10\r\n"
-                                           "</period>\r\n"
-                                           "<repeat>\r\n"
-                                           "0\r\n"
-                                           "</repeat>\r\n"
-                                           "</event>");
+const QByteArray &kSeq1 = kWorkedEventText;
 
 const QDate kDate(2013, 2, 18);
 const QTime kTime(16, 38, 42);

@@ -3,6 +3,7 @@
 #include "core/sequence/event_text.h"
 #include "core/sequence/readout_html.h"
 #include "core/sequence/sequence_readout.h"
+#include "readout_firing_lines.h"
 
 #include <QLocale>
 #include <QTest>
@@ -23,26 +24,6 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second)
 QDateTime today(int hour, int minute, int second)
 {
     return utc(2024, 6, 30, hour, minute, second);
-}
-
-// A firing in UTC, and beside it the local time two hours later.
-QString firingTime(const char *utc)
-{
-    const QDateTime at =
-        QDateTime::fromString(QString::fromLatin1(utc), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-            .addSecs(2 * 3600);
-    return QStringLiteral("%1 UTC, local %2 (UTC+02:00)")
-        .arg(QString::fromLatin1(utc), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-}
-
-QString firing(int number, const char *utc)
-{
-    return QStringLiteral("#%1 ").arg(number) + firingTime(utc);
-}
-
-QString lastFiring(int number, const char *utc)
-{
-    return QStringLiteral("Last firing: #%1 ").arg(number) + firingTime(utc);
 }
 
 QByteArray heldEvent(const QDateTime &start, const QByteArray &pulse, const QByteArray &period,

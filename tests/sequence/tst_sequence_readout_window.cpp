@@ -5,6 +5,7 @@
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "readout_firing_lines.h"
 #include "windows/build_sequence/build_sequence.h"
 
 #include <QAbstractButton>
@@ -35,26 +36,6 @@ template<typename Control>
 Control *child(const char *name)
 {
     return ChildOf<Control>(Form_BuildSequence, name);
-}
-
-// A firing in UTC, and beside it the local time two hours later.
-QString firingTime(const char *utc)
-{
-    const QDateTime at =
-        QDateTime::fromString(QString::fromLatin1(utc), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-            .addSecs(2 * 3600);
-    return QStringLiteral("%1 UTC, local %2 (UTC+02:00)")
-        .arg(QString::fromLatin1(utc), at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-}
-
-QString firing(int number, const char *utc)
-{
-    return QStringLiteral("#%1 ").arg(number) + firingTime(utc);
-}
-
-QString lastFiring(int number, const char *utc)
-{
-    return QStringLiteral("Last firing: #%1 ").arg(number) + firingTime(utc);
 }
 
 QStringList readout()

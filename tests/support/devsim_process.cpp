@@ -1,5 +1,8 @@
 #include "devsim_process.h"
 
+#include "core/base/errors.h"
+#include "core/protocol/device_commands.h"
+
 #include <QSocketNotifier>
 #include <QTest>
 
@@ -12,52 +15,28 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 
-// The line of stdout that begins with prefix, without it.
-std::optional<QString> ReadTaggedLine(QProcess &process, const QByteArray &prefix)
-{
-    if (!QTest::qWaitFor([&process] { return process.canReadLine(); }, kTimeoutMs))
-        return std::nullopt;
-    const QByteArray line = process.readLine().trimmed();
-    if (!line.startsWith(prefix))
-        return std::nullopt;
-    return QString::fromLocal8Bit(line.mid(prefix.size()));
-}
-
 } // namespace
 
 DevsimProcess::DevsimProcess(QObject *parent)
     : QObject(parent)
 {
-    m_framer.setStartString("#");
-    m_framer.setStopString("%");
-    m_process.setProgram(QStringLiteral(DEVSIM_PATH));
-    m_process.setReadChannel(QProcess::StandardOutput);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_framer.setStartString(kReplyStart);
+    m_framer.setStopString(kFrameStop);
 }
 
 DevsimProcess::~DevsimProcess()
 {
     closePort();
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(kTimeoutMs))
-            m_process.kill();
-        m_process.waitForFinished(kTimeoutMs);
-    }
 }
 
 bool DevsimProcess::launch(const QStringList &arguments)
 {
-    m_process.setArguments(arguments);
-    m_process.start();
-    if (!m_process.waitForStarted(kTimeoutMs))
+    try {
+        m_simulator.start(QStringLiteral(DEVSIM_PATH), arguments, kTimeoutMs);
+    } catch (const LuxoraError &error) {
+        qWarning("%s", qPrintable(error.message()));
         return false;
-    const auto port = ReadTaggedLine(m_process, "PORT ");
-    const auto store = ReadTaggedLine(m_process, "STORE ");
-    if (!port || !store)
-        return false;
-    m_portName = *port;
-    m_storeFolder = *store;
+    }
     return true;
 }
 
@@ -68,7 +47,7 @@ bool DevsimProcess::start(const QStringList &arguments)
 
 bool DevsimProcess::openPort()
 {
-    m_port = ::open(m_portName.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    m_port = ::open(portName().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_port < 0)
         return false;
     termios settings {};
@@ -98,8 +77,8 @@ void DevsimProcess::send(const QByteArray &bytes)
 std::optional<QList<QByteArray>> DevsimProcess::repliesTo(const QByteArray &command)
 {
     send(command);
-    send("$#%");
-    auto replies = waitFor("#");
+    send(CommandFrame(kProbeBody));
+    auto replies = waitFor(kProbeAnswer.toByteArray());
     if (replies)
         replies->removeLast();
     return replies;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/protocol/packet_framer.h"
+#include "link/simulator_process.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
 #include <optional>
 
@@ -24,9 +24,9 @@ public:
     bool launch(const QStringList &arguments);
     // Launches and opens the port.
     bool start(const QStringList &arguments);
-    QString portName() const { return m_portName; }
-    QString storeFolder() const { return m_storeFolder; }
-    QProcess &process() { return m_process; }
+    QString portName() const { return m_simulator.portName(); }
+    QString storeFolder() const { return m_simulator.storeFolder(); }
+    QProcess &process() { return m_simulator.process(); }
 
     void send(const QByteArray &bytes);
     // Reply bodies received so far, in order.
@@ -44,9 +44,7 @@ private:
     void readPort();
     void closePort();
 
-    QProcess m_process;
-    QString m_portName;
-    QString m_storeFolder;
+    SimulatorProcess m_simulator;
     int m_port = -1;
     QSocketNotifier *m_notifier = nullptr;
     PacketFramer m_framer;

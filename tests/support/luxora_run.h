@@ -2,6 +2,7 @@
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "core/protocol/device_commands.h"
 #include "link/SdpoSerial.h"
 #include "link/device_link.h"
 #include "memory_serial_backend.h"
@@ -44,14 +45,14 @@ public:
     void connectDevice()
     {
         link().Timer_ConnexionTimer();
-        backend->inject("##%");
+        backend->inject(ReplyFrame(kProbeAnswer));
     }
     // Sends each text as one listing reply, then "END".
     void list(const QList<QByteArray> &texts)
     {
         for (const QByteArray &text : texts)
-            backend->inject("#" + text + "%");
-        backend->inject("#END%");
+            backend->inject(ReplyFrame(text));
+        backend->inject(ReplyFrame(kListingEnd));
     }
     // The device is unplugged, plugged in again and found: the probe's answer is sent, so the
     // link waits for the listing.
@@ -63,7 +64,7 @@ public:
         // The search sees the port again when it rebuilds its table, at the end of a pass.
         for (int tick = 0; tick < 3 && backend->openPort() != port; ++tick)
             link().Timer_ConnexionTimer();
-        backend->inject("##%");
+        backend->inject(ReplyFrame(kProbeAnswer));
     }
     QByteArray takeWritten() { return backend->takeWritten(backend->openPort()); }
 

@@ -12,10 +12,27 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QtGlobal>
 #include <algorithm>
 #include <vector>
 
 namespace random_pulses {
+
+// The first seed of a property run, LUXORA_SEED when set.
+inline quint32 FirstSeed()
+{
+    bool set = false;
+    const quint32 seed = qEnvironmentVariable("LUXORA_SEED").toUInt(&set);
+    return set ? seed : 20240601u;
+}
+
+// How many runs, LUXORA_RUNS when set.
+inline int RunCount(int fallback)
+{
+    bool set = false;
+    const int runs = qEnvironmentVariable("LUXORA_RUNS").toInt(&set);
+    return set ? runs : fallback;
+}
 
 inline int Between(QRandomGenerator &random, int low, int high)
 {

@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&link, &DeviceLink::packetReceived, &link, [](const QByteArray &body) {
         PrintTraffic(TrafficLine(QDateTime::currentDateTimeUtc(), TrafficDirection::Received,
-                                 kReplyStart + body + kFrameStop));
+                                 ReplyFrame(body)));
     });
 
     CliRun run(&link, options);

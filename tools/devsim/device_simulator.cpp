@@ -1,6 +1,8 @@
 #include "devsim/device_simulator.h"
 
 #include "core/protocol/device_commands.h"
+#include "core/protocol/gps_status.h"
+#include "core/protocol/text_kind.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
 
@@ -11,9 +13,6 @@
 
 namespace {
 
-const QByteArray kPulseUpload = "<impulse>";
-const QByteArray kEventUpload = "<event>";
-
 // Noise that the program's reader must drop: never its start marker.
 QByteArray Garbage()
 {
@@ -22,32 +21,25 @@ QByteArray Garbage()
     for (char &byte : bytes) {
         do
             byte = char(random->bounded(256));
-        while (byte == '#');
+        while (kReplyStart.contains(byte));
     }
     return bytes;
 }
 
 // "Awaiting" for the first three reports, then "Received" with an "Update" and an "Almanach"
 // in every twelve.
-QByteArray GpsStatus(int tick)
+GpsState GpsStateAt(int tick)
 {
     if (tick < 3)
-        return "-";
+        return GpsState::Awaiting;
     switch ((tick - 3) % 12) {
     case 5:
-        return "@";
+        return GpsState::Update;
     case 11:
-        return "*";
+        return GpsState::Almanach;
     default:
-        return "+";
+        return GpsState::Received;
     }
-}
-
-// The text between the command letter's "<" and the closing ">", or nothing when the frame
-// is not closed by ">".
-QByteArray Bracketed(const QByteArray &body)
-{
-    return body.endsWith('>') ? body.mid(2, body.size() - 3) : QByteArray();
 }
 
 } // namespace
@@ -84,21 +76,22 @@ void DeviceSimulator::handle(const QByteArray &body)
 {
     LogEvent(QStringLiteral("command $%1%").arg(Printable(body, 40)));
     if (body == kProbeBody) {
-        reply("#");
+        reply(kProbeAnswer);
     } else if (m_faults.silent) {
         LogEvent(QStringLiteral("silent: not answering"));
     } else if (body == kListingRequestBody) {
         sendListing();
     } else if (body == kGpsRequestBody) {
         startGps();
-    } else if (body.startsWith(kPulseUpload)) {
-        upload(body, true);
-    } else if (body.startsWith(kEventUpload)) {
-        upload(body, false);
     } else if (body.startsWith(kEraseBodyStart)) {
         erase(body);
     } else if (body.startsWith(kTestBodyStart)) {
-        LogEvent(QStringLiteral("test-fired %1").arg(Printable(Bracketed(body))));
+        const std::optional<QByteArray> tested = TestedPulseName(body);
+        LogEvent(QStringLiteral("test-fired %1").arg(Printable(tested.value_or(body))));
+    } else if (IsPulseLine(body)) {
+        upload(body, true);
+    } else if (IsEventLine(body)) {
+        upload(body, false);
     } else {
         LogEvent(QStringLiteral("unknown command, not answered"));
     }
@@ -110,7 +103,7 @@ void DeviceSimulator::sendListing()
     if (m_faults.badLine)
         replies << "THIS LINE HAS NO TAGS";
     if (!m_faults.noEnd)
-        replies << kListingEnd;
+        replies << kListingEnd.toByteArray();
     int sent = 0;
     for (const QByteArray &body : std::as_const(replies)) {
         if (sent == m_faults.unplugAfter)
@@ -145,7 +138,12 @@ void DeviceSimulator::upload(const QByteArray &text, bool isPulse)
 
 void DeviceSimulator::erase(const QByteArray &body)
 {
-    const StoreOutcome outcome = m_store->erase(Bracketed(body));
+    const std::optional<QByteArray> name = ErasedPulseName(body);
+    if (!name) {
+        LogFailure(QStringLiteral("refused to erase \"%1\"").arg(Printable(body)));
+        return;
+    }
+    const StoreOutcome outcome = m_store->erase(*name);
     if (outcome.done)
         LogEvent(outcome.message);
     else
@@ -161,15 +159,15 @@ void DeviceSimulator::startGps()
 
 void DeviceSimulator::sendGpsStatus()
 {
-    reply(GpsStatus(m_gpsTicks++));
+    reply(GpsStatusReply(GpsStateAt(m_gpsTicks++)));
 }
 
-void DeviceSimulator::reply(const QByteArray &body)
+void DeviceSimulator::reply(QByteArrayView body)
 {
     if (m_unplugged)
         return;
     if (m_faults.garbage)
         emit send(Garbage());
     LogDetail(QStringLiteral(">> #%1%").arg(Printable(body, 4096)));
-    emit send(kReplyStart + body + kFrameStop);
+    emit send(ReplyFrame(body));
 }

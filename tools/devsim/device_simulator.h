@@ -4,6 +4,7 @@
 #include "devsim/devsim_options.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 
 class DeviceStore;
@@ -33,7 +34,7 @@ private:
     void erase(const QByteArray &body);
     void startGps();
     void sendGpsStatus();
-    void reply(const QByteArray &body);
+    void reply(QByteArrayView body);
 
     DeviceStore *m_store;
     FaultModes m_faults;

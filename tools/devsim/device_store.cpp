@@ -1,8 +1,10 @@
 #include "devsim/device_store.h"
 
+#include "core/protocol/device_commands.h"
+#include "core/protocol/device_layout.h"
+#include "core/protocol/pulse_names.h"
 #include "core/pulse/pulse_text.h"
 #include "devsim/devsim_log.h"
-#include "devsim/safe_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +13,10 @@
 
 namespace {
 
-const QByteArray kPulseDirectory = "impuls/";
-const QByteArray kPulseExtension = ".imp";
-
 // The device cannot list a text holding the frame's stop marker.
 bool Listable(const QByteArray &text, const QString &path)
 {
-    if (!text.contains('%'))
+    if (FitsInFrame(text))
         return true;
     LogFailure(QStringLiteral("not listing %1: it holds \"%\"").arg(path));
     return false;
@@ -43,7 +42,7 @@ QList<QByteArray> DeviceStore::listing() const
         paths << eventPath();
     const QDir pulses(pulseFolder());
     const QStringList pulseFiles =
-        pulses.entryList({QStringLiteral("*.imp")}, QDir::Files, QDir::Name);
+        pulses.entryList({'*' + QString::fromLatin1(kPulseExtension)}, QDir::Files, QDir::Name);
     for (const QString &file : pulseFiles)
         paths << pulses.filePath(file);
     for (const QString &path : std::as_const(paths)) {
@@ -62,47 +61,50 @@ QList<QByteArray> DeviceStore::listing() const
 StoreOutcome DeviceStore::storePulse(const QByteArray &pulseText)
 {
     const QByteArray name = PulseNameFromText(pulseText);
-    if (!IsSafeFileName(name))
-        return {false, QStringLiteral("refused pulse name \"%1\"").arg(Printable(name))};
-    if (!QDir(m_folder).mkpath(QString::fromLatin1(kPulseDirectory))) {
-        return {false, QStringLiteral("cannot make %1").arg(pulseFolder())};
+    // The program's own rule, so that the device takes every name the program sends.
+    const QString problem = DevicePulseNameProblem(name);
+    if (!problem.isEmpty()) {
+        return {false,
+                QStringLiteral("refused pulse name \"%1\": %2").arg(Printable(name), problem)};
     }
-    const QString path =
-        pulseFolder() + QLatin1Char('/') + QString::fromUtf8(name + kPulseExtension);
-    return write(path, pulseText, QString::fromUtf8(kPulseDirectory + name + kPulseExtension));
+    if (!QDir(m_folder).mkpath(QString::fromLatin1(kPulseFolder)))
+        return {false, QStringLiteral("cannot make %1").arg(pulseFolder())};
+    return write(pulsePath(name), pulseText, QString::fromUtf8(PulseDevicePath(name)));
 }
 
 StoreOutcome DeviceStore::storeEvent(const QByteArray &eventText)
 {
-    return write(eventPath(), eventText, QStringLiteral("event.eve"));
+    return write(eventPath(), eventText, QString::fromLatin1(kEventFile));
 }
 
-StoreOutcome DeviceStore::erase(const QByteArray &devicePath)
+StoreOutcome DeviceStore::erase(const QByteArray &pulseName)
 {
-    const QByteArray name =
-        devicePath.startsWith(kPulseDirectory) && devicePath.endsWith(kPulseExtension)
-        ? devicePath.mid(kPulseDirectory.size(),
-                         devicePath.size() - kPulseDirectory.size() - kPulseExtension.size())
-        : QByteArray();
-    if (!IsSafeFileName(name))
-        return {false, QStringLiteral("refused to erase \"%1\"").arg(Printable(devicePath))};
-    QFile file(pulseFolder() + QLatin1Char('/') + QString::fromUtf8(name + kPulseExtension));
+    const QString devicePath = Printable(PulseDevicePath(pulseName));
+    const QString problem = DevicePulseNameProblem(pulseName);
+    if (!problem.isEmpty())
+        return {false, QStringLiteral("refused to erase \"%1\": %2").arg(devicePath, problem)};
+    QFile file(pulsePath(pulseName));
     if (!file.exists())
-        return {false, QStringLiteral("nothing to erase at %1").arg(Printable(devicePath))};
+        return {false, QStringLiteral("nothing to erase at %1").arg(devicePath)};
     if (!file.remove())
         return {false,
                 QStringLiteral("cannot erase %1: %2").arg(file.fileName(), file.errorString())};
-    return {true, QStringLiteral("erased %1").arg(Printable(devicePath))};
+    return {true, QStringLiteral("erased %1").arg(devicePath)};
 }
 
 QString DeviceStore::pulseFolder() const
 {
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(kPulseDirectory.chopped(1));
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(kPulseFolder);
+}
+
+QString DeviceStore::pulsePath(const QByteArray &pulseName) const
+{
+    return m_folder + QLatin1Char('/') + QString::fromUtf8(PulseDevicePath(pulseName));
 }
 
 QString DeviceStore::eventPath() const
 {
-    return m_folder + QStringLiteral("/event.eve");
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(kEventFile);
 }
 
 StoreOutcome DeviceStore::write(const QString &path, const QByteArray &text, const QString &what)

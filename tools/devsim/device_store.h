@@ -27,11 +27,11 @@ public:
 
     StoreOutcome storePulse(const QByteArray &pulseText);
     StoreOutcome storeEvent(const QByteArray &eventText);
-    // devicePath as the erase command names it: "impuls/" + name + ".imp".
-    StoreOutcome erase(const QByteArray &devicePath);
+    StoreOutcome erase(const QByteArray &pulseName);
 
 private:
     QString pulseFolder() const;
+    QString pulsePath(const QByteArray &pulseName) const;
     QString eventPath() const;
     StoreOutcome write(const QString &path, const QByteArray &text, const QString &what);
 

@@ -36,7 +36,7 @@ void LogDetail(const QString &message)
         Write(message);
 }
 
-QString Printable(const QByteArray &bytes, qsizetype limit)
+QString Printable(QByteArrayView bytes, qsizetype limit)
 {
     QString text;
     for (qsizetype i = 0; i < bytes.size() && i < limit; ++i) {

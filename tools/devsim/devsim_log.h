@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // What goes to stderr: nothing but failures, one line per event, or every frame in and out.
@@ -12,4 +12,4 @@ void LogEvent(const QString &message);
 void LogDetail(const QString &message);
 
 // Device bytes made readable on one line: CR and LF as \r \n, other unprintables as \xNN.
-QString Printable(const QByteArray &bytes, qsizetype limit = 80);
+QString Printable(QByteArrayView bytes, qsizetype limit = 80);

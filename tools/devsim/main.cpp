@@ -8,6 +8,7 @@
 #include "devsim/port_link.h"
 #include "devsim/pseudo_terminal.h"
 #include "devsim/store_seed.h"
+#include "link/simulator_process.h"
 #include "shared/signal_notifier.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,8 @@ int Run(const DevsimOptions &options)
         link = std::make_unique<PortLink>(options.linkPath, terminal.slaveName());
 
     QTextStream out(stdout);
-    out << "PORT " << terminal.slaveName() << '\n' << "STORE " << store.folder() << Qt::endl;
+    out << SimulatorProcess::kPortLine << terminal.slaveName() << '\n'
+        << SimulatorProcess::kStoreLine << store.folder() << Qt::endl;
     LogEvent(QStringLiteral("device on %1, store %2").arg(terminal.slaveName(), store.folder()));
 
     OutputPacer pacer(&terminal, options.paced);

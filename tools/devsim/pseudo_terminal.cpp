@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -117,6 +118,25 @@ void PseudoTerminal::write(const QByteArray &bytes)
         return;
     m_pending += bytes;
     writePending();
+}
+
+bool PseudoTerminal::writeNow(const QByteArray &bytes) const
+{
+    constexpr int kFullLineWaitMs = 100;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count =
+            ::write(m_master, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count > 0) {
+            written += count;
+        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd line {m_master, POLLOUT, 0};
+            ::poll(&line, 1, kFullLineWaitMs);
+        } else if (count == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PseudoTerminal::readAvailable()

@@ -26,10 +26,16 @@ public:
     void closeWhenRead(std::chrono::milliseconds limit);
     bool isOpen() const { return m_master >= 0; }
     QString slaveName() const { return m_slaveName; }
+    int masterDescriptor() const { return m_master; }
 
     // Queued when the line is full; lost when the terminal is closed.
     void write(const QByteArray &bytes);
+    // Written at once, waiting while the line is full, past the queue: for a writer on a thread
+    // of its own (a benchmark timing the program's reading), the terminal's only writer.
+    bool writeNow(const QByteArray &bytes) const;
     bool hasPendingOutput() const { return !m_pending.isEmpty(); }
+    // Reads what has arrived, now rather than when the event loop gets to it; emits received.
+    void readAvailable();
 
 signals:
     void received(const QByteArray &bytes);
@@ -37,7 +43,6 @@ signals:
     void closedWhenRead();
 
 private:
-    void readAvailable();
     void writePending();
     bool readBySlave() const;
 

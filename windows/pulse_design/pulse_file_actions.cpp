@@ -2,6 +2,7 @@
 
 #include "core/files/device_files.h"
 #include "core/files/text_checks.h"
+#include "core/protocol/device_layout.h"
 #include "core/protocol/pulse_names.h"
 #include "ui/error_report.h"
 #include "ui/file_dialogs.h"
@@ -18,7 +19,7 @@ namespace {
 const QString kSaveCaption = QStringLiteral("Save Pulse");
 const QString kLoadCaption = QStringLiteral("Load Pulse");
 const QString kPulseFilter = QStringLiteral("Pulse files (*.imp);;All files (*)");
-const QString kPulseSuffix = QStringLiteral(".imp");
+const QString kPulseSuffix = QString::fromLatin1(kPulseExtension);
 
 QAction *makeAction(QObject *parent, const char *name, const QString &text,
                     QKeySequence::StandardKey key)

@@ -5,6 +5,7 @@
 
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/protocol/device_layout.h"
 #include "core/pulse/pulse_text.h"
 
 #include <QCommandLineParser>
@@ -80,7 +81,7 @@ int main(int argc, char *argv[])
         const SyntheticRecording recording = Synthesize(plan);
         const QString folder = parser.positionalArguments().constFirst();
         CheckBackupFolder(folder);
-        QDir().mkpath(folder + QStringLiteral("/impuls"));
+        QDir(folder).mkpath(QString::fromLatin1(kPulseFolder));
         WriteTextFile(EventFilePath(folder), recording.eventText);
         WriteTextFile(PulseFilePath(folder, recording.pulseName), recording.pulseText);
         WriteTextFile(folder + QStringLiteral("/curve.csv"), recording.csv);
