@@ -48,6 +48,23 @@ QString durationText(qint64 seconds)
 }
 
 // "a", "a and b", "a, b and c".
+QString fieldName(SequenceField field)
+{
+    switch (field) {
+    case SequenceField::StartDate:
+        return QStringLiteral("the start date");
+    case SequenceField::StartTime:
+        return QStringLiteral("the start time");
+    case SequenceField::Pulse:
+        return QStringLiteral("the pulse");
+    case SequenceField::Period:
+        return QStringLiteral("the period");
+    case SequenceField::Repeat:
+        return QStringLiteral("the repeat");
+    }
+    return {};
+}
+
 QString enumeration(QStringList items)
 {
     const QString last = items.takeLast();
@@ -325,16 +342,8 @@ private:
             return;
         }
         QStringList differences;
-        if (held.date != m_settings.startUtc.date())
-            differences << QStringLiteral("the start date");
-        if (held.time != m_settings.startUtc.time())
-            differences << QStringLiteral("the start time");
-        if (QString::fromUtf8(*held.pulseName) != m_settings.pulseName)
-            differences << QStringLiteral("the pulse");
-        if (QString::fromUtf8(*held.period) != m_settings.period)
-            differences << QStringLiteral("the period");
-        if (QString::fromUtf8(*held.repeat) != m_settings.repeat)
-            differences << QStringLiteral("the repeat");
+        for (const SequenceField field : UnsentSequenceFields(m_settings, m_device.eventText))
+            differences << fieldName(field);
         if (differences.isEmpty())
             m_readout.sequence << QStringLiteral("Device: holds this sequence");
         else
@@ -354,6 +363,33 @@ private:
 };
 
 } // namespace
+
+QList<SequenceField> UnsentSequenceFields(const SequenceSettings &settings,
+                                          const QByteArray &deviceEventText)
+{
+    if (deviceEventText.isEmpty()) {
+        return {SequenceField::StartDate, SequenceField::StartTime, SequenceField::Pulse,
+                SequenceField::Period, SequenceField::Repeat};
+    }
+    EventReading held;
+    try {
+        ParseEventText(deviceEventText, held);
+    } catch (const LuxoraError &) {
+        return {};
+    }
+    QList<SequenceField> differences;
+    if (held.date != settings.startUtc.date())
+        differences << SequenceField::StartDate;
+    if (held.time != settings.startUtc.time())
+        differences << SequenceField::StartTime;
+    if (QString::fromUtf8(*held.pulseName) != settings.pulseName)
+        differences << SequenceField::Pulse;
+    if (QString::fromUtf8(*held.period) != settings.period)
+        differences << SequenceField::Period;
+    if (QString::fromUtf8(*held.repeat) != settings.repeat)
+        differences << SequenceField::Repeat;
+    return differences;
+}
 
 SequenceReadout ReadOutSequence(const SequenceSettings &settings, const DeviceHolding &device,
                                 const QDateTime &nowUtc, const QTimeZone &localZone)

@@ -1,6 +1,7 @@
 // The pulse editor through the real window: undo and redo of every edit, a curve drawn over the
 // chart with the mouse, Duplicate, the preview on the lamp against a test clock, and curves in
 // and out as CSV and pictures.
+#include "app/Unit_Base.h"
 #include "core/base/text_helpers.h"
 #include "core/files/curve_csv.h"
 #include "dialog_answers.h"
@@ -23,6 +24,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +227,8 @@ private slots:
     void curvesGoOutAsCsvAndPicturesAndComeBackIn();
     void aBadCsvIsNamedWithItsLineAndChangesNothing();
     void listsShowAPictureOfEachPulseInItsColours();
+    void fieldsThatDifferFromTheDeviceAreMarkedNotSent();
+    void closingWithUnsentWorkAsksFirst();
 };
 
 void PulseEditingTest::editsHaveTheirShortcutsAndControls()
@@ -609,6 +614,60 @@ void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
         }
         list->hidePopup();
     }
+}
+
+void PulseEditingTest::fieldsThatDifferFromTheDeviceAreMarkedNotSent()
+{
+    ListedRun listed;
+    auto *notSent = control<QLabel>("Label_NotSent");
+    QVERIFY(notSent->isHidden());
+    QTest::mouseClick(control<QToolButton>("SpeedButton_Square"), Qt::LeftButton);
+    QVERIFY(!notSent->isHidden());
+    QCOMPARE(notSent->text(), QStringLiteral("Not sent"));
+    // Back to the device's pulse by undo: nothing unsent.
+    action("Action_Undo")->trigger();
+    QVERIFY(notSent->isHidden());
+    action("Action_Redo")->trigger();
+    QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
+    listed.run.letUploadArrive();
+    listed.run.backend->inject("#OK%");
+    QVERIFY(notSent->isHidden());
+
+    // The sequence window: the caption of a field set apart from the device's sequence.
+    QLabel *period = Form_BuildSequence->Label_Period;
+    const QColor usual = period->palette().color(QPalette::WindowText);
+    QLineEdit *field = Form_BuildSequence->Edit_Period;
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("20"));
+    QCOMPARE(period->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(!period->toolTip().isEmpty());
+    QCOMPARE(Form_BuildSequence->Label_TitreDate->palette().color(QPalette::WindowText), usual);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("10"));
+    QCOMPARE(period->palette().color(QPalette::WindowText), usual);
+    QVERIFY(period->toolTip().isEmpty());
+}
+
+void PulseEditingTest::closingWithUnsentWorkAsksFirst()
+{
+    ListedRun listed;
+    Form_Base->show();
+    QTest::mouseClick(control<QToolButton>("SpeedButton_Sinus"), Qt::LeftButton);
+    typeDuration("12");
+    QString asked;
+    AnswerNextModal([&asked](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box != nullptr);
+        asked = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!Form_Base->close());
+    QVERIFY(asked.contains(QStringLiteral("the pulse P2 in the pulse window")));
+    QVERIFY(Form_Base->isVisible());
+    // Back as the device holds it: closing asks nothing.
+    while (undoStack()->canUndo())
+        action("Action_Undo")->trigger();
+    QVERIFY(Form_Base->close());
 }
 
 QTEST_MAIN(PulseEditingTest)

@@ -284,6 +284,11 @@ void TForm_BuildSequence::loadListedEvent(int entry)
     }
 }
 
+bool TForm_BuildSequence::hasUnsentWork() const
+{
+    return m_readout->hasUnsentFields();
+}
+
 void TForm_BuildSequence::clearPulseChoice()
 {
     ComboBox_ImpulseFiles->setCurrentIndex(-1);

@@ -274,6 +274,16 @@ void TForm_PulseDesign::createEditControls()
     m_previewLoop->setToolTip(tr("Play the preview again and again, half a second apart"));
     m_previewLoop->setGeometry(inClient(540, 60, 62, 22));
 
+    m_notSent = new QLabel(tr("Not sent"), box);
+    m_notSent->setObjectName(QStringLiteral("Label_NotSent"));
+    m_notSent->setFont(Arial(9, true));
+    SetTextColor(m_notSent, kWarningRed);
+    m_notSent->setToolTip(tr("The pulse shown has changes the device does not hold: Update "
+                             "sends them."));
+    m_notSent->move(kClientOrigin + QPoint(254, 36));
+    m_notSent->adjustSize();
+    m_notSent->hide();
+
     m_preview = new PreviewPlayer(this);
     Chart_Impulse->setDrawingEnabled(true);
 }
@@ -328,6 +338,11 @@ void TForm_PulseDesign::connectHandlers()
         m_uploadWaiting = false;
     });
     connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaiting = false; });
+    // What the device holds changes with an upload, a listing or the device gone.
+    connect(m_link, &DeviceLink::uploadAnswered, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::listingEnded, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::lost, this, &TForm_PulseDesign::showNotSent);
 }
 
 void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
@@ -380,10 +395,24 @@ void TForm_PulseDesign::startOver(const PulseDraft &draft)
     setDraft(draft);
 }
 
+bool TForm_PulseDesign::hasUnsentWork() const
+{
+    if (!m_link->isConnected() || !CurrentPulseLineValid())
+        return false;
+    const ListingStore &store = m_link->store();
+    return m_draft.differsFrom(store.ReceivedLines()[store.pulseLine(SelectedPulse)]);
+}
+
+void TForm_PulseDesign::showNotSent()
+{
+    m_notSent->setVisible(hasUnsentWork());
+}
+
 void TForm_PulseDesign::setDraft(const PulseDraft &draft)
 {
     m_draft = draft;
     showDraft();
+    showNotSent();
     if (m_preview->isPlaying())
         m_preview->setSamples(m_draft.samples());
 }
@@ -515,6 +544,7 @@ void TForm_PulseDesign::sendUpload(const QByteArray &text)
     m_notice->showSending();
     m_uploadWaiting = true;
     NewPulsePending = false;
+    showNotSent();
 }
 
 void TForm_PulseDesign::SpeedButton_TestClick()

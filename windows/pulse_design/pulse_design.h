@@ -43,6 +43,9 @@ public:
     // entry the list does not have leaves it without selection.
     void loadListedPulse(int entry);
     void clearUploadNotice();
+    // The pulse shown has edits the listed device does not hold: Update would send other than
+    // its text.
+    bool hasUnsentWork() const;
 
     QGroupBox *GroupBox_PulseDefinition;
     QLabel *Label_PulseName;
@@ -173,6 +176,9 @@ private:
     bool m_strokeRefused = false;
     // This window's upload waits for its answer.
     bool m_uploadWaiting = false;
+    // "Not sent" while the pulse shown differs from the device's.
+    QLabel *m_notSent;
+    void showNotSent();
     QToolButton *m_undoButton;
     QToolButton *m_redoButton;
     QToolButton *m_previewButton;
