@@ -229,6 +229,7 @@ private slots:
     void listsShowAPictureOfEachPulseInItsColours();
     void fieldsThatDifferFromTheDeviceAreMarkedNotSent();
     void closingWithUnsentWorkAsksFirst();
+    void aListingAfterAReplugAsksBeforeReplacingEdits();
 };
 
 void PulseEditingTest::editsHaveTheirShortcutsAndControls()
@@ -668,6 +669,51 @@ void PulseEditingTest::closingWithUnsentWorkAsksFirst()
     while (undoStack()->canUndo())
         action("Action_Undo")->trigger();
     QVERIFY(Form_Base->close());
+}
+
+void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
+{
+    ListedRun listed;
+    QTest::mouseClick(control<QToolButton>("SpeedButton_Square"), Qt::LeftButton);
+    const PulseDraft edited = Form_PulseDesign->draft();
+    const auto answer = [](const QString &button) {
+        AnswerNextModal([button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->objectName(), QStringLiteral("ListingKeepQuestion"));
+            QVERIFY(box->text().contains(QStringLiteral("The pulse P2 shown has changes")));
+            for (QAbstractButton *choice : box->buttons()) {
+                if (choice->text() == button)
+                    choice->click();
+            }
+        });
+    };
+    // The device comes back with P0 listed first: P2 is still the pulse shown, with its edits.
+    answer(QStringLiteral("Keep my edits"));
+    listed.run.replug();
+    listed.run.list({EventText("P1"), PulseText("P0"), PulseText("P1"), kP2});
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(Form_PulseDesign->draft() == edited);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2"));
+    QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
+    QVERIFY(!control<QLabel>("Label_NotSent")->isHidden());
+    QCOMPARE(undoStack()->count(), 1);
+    // The link went on meanwhile: the GPS state was asked for.
+    QVERIFY(listed.run.takeWritten().endsWith("$G%"));
+    QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
+    QCOMPARE(listed.run.takeWritten(), "$" + edited.text("P2") + "%");
+
+    // Once more, and the device's pulse is taken.
+    listed.run.letUploadArrive();
+    listed.run.backend->inject("#OK%");
+    QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
+    answer(QStringLiteral("Take the device's"));
+    listed.run.replug();
+    listed.run.list({EventText("P1"), PulseText("P1"), kP2});
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(Form_PulseDesign->draft().text("P2"), kP2);
+    QCOMPARE(undoStack()->count(), 0);
+    QVERIFY(control<QLabel>("Label_NotSent")->isHidden());
 }
 
 QTEST_MAIN(PulseEditingTest)

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringListModel>
 #include <QStyle>
 #include <QToolButton>
@@ -460,6 +462,8 @@ bool TForm_PulseDesign::CurrentPulseLineValid() const
 
 void TForm_PulseDesign::loadListedPulse(int entry)
 {
+    if (keepUnsentAcrossListing())
+        return;
     ComboBox_FichiersImp->setCurrentIndex(entry < ComboBox_FichiersImp->count() ? entry : -1);
     try {
         ComboBox_FichiersImpChange(ComboBox_FichiersImp);
@@ -473,6 +477,51 @@ void TForm_PulseDesign::loadListedPulse(int entry)
     }
 }
 
+bool TForm_PulseDesign::keepUnsentAcrossListing()
+{
+    if (m_shownName.isEmpty() || !m_draft.differsFrom(m_shownDeviceText))
+        return false;
+    const int entry = int(m_link->pulseNames()->stringList().indexOf(m_shownName));
+    if (entry < 0 || !m_link->store().pulseLine(entry))
+        return false;
+    const ListingStore &store = m_link->store();
+    const QByteArray deviceText = store.ReceivedLines()[store.pulseLine(entry)];
+    if (!m_draft.differsFrom(deviceText))
+        return false;
+    ComboBox_FichiersImp->setCurrentIndex(entry);
+    SelectedPulse = entry;
+    m_shownDeviceText = deviceText;
+    showNotSent();
+    m_link->requestGpsStatus();
+
+    // Asked without holding up the link: the window waits for the answer, the device does not.
+    auto *question = new QMessageBox(
+        QMessageBox::Question, tr("Device listed again"),
+        tr("The device has listed its pulses again. The pulse %1 shown has changes the device "
+           "does not hold.")
+            .arg(m_shownName),
+        QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("ListingKeepQuestion"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->addButton(tr("Keep my edits"), QMessageBox::AcceptRole);
+    QAbstractButton *take = question->addButton(tr("Take the device's"), QMessageBox::RejectRole);
+    const QString name = m_shownName;
+    connect(question, &QMessageBox::buttonClicked, this,
+            [this, take, name](QAbstractButton *clicked) {
+                if (clicked != take)
+                    return;
+                Guarded([this, name] {
+                    const int chosen = int(m_link->pulseNames()->stringList().indexOf(name));
+                    if (chosen < 0)
+                        return;
+                    ComboBox_FichiersImp->setCurrentIndex(chosen);
+                    ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+                })();
+            });
+    question->open();
+    return true;
+}
+
 void TForm_PulseDesign::clearUploadNotice()
 {
     m_notice->expire();
@@ -482,13 +531,17 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
 {
     if (!NewPulsePending) {
         SelectedPulse = ComboBox_FichiersImp->currentIndex();
+        m_shownName.clear();
+        m_shownDeviceText.clear();
         if (!CurrentPulseLineValid()) {
             startOver(PulseDraft::empty());
         } else {
             const ListingStore &store = m_link->store();
             try {
-                startOver(
-                    PulseDraft::fromText(store.ReceivedLines()[store.pulseLine(SelectedPulse)]));
+                const QByteArray text = store.ReceivedLines()[store.pulseLine(SelectedPulse)];
+                startOver(PulseDraft::fromText(text));
+                m_shownName = ComboBox_FichiersImp->currentText();
+                m_shownDeviceText = text;
             } catch (...) {
                 // Nothing of an unreadable pulse is shown, and nothing of the one before.
                 startOver(PulseDraft::empty());
@@ -544,6 +597,8 @@ void TForm_PulseDesign::sendUpload(const QByteArray &text)
     m_notice->showSending();
     m_uploadWaiting = true;
     NewPulsePending = false;
+    m_shownName = QString::fromUtf8(PulseNameFromText(text));
+    m_shownDeviceText = text;
     showNotSent();
 }
 

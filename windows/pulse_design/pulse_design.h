@@ -179,6 +179,14 @@ private:
     // "Not sent" while the pulse shown differs from the device's.
     QLabel *m_notSent;
     void showNotSent();
+    // A listing that would replace edits the device did not hold (after the device was plugged
+    // in again) keeps them, and asks whether to keep them or take the device's pulse; false
+    // when there is nothing to keep.
+    bool keepUnsentAcrossListing();
+    // The pulse the draft belongs to, and the device's text of it when it was chosen or last
+    // uploaded; empty for none.
+    QString m_shownName;
+    QByteArray m_shownDeviceText;
     QToolButton *m_undoButton;
     QToolButton *m_redoButton;
     QToolButton *m_previewButton;
