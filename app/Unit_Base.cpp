@@ -8,6 +8,7 @@
 #include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -199,6 +200,25 @@ bool TForm_Base::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         Guarded([this] { FormActivate(); })();
     return result;
+}
+
+void TForm_Base::closeEvent(QCloseEvent *event)
+{
+    QStringList unsent;
+    if (m_pulses != nullptr && m_pulses->hasUnsentWork())
+        unsent << tr("the pulse %1 in the pulse window")
+                      .arg(m_pulses->ComboBox_FichiersImp->currentText());
+    if (m_sequence != nullptr && m_sequence->hasUnsentWork())
+        unsent << tr("the sequence in the sequence window");
+    if (!unsent.isEmpty()
+        && !AskYesNo(this, tr("Close LUXORA"),
+                     tr("Changes to %1 were not sent to the device and will be lost. Close "
+                        "anyway ?")
+                         .arg(unsent.join(tr(" and "))))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm_Base::FormCreate()

@@ -60,6 +60,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // Closing with edits the device does not hold says so first.
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

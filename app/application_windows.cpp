@@ -7,6 +7,7 @@
 #include "windows/build_sequence/build_sequence.h"
 #include "windows/device_backup/device_backup_actions.h"
 #include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_curve_actions.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/pulse_design/pulse_file_actions.h"
 #include "windows/timing/timing_window.h"
@@ -35,6 +36,7 @@ ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList
 
     // Files, reached without moving a control: context menus and the usual shortcuts.
     new PulseFileActions(Form_PulseDesign);
+    new PulseCurveActions(Form_PulseDesign);
     auto *deviceFiles = new DeviceBackupActions(&m_link, Form_Base);
     deviceFiles->addTo(Form_Base->Panel_Comm);
     deviceFiles->addTo(Form_PulseDesign);

@@ -1,5 +1,6 @@
 #include "ui/pulse_chart.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -14,6 +15,9 @@ constexpr int kPadding = 8;
 const QColor kPlotColor(0x8C, 0x8C, 0x8C);
 const QColor kGridColor(0x9C, 0x9C, 0x9C);
 const QColor kOutlineColor(0x20, 0x20, 0x20);
+// The playhead: white within black, seen over bars of any colour and over the plot.
+const QColor kPlayheadInner(Qt::white);
+const QColor kPlayheadOuter(Qt::black);
 
 // The step of 1, 2 or 5 times a power of ten that cuts range into at most maxSteps steps, and
 // never below minimum: the usual steps of a scientific axis.
@@ -106,23 +110,94 @@ void PulseChart::setUpperX(double upper)
     update();
 }
 
+void PulseChart::setPlayhead(std::optional<double> ms)
+{
+    if (ms == m_playhead)
+        return;
+    m_playhead = ms;
+    update();
+}
+
+double PulseChart::extentX() const
+{
+    // An empty or negative extent still gets a readable unit axis.
+    return m_upperX > 0 ? m_upperX : 1;
+}
+
+QRect PulseChart::plotRect() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int lineHeight = metrics.height();
+    const int left =
+        kPadding + metrics.horizontalAdvance(tickLabel(kMaxLevel)) + kLabelGap + kTickLength;
+    const int right = kPadding + metrics.horizontalAdvance(tickLabel(extentX())) / 2 + 1;
+    const int top = kPadding + lineHeight / 2;
+    const int bottom = kPadding + kTickLength + kLabelGap + 2 * lineHeight;
+    return QRect(left, top, std::max(width() - left - right, 1),
+                 std::max(height() - top - bottom, 1));
+}
+
+QPoint PulseChart::positionOf(double ms, double level) const
+{
+    const Scale scale {plotRect(), extentX()};
+    return {scale.x(ms), scale.y(level)};
+}
+
+QPoint PulseChart::barAndLevelAt(const QPoint &position) const
+{
+    const QRect plot = plotRect();
+    const double ms = double(position.x() - plot.left()) / plot.width() * extentX();
+    const double level = double(plot.bottom() + 1 - position.y()) / plot.height() * kTopLevel;
+    return {int(std::floor(ms)), std::clamp(int(std::lround(level)), 0, int(kMaxLevel))};
+}
+
+void PulseChart::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_drawingEnabled || event->button() != Qt::LeftButton
+        || !plotRect().contains(event->position().toPoint())) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint at = barAndLevelAt(event->position().toPoint());
+    m_strokeAt = at;
+    emit strokeStarted();
+    emit levelsDrawn(at.x(), at.y(), at.x(), at.y());
+}
+
+void PulseChart::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_strokeAt || !event->buttons().testFlag(Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint from = *m_strokeAt;
+    const QPoint to = barAndLevelAt(event->position().toPoint());
+    if (to == from)
+        return;
+    m_strokeAt = to;
+    emit levelsDrawn(from.x(), from.y(), to.x(), to.y());
+}
+
+void PulseChart::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_strokeAt || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_strokeAt.reset();
+    emit strokeEnded();
+}
+
 void PulseChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QPalette &colors = palette();
     painter.fillRect(rect(), colors.window());
 
-    // An empty or negative extent still gets a readable unit axis.
-    const double upperX = m_upperX > 0 ? m_upperX : 1;
+    const double upperX = extentX();
     const QFontMetrics metrics = fontMetrics();
     const int lineHeight = metrics.height();
-    const int left =
-        kPadding + metrics.horizontalAdvance(tickLabel(kMaxLevel)) + kLabelGap + kTickLength;
-    const int right = kPadding + metrics.horizontalAdvance(tickLabel(upperX)) / 2 + 1;
-    const int top = kPadding + lineHeight / 2;
-    const int bottom = kPadding + kTickLength + kLabelGap + 2 * lineHeight;
-    const QRect plot(left, top, std::max(width() - left - right, 1),
-                     std::max(height() - top - bottom, 1));
+    const QRect plot = plotRect();
     const Scale scale {plot, upperX};
     painter.fillRect(plot, kPlotColor);
 
@@ -160,6 +235,11 @@ void PulseChart::paintEvent(QPaintEvent *)
         downToBase();
         painter.setPen(kOutlineColor);
         painter.drawPolyline(outline);
+    }
+    if (m_playhead) {
+        const int x = scale.x(*m_playhead);
+        painter.fillRect(QRect(x - 2, plot.top(), 5, plot.height()), kPlayheadOuter);
+        painter.fillRect(QRect(x - 1, plot.top(), 3, plot.height()), kPlayheadInner);
     }
     painter.restore();
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 // A bar series: one bar per point, from x to x + 1, filled with the point's colour. Points are
@@ -57,11 +58,39 @@ public:
     double upperX() const { return m_upperX; }
     void setUpperX(double upper);
 
+    // A line across the plot at this time (ms), as a preview plays; none when not set.
+    std::optional<double> playhead() const { return m_playhead; }
+    void setPlayhead(std::optional<double> ms);
+
+    // Dragging with the left button over the plot draws: each move gives the bar and level
+    // where the pointer was and where it is.
+    void setDrawingEnabled(bool enabled) { m_drawingEnabled = enabled; }
+    // The pixel of a time (ms) and level on the plot, as the chart is now laid out.
+    QPoint positionOf(double ms, double level) const;
+
     QSize sizeHint() const override { return {841, 387}; }
+
+signals:
+    void strokeStarted();
+    // From bar fromSample at fromLevel to bar toSample at toLevel, levels 0 to 255.
+    void levelsDrawn(int fromSample, int fromLevel, int toSample, int toLevel);
+    void strokeEnded();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QRect plotRect() const;
+    double extentX() const;
+    // The bar and level under a pixel.
+    QPoint barAndLevelAt(const QPoint &position) const;
+
     double m_upperX = 10;
+    std::optional<double> m_playhead;
+    bool m_drawingEnabled = false;
+    // The bar and level of the stroke's last position; none outside a stroke.
+    std::optional<QPoint> m_strokeAt;
 };

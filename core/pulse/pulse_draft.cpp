@@ -87,6 +87,18 @@ long double exactLuminance(ColorValue colour)
 
 } // namespace
 
+ColorValue HueAtLevel(ColorValue hue, int level)
+{
+    const int hueLevel = Luminance(Red(hue), Green(hue), Blue(hue));
+    if (level <= 0 || hueLevel <= 0)
+        return 0;
+    const int brightest = std::max({Red(hue), Green(hue), Blue(hue)});
+    const long double factor =
+        std::min(static_cast<long double>(level) / hueLevel, 255.0L / brightest);
+    return RGBToColor(rounded(Red(hue) * factor), rounded(Green(hue) * factor),
+                      rounded(Blue(hue) * factor));
+}
+
 ColorValue PulseColourOf(int kind, int maxLevel, const std::vector<ColorValue> &samples)
 {
     const SampleArrays arrays = arraysOf(samples);
@@ -104,6 +116,7 @@ PulseDraft::PulseDraft()
     , m_maxLevelText(kStartMaxLevel)
     , m_maxLevel(kStartMaxLevel.toInt())
     , m_colour(kStartColour)
+    , m_hue(kStartColour)
 {
 }
 
@@ -113,6 +126,7 @@ PulseDraft PulseDraft::empty()
     draft.m_maxLevelText = ThreeDigits(0).toLatin1();
     draft.m_maxLevel = 0;
     draft.m_colour = 0;
+    draft.m_hue = 0;
     return draft;
 }
 
@@ -157,7 +171,7 @@ void PulseDraft::setColour(ColorValue colour)
     if (colour == m_colour)
         return;
     PulseDraft next = *this;
-    next.m_colour = colour;
+    next.setLampColour(colour);
     next.m_maxLevel = Luminance(Red(colour), Green(colour), Blue(colour));
     next.m_maxLevelText = ThreeDigits(next.m_maxLevel).toLatin1();
     if (isGenerator(m_kind) && m_curve != Curve::None)
@@ -204,6 +218,57 @@ void PulseDraft::setSamples(const std::vector<ColorValue> &samples)
     *this = std::move(next);
 }
 
+void PulseDraft::setDrawnSamples(const std::vector<ColorValue> &samples)
+{
+    PulseDraft next = *this;
+    next.setSamples(samples);
+    int peak = 0;
+    for (const ColorValue sample : samples)
+        peak = std::max(peak, Luminance(Red(sample), Green(sample), Blue(sample)));
+    next.m_maxLevel = peak;
+    next.m_maxLevelText = ThreeDigits(peak).toLatin1();
+    next.takeSamples(samples);
+    *this = std::move(next);
+}
+
+void PulseDraft::setDrawnLevels(const std::vector<int> &levels)
+{
+    std::vector<ColorValue> samples;
+    for (const int level : levels)
+        samples.push_back(drawnColour(level));
+    setDrawnSamples(samples);
+}
+
+void PulseDraft::drawLevels(int fromSample, int fromLevel, int toSample, int toLevel)
+{
+    if (m_duration < 1 || m_duration > kMaxPulseDuration)
+        refuseDuration(m_duration);
+    std::vector<ColorValue> colours = samples();
+    colours.resize(std::size_t(m_duration), 0);
+    if (fromSample > toSample) {
+        std::swap(fromSample, toSample);
+        std::swap(fromLevel, toLevel);
+    }
+    const int first = std::max(fromSample, 0);
+    const int last = std::min(toSample, m_duration - 1);
+    for (int sample = first; sample <= last; ++sample) {
+        const long double along = toSample == fromSample
+            ? 1.0L
+            : (sample - fromSample) / static_cast<long double>(toSample - fromSample);
+        const int level = rounded(fromLevel + (toLevel - fromLevel) * along);
+        colours[std::size_t(sample)] = drawnColour(level);
+    }
+    setDrawnSamples(colours);
+}
+
+ColorValue PulseDraft::drawnColour(int level) const
+{
+    if (Luminance(Red(m_hue), Green(m_hue), Blue(m_hue)) == 0)
+        throw PulseEditRefused(
+            Texts::tr("There is no colour to draw in yet: choose a colour first."));
+    return HueAtLevel(m_hue, std::clamp(level, 0, 255));
+}
+
 std::vector<ColorValue> PulseDraft::samples() const
 {
     std::vector<ColorValue> colours;
@@ -236,13 +301,22 @@ QByteArray PulseDraft::text(const QByteArray &name) const
     return PulseTextOf(name, m_durationText, m_maxLevelText, typeWord(), colours);
 }
 
+bool PulseDraft::differsFrom(const QByteArray &deviceText) const
+{
+    try {
+        return text(PulseNameFromText(deviceText)) != deviceText;
+    } catch (const PulseEditRefused &) {
+        return true;
+    }
+}
+
 bool PulseDraft::operator==(const PulseDraft &other) const
 {
     return m_durationText == other.m_durationText && m_duration == other.m_duration
         && m_maxLevelText == other.m_maxLevelText && m_maxLevel == other.m_maxLevel
         && m_kind == other.m_kind && m_curve == other.m_curve && m_colour == other.m_colour
-        && m_points == other.m_points && m_ownTypeWord == other.m_ownTypeWord
-        && m_asLoaded == other.m_asLoaded;
+        && m_hue == other.m_hue && m_points == other.m_points
+        && m_ownTypeWord == other.m_ownTypeWord && m_asLoaded == other.m_asLoaded;
 }
 
 void PulseDraft::draw(int kind)
@@ -288,6 +362,13 @@ void PulseDraft::takeSamples(const std::vector<ColorValue> &samples)
     m_points = DrawWavePoints(m_kind, int(samples.size()), m_maxLevel, arrays.red, arrays.green,
                               arrays.blue)
                    .points;
-    m_colour = PulseColourOf(m_kind, m_maxLevel, samples);
+    setLampColour(PulseColourOf(m_kind, m_maxLevel, samples));
     m_curve = Curve::Samples;
+}
+
+void PulseDraft::setLampColour(ColorValue colour)
+{
+    m_colour = colour;
+    if (Luminance(Red(colour), Green(colour), Blue(colour)) > 0)
+        m_hue = colour;
 }

@@ -53,6 +53,15 @@ public:
     void setDuration(const QByteArray &durationText);
     // A curve given sample by sample, 1 to 200 of them.
     void setSamples(const std::vector<ColorValue> &samples);
+    // A curve given sample by sample as the operator drew or imported it: its level becomes
+    // its brightest sample's, as the chart shows it.
+    void setDrawnSamples(const std::vector<ColorValue> &samples);
+    // One level per millisecond, each sample in the lamp's hue at that brightness.
+    void setDrawnLevels(const std::vector<int> &levels);
+    // A stroke over the chart from one bar to another: the bars between take levels along the
+    // straight line, in the lamp's hue; bars outside the pulse are left out. The other samples
+    // stay as they are (black where there was no curve).
+    void drawLevels(int fromSample, int fromLevel, int toSample, int toLevel);
 
     const QByteArray &durationText() const { return m_durationText; }
     int duration() const { return m_duration; }
@@ -77,6 +86,10 @@ public:
     // Throws PulseEditRefused for a duration that is not 1 to 200 or without a curve for it.
     QByteArray text(const QByteArray &name) const;
 
+    // Whether Update would send other than this text, as the device holds it under its own
+    // name: an edit that changes what is sent, or a draft that cannot be sent.
+    bool differsFrom(const QByteArray &deviceText) const;
+
     bool operator==(const PulseDraft &other) const;
     bool operator!=(const PulseDraft &other) const { return !(*this == other); }
 
@@ -84,6 +97,9 @@ private:
     void draw(int kind);
     void recolour(ColorValue colour);
     void takeSamples(const std::vector<ColorValue> &samples);
+    void setLampColour(ColorValue colour);
+    // The colour of a drawn sample at this level, in the lamp's hue.
+    ColorValue drawnColour(int level) const;
 
     QByteArray m_durationText;
     int m_duration = 0;
@@ -92,11 +108,19 @@ private:
     int m_kind = kNoWave;
     Curve m_curve = Curve::None;
     ColorValue m_colour = 0;
+    // The last colour the lamp showed with a level above 0: what a stroke draws in, even over a
+    // curve drawn dark throughout.
+    ColorValue m_hue = 0;
     std::vector<ChartPoint> m_points;
     // The loaded text's type word when it names no generator ("custom", none, any other).
     QByteArray m_ownTypeWord;
     std::optional<QByteArray> m_asLoaded;
 };
+
+// The hue's colour scaled from its level to this one, its hue kept: a level the hue cannot reach
+// without a component past 255 gives the hue's brightest colour. Black for level 0 or a hue of
+// level 0.
+ColorValue HueAtLevel(ColorValue hue, int level);
 
 // The colour a pulse shows for its samples: the brightest sample's, the later of equally bright
 // ones; for a square, one at its level (at least maxLevel - 1) when it has one. Black for none.

@@ -30,6 +30,24 @@ QString offsetText(int seconds)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// As the read-out names a field that differs from the device's sequence.
+QString fieldName(SequenceField field)
+{
+    switch (field) {
+    case SequenceField::StartDate:
+        return QCoreApplication::translate("SequenceReadout", "the start date");
+    case SequenceField::StartTime:
+        return QCoreApplication::translate("SequenceReadout", "the start time");
+    case SequenceField::Pulse:
+        return QCoreApplication::translate("SequenceReadout", "the pulse");
+    case SequenceField::Period:
+        return QCoreApplication::translate("SequenceReadout", "the period");
+    case SequenceField::Repeat:
+        return QCoreApplication::translate("SequenceReadout", "the repeat");
+    }
+    return {};
+}
+
 // ISO 8601, the same on every computer: 2027-06-05 16:38:42.
 QString dateTimeText(const QDateTime &dateTime)
 {
@@ -317,16 +335,8 @@ private:
             return;
         }
         QStringList differences;
-        if (held.date != m_settings.startUtc.date())
-            differences << tr("the start date");
-        if (held.time != m_settings.startUtc.time())
-            differences << tr("the start time");
-        if (QString::fromUtf8(*held.pulseName) != m_settings.pulseName)
-            differences << tr("the pulse");
-        if (QString::fromUtf8(*held.period) != m_settings.period)
-            differences << tr("the period");
-        if (QString::fromUtf8(*held.repeat) != m_settings.repeat)
-            differences << tr("the repeat");
+        for (const SequenceField field : UnsentSequenceFields(m_settings, m_device.eventText))
+            differences << fieldName(field);
         if (differences.isEmpty())
             m_readout.sequence << tr("Device: holds this sequence");
         else
@@ -346,6 +356,33 @@ private:
 };
 
 } // namespace
+
+QList<SequenceField> UnsentSequenceFields(const SequenceSettings &settings,
+                                          const QByteArray &deviceEventText)
+{
+    if (deviceEventText.isEmpty()) {
+        return {SequenceField::StartDate, SequenceField::StartTime, SequenceField::Pulse,
+                SequenceField::Period, SequenceField::Repeat};
+    }
+    EventReading held;
+    try {
+        ParseEventText(deviceEventText, held);
+    } catch (const LuxoraError &) {
+        return {};
+    }
+    QList<SequenceField> differences;
+    if (held.date != settings.startUtc.date())
+        differences << SequenceField::StartDate;
+    if (held.time != settings.startUtc.time())
+        differences << SequenceField::StartTime;
+    if (QString::fromUtf8(*held.pulseName) != settings.pulseName)
+        differences << SequenceField::Pulse;
+    if (QString::fromUtf8(*held.period) != settings.period)
+        differences << SequenceField::Period;
+    if (QString::fromUtf8(*held.repeat) != settings.repeat)
+        differences << SequenceField::Repeat;
+    return differences;
+}
 
 SequenceReadout ReadOutSequence(const SequenceSettings &settings, const DeviceHolding &device,
                                 const QDateTime &nowUtc, const QTimeZone &localZone)

@@ -33,6 +33,14 @@ struct DeviceHolding
     QStringList pulseNames;
 };
 
+// A field of the sequence window, as the device's sequence is compared with it.
+enum class SequenceField { StartDate, StartTime, Pulse, Period, Repeat };
+
+// The fields set that differ from the sequence the device holds (its event text): every field
+// when it holds none; nothing when its text cannot be read (the read-out says so instead).
+QList<SequenceField> UnsentSequenceFields(const SequenceSettings &settings,
+                                          const QByteArray &deviceEventText);
+
 // The read-out's lines, by section.
 struct SequenceReadout
 {

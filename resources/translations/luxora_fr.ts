@@ -9,6 +9,77 @@
     </message>
 </context>
 <context>
+    <name>CurveCsv</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is not one of ms, red, green, blue, level or luminance</source>
+        <translation>la colonne « %1 » n&apos;est aucune de ms, red, green, blue, level ou luminance</translation>
+    </message>
+    <message>
+        <source>the column &quot;%1&quot; is named twice</source>
+        <translation>la colonne « %1 » est nommée deux fois</translation>
+    </message>
+    <message>
+        <source>a colour needs the three columns red, green and blue</source>
+        <translation>une couleur demande les trois colonnes red, green et blue</translation>
+    </message>
+    <message>
+        <source>no column of levels (level or luminance) or colours (red, green, blue)</source>
+        <translation>aucune colonne de niveaux (level ou luminance) ni de couleurs (red, green, blue)</translation>
+    </message>
+    <message>
+        <source>%1 columns: a curve has 1 to 5 (level; ms,level; red,green,blue; ms,red,green,blue[,luminance])</source>
+        <translation>%1 colonnes : une courbe en a de 1 à 5 (level ; ms,level ; red,green,blue ; ms,red,green,blue[,luminance])</translation>
+    </message>
+    <message>
+        <source>the %1 &quot;%2&quot; is not a whole number</source>
+        <translation>la valeur de %1 « %2 » n&apos;est pas un nombre entier</translation>
+    </message>
+    <message>
+        <source>the %1 %2 is not 0 to %3</source>
+        <translation>la valeur de %1 %2 n&apos;est pas comprise entre 0 et %3</translation>
+    </message>
+    <message>
+        <source>%1 columns where the curve has %2</source>
+        <translation>%1 colonnes là où la courbe en a %2</translation>
+    </message>
+    <message>
+        <source>more than %1 rows: a pulse lasts at most %1 ms</source>
+        <translation>plus de %1 lignes : une impulsion dure au plus %1 ms</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>temps</translation>
+    </message>
+    <message>
+        <source>the time %1 ms where %2 ms comes next; one row per millisecond, in order, from 0</source>
+        <translation>le temps %1 ms là où %2 ms vient ensuite ; une ligne par milliseconde, dans l&apos;ordre, à partir de 0</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>niveau</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>rouge</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>vert</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>bleu</translation>
+    </message>
+    <message>
+        <source>the file holds no row of a curve</source>
+        <translation>le fichier ne contient aucune ligne de courbe</translation>
+    </message>
+</context>
+<context>
     <name>DemoDevice</name>
     <message>
         <source>The device simulator luxora-devsim was not found beside LUXORA or on the PATH.</source>
@@ -462,6 +533,77 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
     </message>
 </context>
 <context>
+    <name>PulseCurveActions</name>
+    <message>
+        <source>the picture could not be made</source>
+        <translation>l&apos;image n&apos;a pas pu être créée</translation>
+    </message>
+    <message>
+        <source>Export Curve as CSV...</source>
+        <translation>Exporter la courbe en CSV...</translation>
+    </message>
+    <message>
+        <source>Export Chart as PNG or SVG...</source>
+        <translation>Exporter le graphique en PNG ou SVG...</translation>
+    </message>
+    <message>
+        <source>Import Curve from CSV...</source>
+        <translation>Importer une courbe CSV...</translation>
+    </message>
+    <message>
+        <source>Export Curve</source>
+        <translation>Exporter la courbe</translation>
+    </message>
+    <message>
+        <source>There is no curve to export.</source>
+        <translation>Il n&apos;y a aucune courbe à exporter.</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Fichiers CSV (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>
+
+Nothing was saved.</source>
+        <translation>
+
+Rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>Export Chart</source>
+        <translation>Exporter le graphique</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png);;SVG images (*.svg)</source>
+        <translation>Images PNG (*.png);;Images SVG (*.svg)</translation>
+    </message>
+    <message>
+        <source>%1: the chart is saved as a PNG (.png) or SVG (.svg) picture.
+
+Nothing was saved.</source>
+        <translation>%1 : le graphique s&apos;enregistre en image PNG (.png) ou SVG (.svg).
+
+Rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>Import Curve</source>
+        <translation>Importer une courbe</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt);;All files (*)</source>
+        <translation>Fichiers CSV (*.csv *.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>
+
+The design is left as it was.</source>
+        <translation>
+
+Le dessin reste tel quel.</translation>
+    </message>
+</context>
+<context>
     <name>PulseDraft</name>
     <message>
         <source>A pulse lasts 1 to 200 ms: &quot;%1&quot; is not a duration.</source>
@@ -490,6 +632,10 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
     <message>
         <source>This pulse is dark throughout: there is no brightness to colour. Choose a waveform to draw it in a colour.</source>
         <translation>Cette impulsion est noire de bout en bout : il n&apos;y a aucune luminosité à colorer. Choisissez une forme d&apos;onde pour la tracer dans une couleur.</translation>
+    </message>
+    <message>
+        <source>There is no colour to draw in yet: choose a colour first.</source>
+        <translation>Il n&apos;y a pas encore de couleur pour dessiner : choisissez d&apos;abord une couleur.</translation>
     </message>
 </context>
 <context>
@@ -600,6 +746,10 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Every firing of this sequence is already over. Send it anyway ?</source>
         <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
+    </message>
+    <message>
+        <source>Not sent: the device&apos;s sequence holds another value</source>
+        <translation>Non envoyé : la séquence de l&apos;appareil contient une autre valeur</translation>
     </message>
 </context>
 <context>
@@ -949,6 +1099,26 @@ connexion</translation>
         <source>The device listed %1 texts; only the first %2 are kept.</source>
         <translation>L&apos;appareil a listé %1 textes ; seuls les %2 premiers sont gardés.</translation>
     </message>
+    <message>
+        <source>the pulse %1 in the pulse window</source>
+        <translation>l&apos;impulsion %1 dans la fenêtre des impulsions</translation>
+    </message>
+    <message>
+        <source>the sequence in the sequence window</source>
+        <translation>la séquence dans la fenêtre de la séquence</translation>
+    </message>
+    <message>
+        <source>Close LUXORA</source>
+        <translation>Fermer LUXORA</translation>
+    </message>
+    <message>
+        <source>Changes to %1 were not sent to the device and will be lost. Close anyway ?</source>
+        <translation>Les modifications de %1 n&apos;ont pas été envoyées à l&apos;appareil et seront perdues. Fermer quand même ?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
 </context>
 <context>
     <name>TForm_BuildSequence</name>
@@ -1182,6 +1352,138 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>This file is used by sequence. Continue erasing ?</source>
         <translation>Ce fichier est utilisé par la séquence. Continuer la suppression ?</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>Carré</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sinus</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>Ramp Up</source>
+        <translation>Rampe montante</translation>
+    </message>
+    <message>
+        <source>Ramp Down</source>
+        <translation>Rampe descendante</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Rétablir</translation>
+    </message>
+    <message>
+        <source>Duplicate Pulse...</source>
+        <translation>Dupliquer l&apos;impulsion...</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>x1</source>
+        <translation>x1</translation>
+    </message>
+    <message>
+        <source>x10</source>
+        <translation>x10</translation>
+    </message>
+    <message>
+        <source>x100</source>
+        <translation>x100</translation>
+    </message>
+    <message>
+        <source>Preview speed: real (x1), ten times slower (x10), a hundred times slower (x100)</source>
+        <translation>Vitesse de l&apos;aperçu : réelle (x1), dix fois plus lente (x10), cent fois plus lente (x100)</translation>
+    </message>
+    <message>
+        <source>Loop</source>
+        <translation>En boucle</translation>
+    </message>
+    <message>
+        <source>Play the preview again and again, half a second apart</source>
+        <translation>Rejouer l&apos;aperçu sans fin, à une demi-seconde d&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>Not sent</source>
+        <translation>Non envoyé</translation>
+    </message>
+    <message>
+        <source>The pulse shown has changes the device does not hold: Update sends them.</source>
+        <translation>L&apos;impulsion affichée a des modifications que l&apos;appareil ne contient pas : Mise à jour les envoie.</translation>
+    </message>
+    <message>
+        <source>Device listed again</source>
+        <translation>Nouvelle liste de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>The device has listed its pulses again. The pulse %1 shown has changes the device does not hold.</source>
+        <translation>L&apos;appareil a de nouveau listé ses impulsions. L&apos;impulsion %1 affichée a des modifications que l&apos;appareil ne contient pas.</translation>
+    </message>
+    <message>
+        <source>Keep my edits</source>
+        <translation>Garder mes modifications</translation>
+    </message>
+    <message>
+        <source>Take the device&apos;s</source>
+        <translation>Prendre celle de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>Dessin</translation>
+    </message>
+    <message>
+        <source>Drawn curve</source>
+        <translation>Courbe dessinée</translation>
+    </message>
+    <message>
+        <source>There is no curve to play: choose a pulse, a waveform or draw one.</source>
+        <translation>Il n&apos;y a aucune courbe à jouer : choisissez une impulsion, une forme d&apos;onde ou dessinez-en une.</translation>
+    </message>
+    <message>
+        <source>Load Pulse</source>
+        <translation>Charger une impulsion</translation>
+    </message>
+    <message>
+        <source>Import Curve</source>
+        <translation>Importer une courbe</translation>
+    </message>
+    <message>
+        <source>Imported curve</source>
+        <translation>Courbe importée</translation>
+    </message>
+    <message>
+        <source>Duplicate pulse</source>
+        <translation>Dupliquer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Choose the pulse to duplicate first.</source>
+        <translation>Choisissez d&apos;abord l&apos;impulsion à dupliquer.</translation>
+    </message>
+    <message>
+        <source>The pulse shown has changes the device does not hold. Duplicate copies the pulse as the device holds it, and the changes are not kept. Continue ?</source>
+        <translation>L&apos;impulsion affichée a des modifications que l&apos;appareil ne contient pas. Dupliquer copie l&apos;impulsion telle que l&apos;appareil la contient, et les modifications ne sont pas gardées. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Duplicate Pulse</source>
+        <translation>Dupliquer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>The device&apos;s text of this pulse has no name line to change.</source>
+        <translation>Le texte de cette impulsion dans l&apos;appareil n&apos;a pas de ligne de nom à changer.</translation>
     </message>
 </context>
 <context>

@@ -115,9 +115,12 @@ void PulseFilesTest::initTestCase()
 void PulseFilesTest::contextMenuAndShortcutsReachTheFiles()
 {
     ListedRun listed;
-    QCOMPARE(ContextMenuOffers(Form_PulseDesign->GroupBox_PulseDefinition),
-             (QStringList {"Action_SavePulse", "Action_LoadPulse", "-", "Action_BackUpDevice",
-                           "Action_RestoreDevice"}));
+    QCOMPARE(
+        ContextMenuOffers(Form_PulseDesign->GroupBox_PulseDefinition),
+        (QStringList {"Action_Undo", "Action_Redo", "-", "Action_DuplicatePulse", "Action_Preview",
+                      "-", "Action_SavePulse", "Action_LoadPulse", "Action_ExportCurveCsv",
+                      "Action_ExportChartImage", "Action_ImportCurveCsv", "-",
+                      "Action_BackUpDevice", "Action_RestoreDevice"}));
     QCOMPARE(action("Action_SavePulse")->shortcut(), QKeySequence(QKeySequence::Save));
     QCOMPARE(action("Action_LoadPulse")->shortcut(), QKeySequence(QKeySequence::Open));
 }

@@ -7,6 +7,7 @@
 #include "ui/error_report.h"
 #include "ui/field_rule.h"
 #include "ui/message_boxes.h"
+#include "ui/pulse_thumbnail.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
 #include "windows/build_sequence/planning_box.h"
@@ -92,6 +93,7 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     // The places and sizes were drawn for the narrow 11-pixel font of the original platform.
     setFont(Arial(11));
     createControls();
+    ShowPulseThumbnails(ComboBox_ImpulseFiles, m_link);
     m_notice = new UploadNotice(Label_Comment, m_link);
 
     connect(ComboBox_FichiersEve, &QComboBox::activated, this,
@@ -274,6 +276,11 @@ void TForm_BuildSequence::loadListedEvent(int entry)
                       "until one is sent.")
                        .arg(ComboBox_FichiersEve->currentText(), error.message()));
     }
+}
+
+bool TForm_BuildSequence::hasUnsentWork() const
+{
+    return m_readout->hasUnsentFields();
 }
 
 void TForm_BuildSequence::clearPulseChoice()

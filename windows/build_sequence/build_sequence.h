@@ -38,6 +38,8 @@ public:
     // No pulse is chosen for the sequence.
     void clearPulseChoice();
     void clearUploadNotice();
+    // The fields set differ from the sequence the listed device holds.
+    bool hasUnsentWork() const;
     // Where the read-out takes the time from; the computer's clock until set.
     void setClock(const Clock &clock);
 

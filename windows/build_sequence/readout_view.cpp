@@ -6,11 +6,14 @@
 #include "link/device_link.h"
 #include "ui/error_report.h"
 #include "ui/message_boxes.h"
+#include "ui/window_style.h"
 #include "windows/build_sequence/build_sequence.h"
 #include "windows/build_sequence/planning_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -103,7 +106,7 @@ bool ReadoutView::confirmSend()
                        "anyway ?"));
 }
 
-SequenceReadout ReadoutView::readOut() const
+SequenceSettings ReadoutView::settings() const
 {
     SequenceSettings settings;
     settings.startUtc = QDateTime(m_window->ZVDatePicker_Sequence->date(),
@@ -114,9 +117,43 @@ SequenceReadout ReadoutView::readOut() const
     settings.repeat = m_window->Edit_Repeat->text();
     settings.keepDark = m_window->GroupBox_Planning->keepDark();
     settings.exposureMs = m_window->GroupBox_Planning->exposureMs();
+    return settings;
+}
+
+SequenceReadout ReadoutView::readOut() const
+{
     const DeviceHolding device {m_link->isConnected(), m_link->store().eventText(),
                                 m_link->pulseNames()->stringList()};
-    return ReadOutSequence(settings, device, m_clock.nowUtc(), m_clock.localZone());
+    return ReadOutSequence(settings(), device, m_clock.nowUtc(), m_clock.localZone());
+}
+
+bool ReadoutView::hasUnsentFields() const
+{
+    return m_link->isConnected()
+        && !UnsentSequenceFields(settings(), m_link->store().eventText()).isEmpty();
+}
+
+void ReadoutView::markUnsentFields()
+{
+    const QList<SequenceField> unsent = m_link->isConnected()
+        ? UnsentSequenceFields(settings(), m_link->store().eventText())
+        : QList<SequenceField>();
+    const QList<QPair<SequenceField, QWidget *>> captions = {
+        {SequenceField::StartDate, m_window->Label_TitreDate},
+        {SequenceField::StartTime, m_window->Label_TitreHeure},
+        {SequenceField::Pulse, m_window->Label_FlashName},
+        {SequenceField::Period, m_window->Label_Period},
+        {SequenceField::Repeat, m_window->RadioButton_Endless},
+        {SequenceField::Repeat, m_window->RadioButton_Repeat},
+    };
+    for (const auto &[field, caption] : captions) {
+        const bool notSent = unsent.contains(field);
+        SetTextColor(caption,
+                     notSent ? kWarningRed
+                             : QApplication::palette(caption).color(QPalette::WindowText));
+        caption->setToolTip(notSent ? tr("Not sent: the device's sequence holds another value")
+                                    : QString());
+    }
 }
 
 // Only a changed read-out is set, and the operator's scroll position and selection are kept,
@@ -124,6 +161,7 @@ SequenceReadout ReadoutView::readOut() const
 // can be selected and copied.
 void ReadoutView::refresh()
 {
+    markUnsentFields();
     const QString html = ReadoutHtml(readOut());
     if (html == m_shownHtml)
         return;

@@ -9,6 +9,7 @@ class DeviceLink;
 class QTimer;
 class TForm_BuildSequence;
 struct SequenceReadout;
+struct SequenceSettings;
 
 // The sequence window's read-out: the sequence as set in its fields, against the clock and
 // what the device holds, shown in its rich-text memo. It follows every change of the fields and
@@ -22,10 +23,16 @@ public:
     void setClock(const Clock &clock);
     // Send of a sequence whose firings are all over asks first: false when the operator says No.
     bool confirmSend();
+    // The fields set differ from the sequence the listed device holds.
+    bool hasUnsentFields() const;
 
 private:
+    SequenceSettings settings() const;
     SequenceReadout readOut() const;
     void refresh();
+    // The captions of the fields that differ from the device's sequence in the warning colour,
+    // with a tip that says so; none while no listed device answers.
+    void markUnsentFields();
     void tick();
 
     TForm_BuildSequence *m_window;

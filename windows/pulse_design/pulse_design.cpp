@@ -10,17 +10,26 @@
 #include "ui/flash_lamp.h"
 #include "ui/message_boxes.h"
 #include "ui/pulse_chart.h"
+#include "ui/pulse_thumbnail.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
+#include "windows/pulse_design/preview_player.h"
+#include "windows/pulse_design/pulse_edit_command.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStringListModel>
+#include <QStyle>
 #include <QToolButton>
+#include <QUndoStack>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
 BarSeries *PulseSeries = nullptr;
@@ -68,6 +77,25 @@ QString levelCaption(const QString &prefix, int component)
 {
     return prefix + ThreeDigits(component);
 }
+
+// The preview's slowings, as the speed list offers them.
+constexpr int kSlowdowns[] = {1, 10, 100};
+
+QString waveformName(int kind)
+{
+    switch (kind) {
+    case kSquare:
+        return TForm_PulseDesign::tr("Square");
+    case kSinus:
+        return TForm_PulseDesign::tr("Sinus");
+    case kTriangle:
+        return TForm_PulseDesign::tr("Triangle");
+    case kRampUp:
+        return TForm_PulseDesign::tr("Ramp Up");
+    default:
+        return TForm_PulseDesign::tr("Ramp Down");
+    }
+}
 } // namespace
 
 TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
@@ -81,6 +109,7 @@ TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
     // The design's fixed places are laid out for this face and size.
     setFont(Arial(12));
     createControls();
+    createEditControls();
     m_notice = new UploadNotice(Label_Comment, m_link);
     connectHandlers();
     FormCreate();
@@ -103,6 +132,7 @@ void TForm_PulseDesign::createControls()
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
     ComboBox_FichiersImp->setModel(m_link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
+    ShowPulseThumbnails(ComboBox_FichiersImp, m_link);
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), tr("Test Flash"));
 
@@ -187,6 +217,77 @@ void TForm_PulseDesign::createControls()
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
 }
 
+// Undo and redo, drawing, duplicate and preview: beside the designed controls, each in the
+// context menu with its shortcut.
+void TForm_PulseDesign::createEditControls()
+{
+    QWidget *const box = GroupBox_PulseDefinition;
+    m_undoStack = new QUndoStack(this);
+    undoAction = m_undoStack->createUndoAction(this, tr("Undo"));
+    undoAction->setObjectName(QStringLiteral("Action_Undo"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    redoAction = m_undoStack->createRedoAction(this, tr("Redo"));
+    redoAction->setObjectName(QStringLiteral("Action_Redo"));
+    redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    duplicateAction = new QAction(tr("Duplicate Pulse..."), this);
+    duplicateAction->setObjectName(QStringLiteral("Action_DuplicatePulse"));
+    duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    previewAction = new QAction(tr("Preview"), this);
+    previewAction->setObjectName(QStringLiteral("Action_Preview"));
+    previewAction->setShortcut(QKeySequence(Qt::Key_F5));
+    previewAction->setCheckable(true);
+    previewAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    const auto separator = [this] {
+        auto *line = new QAction(this);
+        line->setSeparator(true);
+        return line;
+    };
+    addActions({undoAction, redoAction, separator(), duplicateAction, previewAction, separator()});
+
+    const auto actionButton = [box](const char *name, QAction *action, const QRect &place) {
+        auto *button = new QToolButton(box);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setGeometry(place);
+        return button;
+    };
+    m_undoButton = actionButton("SpeedButton_Undo", undoAction, inClient(232, 8, 22, 22));
+    m_redoButton = actionButton("SpeedButton_Redo", redoAction, inClient(258, 8, 22, 22));
+
+    m_previewButton = actionButton("SpeedButton_Preview", previewAction, inClient(446, 60, 22, 22));
+    m_previewSpeed = new QComboBox(box);
+    m_previewSpeed->setObjectName(QStringLiteral("ComboBox_PreviewSpeed"));
+    m_previewSpeed->addItem(tr("x1"), kSlowdowns[0]);
+    m_previewSpeed->addItem(tr("x10"), kSlowdowns[1]);
+    m_previewSpeed->addItem(tr("x100"), kSlowdowns[2]);
+    m_previewSpeed->setCurrentIndex(1);
+    m_previewSpeed->setToolTip(
+        tr("Preview speed: real (x1), ten times slower (x10), a hundred times slower (x100)"));
+    m_previewSpeed->setGeometry(inClient(470, 60, 64, 22));
+    m_previewLoop = new QCheckBox(tr("Loop"), box);
+    m_previewLoop->setObjectName(QStringLiteral("CheckBox_PreviewLoop"));
+    m_previewLoop->setToolTip(tr("Play the preview again and again, half a second apart"));
+    m_previewLoop->setGeometry(inClient(540, 60, 62, 22));
+
+    m_notSent = new QLabel(tr("Not sent"), box);
+    m_notSent->setObjectName(QStringLiteral("Label_NotSent"));
+    m_notSent->setFont(Arial(9, true));
+    SetTextColor(m_notSent, kWarningRed);
+    m_notSent->setToolTip(tr("The pulse shown has changes the device does not hold: Update "
+                             "sends them."));
+    m_notSent->move(kClientOrigin + QPoint(254, 36));
+    m_notSent->adjustSize();
+    m_notSent->hide();
+
+    m_preview = new PreviewPlayer(this);
+    Chart_Impulse->setDrawingEnabled(true);
+}
+
 void TForm_PulseDesign::connectHandlers()
 {
     connect(ComboBox_FichiersImp, &QComboBox::activated, this,
@@ -213,6 +314,35 @@ void TForm_PulseDesign::connectHandlers()
             Guarded([this] { SpeedButton_RenameClick(); }));
     connect(SpeedButton_Delete, &QToolButton::clicked, this,
             Guarded([this] { SpeedButton_DeleteClick(); }));
+
+    connect(duplicateAction, &QAction::triggered, this, Guarded([this] { duplicatePulse(); }));
+    connect(previewAction, &QAction::triggered, this, Guarded([this] { togglePreview(); }));
+    connect(m_preview, &PreviewPlayer::shown, this, [this](ColorValue lamp, double playheadMs) {
+        uELED_FlashColor->setColorValue(lamp);
+        Chart_Impulse->setPlayhead(playheadMs);
+    });
+    connect(m_preview, &PreviewPlayer::finished, this, [this] {
+        previewAction->setChecked(false);
+        uELED_FlashColor->setColorValue(m_draft.colour());
+        Chart_Impulse->setPlayhead(std::nullopt);
+    });
+    connect(Chart_Impulse, &PulseChart::strokeStarted, this, Guarded([this] { startStroke(); }));
+    connect(Chart_Impulse, &PulseChart::levelsDrawn, this,
+            [this](int fromSample, int fromLevel, int toSample, int toLevel) {
+                Guarded([&] { drawStroke(fromSample, fromLevel, toSample, toLevel); })();
+            });
+    // An answered upload is where the pulse stands: the device holds it.
+    connect(m_link, &DeviceLink::uploadAnswered, this, [this] {
+        if (m_uploadWaiting)
+            m_undoStack->clear();
+        m_uploadWaiting = false;
+    });
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaiting = false; });
+    // What the device holds changes with an upload, a listing or the device gone.
+    connect(m_link, &DeviceLink::uploadAnswered, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::listingEnded, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::lost, this, &TForm_PulseDesign::showNotSent);
 }
 
 void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
@@ -227,13 +357,13 @@ void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
 void TForm_PulseDesign::FormCreate()
 {
     NewPulsePending = false;
-    setDraft(PulseDraft());
+    startOver(PulseDraft());
 }
 
 // --- The draft and its views ---
 
-bool TForm_PulseDesign::edit(const QString &caption,
-                             const std::function<void(PulseDraft &)> &change)
+bool TForm_PulseDesign::edit(const QString &caption, const QString &what,
+                             const std::function<void(PulseDraft &)> &change, int stroke)
 {
     PulseDraft next = m_draft;
     try {
@@ -244,14 +374,47 @@ bool TForm_PulseDesign::edit(const QString &caption,
         ShowWarning(this, caption, refused.message());
         return false;
     }
-    setDraft(next);
+    commit(next, what, stroke);
     return true;
+}
+
+void TForm_PulseDesign::commit(const PulseDraft &next, const QString &what, int stroke)
+{
+    if (next == m_draft) {
+        // The field may show a text the draft already holds in another form.
+        showDraft();
+        return;
+    }
+    m_undoStack->push(new PulseEditCommand(
+        what, m_draft, next, [this](const PulseDraft &draft) { setDraft(draft); }, stroke));
+}
+
+void TForm_PulseDesign::startOver(const PulseDraft &draft)
+{
+    m_undoStack->clear();
+    setDraft(draft);
+}
+
+bool TForm_PulseDesign::hasUnsentWork() const
+{
+    if (!m_link->isConnected() || !CurrentPulseLineValid())
+        return false;
+    const ListingStore &store = m_link->store();
+    return m_draft.differsFrom(store.ReceivedLines()[store.pulseLine(SelectedPulse)]);
+}
+
+void TForm_PulseDesign::showNotSent()
+{
+    m_notSent->setVisible(hasUnsentWork());
 }
 
 void TForm_PulseDesign::setDraft(const PulseDraft &draft)
 {
     m_draft = draft;
     showDraft();
+    showNotSent();
+    if (m_preview->isPlaying())
+        m_preview->setSamples(m_draft.samples());
 }
 
 void TForm_PulseDesign::showDraft()
@@ -284,7 +447,7 @@ bool TForm_PulseDesign::applyTypedDuration(const QString &caption)
     const QByteArray typed = typedDuration();
     if (typed == m_draft.durationText())
         return true;
-    return edit(caption, [&typed](PulseDraft &draft) { draft.setDuration(typed); });
+    return edit(caption, tr("Duration"), [&typed](PulseDraft &draft) { draft.setDuration(typed); });
 }
 
 // --- Selection ---
@@ -297,6 +460,8 @@ bool TForm_PulseDesign::CurrentPulseLineValid() const
 
 void TForm_PulseDesign::loadListedPulse(int entry)
 {
+    if (keepUnsentAcrossListing())
+        return;
     ComboBox_FichiersImp->setCurrentIndex(entry < ComboBox_FichiersImp->count() ? entry : -1);
     try {
         ComboBox_FichiersImpChange(ComboBox_FichiersImp);
@@ -310,6 +475,51 @@ void TForm_PulseDesign::loadListedPulse(int entry)
     }
 }
 
+bool TForm_PulseDesign::keepUnsentAcrossListing()
+{
+    if (m_shownName.isEmpty() || !m_draft.differsFrom(m_shownDeviceText))
+        return false;
+    const int entry = int(m_link->pulseNames()->stringList().indexOf(m_shownName));
+    if (entry < 0 || !m_link->store().pulseLine(entry))
+        return false;
+    const ListingStore &store = m_link->store();
+    const QByteArray deviceText = store.ReceivedLines()[store.pulseLine(entry)];
+    if (!m_draft.differsFrom(deviceText))
+        return false;
+    ComboBox_FichiersImp->setCurrentIndex(entry);
+    SelectedPulse = entry;
+    m_shownDeviceText = deviceText;
+    showNotSent();
+    m_link->requestGpsStatus();
+
+    // Asked without holding up the link: the window waits for the answer, the device does not.
+    auto *question = new QMessageBox(
+        QMessageBox::Question, tr("Device listed again"),
+        tr("The device has listed its pulses again. The pulse %1 shown has changes the device "
+           "does not hold.")
+            .arg(m_shownName),
+        QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("ListingKeepQuestion"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->addButton(tr("Keep my edits"), QMessageBox::AcceptRole);
+    QAbstractButton *take = question->addButton(tr("Take the device's"), QMessageBox::RejectRole);
+    const QString name = m_shownName;
+    connect(question, &QMessageBox::buttonClicked, this,
+            [this, take, name](QAbstractButton *clicked) {
+                if (clicked != take)
+                    return;
+                Guarded([this, name] {
+                    const int chosen = int(m_link->pulseNames()->stringList().indexOf(name));
+                    if (chosen < 0)
+                        return;
+                    ComboBox_FichiersImp->setCurrentIndex(chosen);
+                    ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+                })();
+            });
+    question->open();
+    return true;
+}
+
 void TForm_PulseDesign::clearUploadNotice()
 {
     m_notice->expire();
@@ -319,16 +529,20 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
 {
     if (!NewPulsePending) {
         SelectedPulse = ComboBox_FichiersImp->currentIndex();
+        m_shownName.clear();
+        m_shownDeviceText.clear();
         if (!CurrentPulseLineValid()) {
-            setDraft(PulseDraft::empty());
+            startOver(PulseDraft::empty());
         } else {
             const ListingStore &store = m_link->store();
             try {
-                setDraft(
-                    PulseDraft::fromText(store.ReceivedLines()[store.pulseLine(SelectedPulse)]));
+                const QByteArray text = store.ReceivedLines()[store.pulseLine(SelectedPulse)];
+                startOver(PulseDraft::fromText(text));
+                m_shownName = ComboBox_FichiersImp->currentText();
+                m_shownDeviceText = text;
             } catch (...) {
                 // Nothing of an unreadable pulse is shown, and nothing of the one before.
-                setDraft(PulseDraft::empty());
+                startOver(PulseDraft::empty());
                 throw;
             }
         }
@@ -379,7 +593,11 @@ void TForm_PulseDesign::sendUpload(const QByteArray &text)
         return;
     SelectedPulse = entry;
     m_notice->showSending();
+    m_uploadWaiting = true;
     NewPulsePending = false;
+    m_shownName = QString::fromUtf8(PulseNameFromText(text));
+    m_shownDeviceText = text;
+    showNotSent();
 }
 
 void TForm_PulseDesign::SpeedButton_TestClick()
@@ -407,7 +625,7 @@ void TForm_PulseDesign::uELED_FlashColorMouseUp()
     const QColor chosen = ColorDialog->currentColor().toRgb();
     // The curve is drawn in the new colour for the duration typed, as a waveform button draws it.
     const QByteArray typed = typedDuration();
-    edit(tr("Color"), [&chosen, &typed](PulseDraft &draft) {
+    edit(tr("Color"), tr("Colour"), [&chosen, &typed](PulseDraft &draft) {
         if (typed != draft.durationText())
             draft.setDuration(typed);
         draft.setColour(RGBToColor(chosen.red(), chosen.green(), chosen.blue()));
@@ -425,6 +643,15 @@ void TForm_PulseDesign::Edit_ImpulseDurationKeyPress(QChar &key)
 
 bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Edit_ImpulseDuration && event->type() == QEvent::ShortcutOverride) {
+        // Undo and redo are the pulse's, not the field's own: the field shows the draft.
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(keyEvent->keyCombination());
+        for (const QAction *action : {undoAction, redoAction}) {
+            if (action->shortcuts().contains(pressed))
+                return true;
+        }
+    }
     if (watched != Edit_ImpulseDuration || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
@@ -458,7 +685,46 @@ bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
 void TForm_PulseDesign::drawWaveform(int kind)
 {
     const QByteArray typed = typedDuration();
-    edit(tr("Waveforms"), [kind, &typed](PulseDraft &draft) { draft.setWaveform(kind, typed); });
+    edit(tr("Waveforms"), waveformName(kind),
+         [kind, &typed](PulseDraft &draft) { draft.setWaveform(kind, typed); });
+}
+
+// --- Drawing ---
+
+// A stroke draws for the duration typed, as a waveform button does.
+void TForm_PulseDesign::startStroke()
+{
+    ++m_stroke;
+    m_strokeRefused = !applyTypedDuration(tr("Draw"));
+}
+
+void TForm_PulseDesign::drawStroke(int fromSample, int fromLevel, int toSample, int toLevel)
+{
+    if (m_strokeRefused)
+        return;
+    m_strokeRefused = !edit(
+        tr("Draw"), tr("Drawn curve"),
+        [=](PulseDraft &draft) { draft.drawLevels(fromSample, fromLevel, toSample, toLevel); },
+        m_stroke);
+}
+
+// --- Preview ---
+
+void TForm_PulseDesign::togglePreview()
+{
+    if (m_preview->isPlaying()) {
+        m_preview->stop();
+        return;
+    }
+    const std::vector<ColorValue> samples = m_draft.samples();
+    if (samples.empty()) {
+        previewAction->setChecked(false);
+        ShowWarning(this, tr("Preview"),
+                    tr("There is no curve to play: choose a pulse, a waveform or draw one."));
+        return;
+    }
+    previewAction->setChecked(true);
+    m_preview->start(samples, m_previewSpeed->currentData().toInt(), m_previewLoop->isChecked());
 }
 
 void TForm_PulseDesign::SpeedButton_SquareClick()

@@ -2,6 +2,7 @@
 #include "windows/pulse_design/pulse_design.h"
 
 #include "core/protocol/pulse_names.h"
+#include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "link/device_link.h"
 #include "ui/connected_check.h"
@@ -37,32 +38,37 @@ QString TForm_PulseDesign::askPulseName(const QString &caption)
     return m_nameDialog->EnteredName;
 }
 
-void TForm_PulseDesign::SpeedButton_NewClick()
+QString TForm_PulseDesign::newPulseName(const QString &caption, const QString &dialogCaption,
+                                        const QString &proposed)
 {
-    const QString caption = tr("New file");
-    if (!CheckIdle(this, *m_link, caption))
-        return;
-    const QString name = askPulseName(tr("New Pulse"));
+    if (!proposed.isEmpty())
+        m_nameDialog->setName(proposed);
+    const QString name = askPulseName(dialogCaption);
     if (name.isEmpty() || !AcceptableName(this, caption, name))
-        return;
+        return {};
     if (m_link->pulseNames()->stringList().contains(name)) {
         ShowWarning(this, caption, tr("This file already exists"));
-        return;
+        return {};
     }
     if (m_link->store().isFull()) {
         ShowWarning(this, caption,
                     tr("The device holds %1 texts, as many as it can: delete a "
                        "pulse before making a new one.")
                         .arg(ListingStore::kCount));
-        return;
+        return {};
     }
     // The device may have gone, or an upload begun, while the dialog was open.
     if (!CheckIdle(this, *m_link, caption))
-        return;
+        return {};
+    return name;
+}
+
+bool TForm_PulseDesign::uploadAsNewPulse(const QString &name, const std::function<void()> &upload)
+{
     const int previousEntry = ComboBox_FichiersImp->currentIndex();
     const int entry = m_link->addPulse(name);
     if (entry < 0)
-        return;
+        return false;
     NewPulsePending = true;
     ComboBox_FichiersImp->setCurrentIndex(entry);
 
@@ -73,13 +79,58 @@ void TForm_PulseDesign::SpeedButton_NewClick()
         ComboBox_FichiersImp->setCurrentIndex(previousEntry);
     };
     try {
-        SpeedButton_SendClick();
+        upload();
     } catch (...) {
         undo();
         throw;
     }
-    if (NewPulsePending)
-        undo();
+    if (!NewPulsePending)
+        return true;
+    undo();
+    return false;
+}
+
+void TForm_PulseDesign::SpeedButton_NewClick()
+{
+    const QString caption = tr("New file");
+    if (!CheckIdle(this, *m_link, caption))
+        return;
+    const QString name = newPulseName(caption, tr("New Pulse"));
+    if (!name.isEmpty())
+        uploadAsNewPulse(name, [this] { SpeedButton_SendClick(); });
+}
+
+// The pulse as the device holds it, its text identical apart from the name; the copy is then
+// the pulse shown, as New shows its pulse.
+void TForm_PulseDesign::duplicatePulse()
+{
+    const QString caption = tr("Duplicate pulse");
+    if (!CheckIdle(this, *m_link, caption))
+        return;
+    if (!CurrentPulseLineValid()) {
+        ShowWarning(this, caption, tr("Choose the pulse to duplicate first."));
+        return;
+    }
+    const ListingStore &store = m_link->store();
+    const QByteArray deviceText = store.ReceivedLines()[store.pulseLine(SelectedPulse)];
+    if (m_draft.differsFrom(deviceText)
+        && !AskYesNo(this, caption,
+                     tr("The pulse shown has changes the device does not hold. Duplicate copies "
+                        "the pulse as the device holds it, and the changes are not kept. "
+                        "Continue ?")))
+        return;
+    const QString name =
+        newPulseName(caption, tr("Duplicate Pulse"), ComboBox_FichiersImp->currentText());
+    if (name.isEmpty())
+        return;
+    const std::optional<QByteArray> copy = RenamedPulseText(deviceText, name.toUtf8());
+    if (!copy) {
+        ShowWarning(this, caption,
+                    tr("The device's text of this pulse has no name line to change."));
+        return;
+    }
+    if (uploadAsNewPulse(name, [this, &copy] { sendUpload(*copy); }))
+        startOver(PulseDraft::fromText(*copy));
 }
 
 void TForm_PulseDesign::SpeedButton_RenameClick()
