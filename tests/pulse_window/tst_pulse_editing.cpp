@@ -596,7 +596,8 @@ void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
         QTRY_VERIFY(view->isVisible());
         const QImage shot = view->grab().toImage();
         if (!screens.isEmpty())
-            shot.save(QDir(screens).filePath(list->objectName() + QStringLiteral("_popup.png")));
+            shot.scaled(shot.size() * 4)
+                .save(QDir(screens).filePath(list->objectName() + QStringLiteral("_popup_x4.png")));
         for (int row = 0; row < 3; ++row) {
             const QRect place = view->visualRect(list->model()->index(row, 0));
             QVERIFY(place.height() >= PulseThumbnailDelegate::kSize.height());
