@@ -25,7 +25,6 @@ constexpr int kDesignWidth = 844;
 constexpr int kHeight = 85;
 const QColor kRed(0xFF, 0x00, 0x00); // 0x0000FF
 const QColor kBlue(0x00, 0x00, 0xFF); // 0xFF0000
-const QString kAwaitingConnexion = QStringLiteral("Awaiting \r\nconnexion");
 
 QLabel *bandLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
@@ -87,6 +86,7 @@ void TForm_Base::connectLink()
 
 void TForm_Base::createControls()
 {
+    // The maker's signature, as it stands in every language.
     setWindowTitle(QStringLiteral("LUXORA   v1.1 - Vantel - Mars 2013"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
     move(370, 150);
@@ -105,7 +105,7 @@ void TForm_Base::createControls()
     Image_USB->setGeometry(4, 0, 190, 60);
 
     Label_ConnexionUSB =
-        bandLabel(Panel_Comm, "Label_ConnexionUSB", kAwaitingConnexion, QRect(108, 16, 58, 29));
+        bandLabel(Panel_Comm, "Label_ConnexionUSB", awaitingConnexion(), QRect(108, 16, 58, 29));
     Label_ConnexionUSB->setAlignment(Qt::AlignCenter);
 
     ColorProgress_Connexion = new QProgressBar(Panel_Comm);
@@ -126,11 +126,18 @@ void TForm_Base::createControls()
     Image_LogoGPS->setPixmap(QIcon(QStringLiteral(":/pictures/gps.svg")).pixmap(133, 57));
     Image_LogoGPS->setGeometry(707, 0, 133, 57);
 
-    Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", QStringLiteral("Awaiting"),
+    Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", GpsStateWord(GpsState::Awaiting),
                                  QRect(762, 30, 70, 15));
     Label_GPSStatus1->setAlignment(Qt::AlignCenter);
     Label_GPSStatus2 =
-        bandLabel(Panel_Comm, "Label_GPSStatus2", QStringLiteral("data"), QRect(785, 42, 24, 15));
+        bandLabel(Panel_Comm, "Label_GPSStatus2", tr("data"), QRect(785, 42, 24, 15));
+    // A language whose word for "data" is wider grows the label both ways, so that it stays
+    // centred under the status word, as "data" is.
+    const int dataWidth =
+        qMax(24, Label_GPSStatus2->fontMetrics().horizontalAdvance(Label_GPSStatus2->text()));
+    m_dataLeft = 785 - (dataWidth - 24) / 2;
+    Label_GPSStatus2->setGeometry(m_dataLeft, 42, dataWidth, 15);
+    Label_GPSStatus2->setAlignment(Qt::AlignCenter);
     Label_GPSStatus2->hide();
 
     Label_ListingNotice = new QLabel(
@@ -152,9 +159,9 @@ void TForm_Base::createControls()
     TabControl->setFocusPolicy(Qt::NoFocus);
     TabControl->setExpanding(false);
     TabControl->setDrawBase(true);
-    TabControl->addTab(QStringLiteral("About..."));
-    TabControl->addTab(QStringLiteral("Build Sequence"));
-    TabControl->addTab(QStringLiteral("Pulse Design"));
+    TabControl->addTab(tr("About..."));
+    TabControl->addTab(tr("Build Sequence"));
+    TabControl->addTab(tr("Pulse Design"));
     TabControl->addTab(tr("Timing"));
     TabControl->setCurrentIndex(0);
     TabControl->setGeometry(0, 58, kDesignWidth, 30);
@@ -164,6 +171,11 @@ void TForm_Base::createControls()
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
     Timer_Messages->setInterval(2000);
     connect(Timer_Messages, &QTimer::timeout, this, Guarded([this] { Timer_MessagesTimer(); }));
+}
+
+QString TForm_Base::awaitingConnexion()
+{
+    return tr("Awaiting \r\nconnexion");
 }
 
 void TForm_Base::resizeEvent(QResizeEvent *event)
@@ -176,7 +188,7 @@ void TForm_Base::resizeEvent(QResizeEvent *event)
     ColorProgress_Connexion->setGeometry(216, 20, 627 + dx, 20);
     Image_LogoGPS->move(707 + dx, 0);
     Label_GPSStatus1->move(762 + dx, 30);
-    Label_GPSStatus2->move(785 + dx, 42);
+    Label_GPSStatus2->move(m_dataLeft + dx, 42);
     TabControl->setGeometry(0, 58, kDesignWidth + dx, 30);
 }
 
@@ -265,7 +277,7 @@ void TForm_Base::showSearchProgress(int position, int maximum)
 void TForm_Base::showConnected()
 {
     ColorProgress_Connexion->hide();
-    Label_ConnexionUSB->setText(QStringLiteral("Connected"));
+    Label_ConnexionUSB->setText(tr("Connected"));
     SetTextColor(Label_ConnexionUSB, kNoticeGreen);
     Image_LogoGPS->show();
     Label_GPSStatus1->show();
@@ -291,8 +303,8 @@ void TForm_Base::listingEnd()
 
     const int dropped = m_link->store().droppedLines();
     if (dropped > 0) {
-        ShowWarning(this, QStringLiteral("Listing"),
-                    QStringLiteral("The device listed %1 texts; only the first %2 are kept.")
+        ShowWarning(this, tr("Listing"),
+                    tr("The device listed %1 texts; only the first %2 are kept.")
                         .arg(ListingStore::kCount + dropped)
                         .arg(ListingStore::kCount));
     }
@@ -316,12 +328,12 @@ void TForm_Base::showGpsStatus(GpsState state)
 void TForm_Base::showLost()
 {
     // The band stops saying "Connected" while the link searches for the device again.
-    Label_ConnexionUSB->setText(kAwaitingConnexion);
+    Label_ConnexionUSB->setText(awaitingConnexion());
     SetTextColor(Label_ConnexionUSB, kRed);
     Image_LogoGPS->hide();
     Label_GPSStatus1->hide();
     Label_GPSStatus2->hide();
-    Label_GPSStatus1->setText(QStringLiteral("Awaiting"));
+    Label_GPSStatus1->setText(GpsStateWord(GpsState::Awaiting));
     SetTextColor(Label_GPSStatus1, kRed);
     ColorProgress_Connexion->show();
 }

@@ -65,6 +65,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QString awaitingConnexion();
     void createControls();
     void connectLink();
     void showSearchProgress(int position, int maximum);
@@ -79,6 +80,8 @@ private:
     TForm_BuildSequence *m_sequence = nullptr;
     TForm_PulseDesign *m_pulses = nullptr;
     QWidget *m_timing = nullptr;
+    // Where Label_GPSStatus2 begins in the design's width.
+    int m_dataLeft = 785;
 };
 
 extern TForm_Base *Form_Base;

@@ -47,9 +47,9 @@ void ApplicationWindows::attachTrafficLog(TrafficLog *log)
     log->attach(&m_link);
     QObject::connect(
         log, &TrafficLog::failed, m_base.get(), [base = m_base.get()](const QString &message) {
-            ShowWarning(base, QStringLiteral("Traffic Log"),
-                        QStringLiteral(
-                            "The traffic log cannot be written: %1\n\nLUXORA goes on without it.")
+            ShowWarning(base, TForm_Base::tr("Traffic Log"),
+                        TForm_Base::tr("The traffic log cannot be written: %1\n\nLUXORA goes on "
+                                       "without it.")
                             .arg(message));
         });
 }

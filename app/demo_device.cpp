@@ -30,8 +30,9 @@ QString DemoDevice::start()
 {
     const QString program = simulatorPath();
     if (program.isEmpty())
-        throw LuxoraError(QStringLiteral("The device simulator luxora-devsim was not found "
-                                         "beside LUXORA or on the PATH."));
+        throw LuxoraError(QCoreApplication::translate("DemoDevice",
+                                                      "The device simulator luxora-devsim was "
+                                                      "not found beside LUXORA or on the PATH."));
     m_simulator->start(program, {QStringLiteral("--quiet")}, kStartTimeoutMs);
     return m_simulator->portName();
 }

@@ -1,6 +1,7 @@
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
 #include "app/demo_device.h"
+#include "app/translations.h"
 #include "core/base/errors.h"
 #include "link/qt_serial_backend.h"
 #include "link/traffic/traffic_log.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 #include <memory>
 
@@ -18,27 +20,33 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("LUXORA"));
     QApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
+    InstallTranslations(&app, QLocale::system());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Designs light pulses and flash sequences for the LUXORA GPS flash "
-                       "device and uploads them over its serial port."));
+        QCoreApplication::translate("main",
+                                    "Designs light pulses and flash sequences for the "
+                                    "LUXORA GPS flash device and uploads them over its "
+                                    "serial port."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption portOption(
         QStringLiteral("port"),
-        QStringLiteral("Also try the serial port NAME when searching for the device "
-                       "(repeatable)."),
-        QStringLiteral("NAME"));
+        QCoreApplication::translate("main",
+                                    "Also try the serial port NAME when searching for the "
+                                    "device (repeatable)."),
+        QCoreApplication::translate("main", "NAME"));
     const QCommandLineOption demoOption(
         QStringLiteral("demo"),
-        QStringLiteral("Start a simulated device and work with it instead of the serial "
-                       "ports of this computer."));
+        QCoreApplication::translate("main",
+                                    "Start a simulated device and work with it instead of "
+                                    "the serial ports of this computer."));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
-        QStringLiteral("Also append every command written and every packet received, with its "
-                       "UTC time, to FILE."),
-        QStringLiteral("FILE"));
+        QCoreApplication::translate("main",
+                                    "Also append every command written and every packet "
+                                    "received, with its UTC time, to FILE."),
+        QCoreApplication::translate("main", "FILE"));
     parser.addOptions({portOption, demoOption, logOption});
     parser.process(app);
 

@@ -35,7 +35,7 @@ void TSdpoSerial::setActive(bool active)
     }
     m_framer.reset();
     if (!m_backend->open(m_device))
-        throw SerialError(QStringLiteral("Could not open device ") + m_device);
+        throw SerialError(tr("Could not open device ") + m_device);
 }
 
 void TSdpoSerial::closePort()
@@ -57,7 +57,7 @@ int TSdpoSerial::SendText(const QByteArray &text)
 QByteArray TSdpoSerial::CurrentPacket() const
 {
     if (!Active())
-        throw SerialError(QStringLiteral("ComPort error: can not read from a closed port."));
+        throw SerialError(tr("ComPort error: can not read from a closed port."));
     return m_currentPacket;
 }
 

@@ -47,11 +47,11 @@ QString DeviceLink::notConnectedReason() const
     case LinkState::NotStarted:
         return tr("LUXORA has not begun to look for the device.");
     case LinkState::SearchGaveUp:
-        return QStringLiteral("No device was found. Plug it in: LUXORA finds it by itself.");
+        return tr("No device was found. Plug it in: LUXORA finds it by itself.");
     case LinkState::Searching:
-        return QStringLiteral("LUXORA is still looking for the device.");
+        return tr("LUXORA is still looking for the device.");
     case LinkState::ReceivingListing:
-        return QStringLiteral("The device is still sending its pulses and its sequence.");
+        return tr("The device is still sending its pulses and its sequence.");
     case LinkState::WaitingForUpload:
     case LinkState::ShowingGps:
         break;

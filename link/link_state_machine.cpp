@@ -2,6 +2,8 @@
 
 #include "core/protocol/device_commands.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 LinkStep replyStep(LinkState state, const QByteArray &reply, bool uploadOnTheWire)
@@ -84,17 +86,19 @@ LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply,
     return stay;
 }
 
+// The program's words for the device's status characters, in the operator's language; the
+// command-line companion installs no translation, so that scripts read them in English.
 QString GpsStateWord(GpsState state)
 {
     switch (state) {
     case GpsState::Received:
-        return QStringLiteral("Received");
+        return QCoreApplication::translate("GpsState", "Received");
     case GpsState::Awaiting:
-        return QStringLiteral("Awaiting");
+        return QCoreApplication::translate("GpsState", "Awaiting");
     case GpsState::Update:
-        return QStringLiteral("Update");
+        return QCoreApplication::translate("GpsState", "Update");
     case GpsState::Almanach:
-        return QStringLiteral("Almanach");
+        return QCoreApplication::translate("GpsState", "Almanach");
     }
     return QString();
 }

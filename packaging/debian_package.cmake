@@ -22,6 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/require_shlibdeps.cmake)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# The program's own catalogues are built in; Qt's (its buttons and dialogs) are a package.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 include(CPack)
 
 # The native package's changelog: this version, by the package's maintainer, dated by

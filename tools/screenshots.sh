@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Saves pictures of every window (after a listing from the in-memory device), of the pulse
-# window with each waveform and of the Timing tab with a synthetic recording fitted into FOLDER
-# (default: screenshots/ in the build tree).
+# window with each waveform, of the Timing tab with a synthetic recording fitted, and of the
+# windows in French (fr-*.png) into FOLDER (default: screenshots/ in the build tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=$(realpath -m "${1:-build/screenshots}")
-cmake --build build --target tst_window_layout tst_pulse_window tst_timing_window
+cmake --build build --target tst_window_layout tst_pulse_window tst_timing_window \
+    tst_french_windows
 export QT_QPA_PLATFORM=offscreen LUXORA_SCREENSHOTS=$folder
 build/tests/app/tst_window_layout > /dev/null
 build/tests/pulse_window/tst_pulse_window everyWaveformRendersInTheWindow > /dev/null
 build/tests/timing/tst_timing_window fitFromFilesShowsTheResultTheChartAndExports > /dev/null
+build/tests/translations/tst_french_windows everyWindowShowsInFrench > /dev/null
 echo "pictures in $folder"

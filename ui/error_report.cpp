@@ -35,6 +35,6 @@ void ReportCurrentException()
     } catch (const std::exception &e) {
         ShowErrorReport(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowErrorReport(QStringLiteral("Unknown error"));
+        ShowErrorReport(QCoreApplication::translate("ErrorReport", "Unknown error"));
     }
 }

@@ -10,7 +10,6 @@ namespace {
 constexpr int kTickLength = 2;
 constexpr int kLabelGap = 3;
 constexpr int kPadding = 8;
-const QString kBottomTitle = QStringLiteral("Time (ms)");
 // A neutral mid grey behind the bars, far from white, yellow and black alike, and a dark
 // outline along the curve, so that a bar of any colour stands out, one of this grey too.
 const QColor kPlotColor(0x8C, 0x8C, 0x8C);
@@ -266,5 +265,5 @@ void PulseChart::paintEvent(QPaintEvent *)
                          Qt::AlignHCenter | Qt::AlignTop, text);
     }
     painter.drawText(QRect(plot.left(), labelTop + lineHeight, plot.width(), lineHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, kBottomTitle);
+                     Qt::AlignHCenter | Qt::AlignTop, tr("Time (ms)"));
 }

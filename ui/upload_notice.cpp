@@ -11,7 +11,7 @@ UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
     , m_link(link)
 {
     connect(link, &DeviceLink::uploadAnswered, this,
-            [this] { show(QStringLiteral("Upload completed"), false); });
+            [this] { show(tr("Upload completed"), false); });
     connect(link, &DeviceLink::uploadNotConfirmed, this, [this] {
         if (m_sending)
             show(tr("Not confirmed"), true);
@@ -20,20 +20,20 @@ UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
 
 void UploadNotice::showSending()
 {
-    show(QStringLiteral("Sending"), false);
+    show(tr("Sending"), false);
     m_sending = true;
 }
 
 void UploadNotice::expire()
 {
-    if (m_label->text() == QLatin1String("Upload completed"))
+    if (m_label->text() == tr("Upload completed"))
         show(QString(), false);
 }
 
 void UploadNotice::clearUnlessWaiting()
 {
     const QString text = m_label->text();
-    const bool aboutAnUpload = text == QLatin1String("Sending") || text == tr("Not confirmed");
+    const bool aboutAnUpload = text == tr("Sending") || text == tr("Not confirmed");
     if (aboutAnUpload && !m_link->pendingUpload())
         show(QString(), false);
 }

@@ -1,6 +1,14 @@
 #include "core/base/errors.h"
 
+#include <QCoreApplication>
 #include <limits>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Errors)
+};
+} // namespace
 
 LuxoraError::LuxoraError(const QString &message)
     : std::runtime_error(message.toStdString())
@@ -8,13 +16,12 @@ LuxoraError::LuxoraError(const QString &message)
 }
 
 ConversionError::ConversionError(const QByteArray &text)
-    : LuxoraError(
-        QStringLiteral("\"%1\" is not a valid integer value").arg(QString::fromUtf8(text)))
+    : LuxoraError(Texts::tr("\"%1\" is not a valid integer value").arg(QString::fromUtf8(text)))
 {
 }
 
 DivisionByZeroError::DivisionByZeroError()
-    : LuxoraError(QStringLiteral("Division by zero"))
+    : LuxoraError(Texts::tr("Division by zero"))
 {
 }
 

@@ -14,10 +14,10 @@ const QByteArray kStartDuration = QByteArrayLiteral("10");
 const QByteArray kStartMaxLevel = QByteArrayLiteral("178");
 constexpr ColorValue kStartColour = 0xA00000;
 
-QString tr(const char *text)
+struct Texts
 {
-    return QCoreApplication::translate("PulseDraft", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PulseDraft)
+};
 
 bool isGenerator(int kind)
 {
@@ -36,14 +36,14 @@ Duration checkedDuration(const QByteArray &text)
     const bool digits = !text.isEmpty()
         && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits)
-        throw PulseEditRefused(tr("A pulse lasts 1 to 200 ms: \"%1\" is not a duration.")
+        throw PulseEditRefused(Texts::tr("A pulse lasts 1 to 200 ms: \"%1\" is not a duration.")
                                    .arg(QString::fromUtf8(text)));
     int value = 0;
     for (const char c : text)
         value = std::min(value * 10 + (c - '0'), kMaxPulseDuration + 1);
     if (value == 0)
-        throw PulseEditRefused(
-            tr("A pulse lasts 1 to 200 ms: it cannot last %1 ms.").arg(QString::fromUtf8(text)));
+        throw PulseEditRefused(Texts::tr("A pulse lasts 1 to 200 ms: it cannot last %1 ms.")
+                                   .arg(QString::fromUtf8(text)));
     if (value > kMaxPulseDuration)
         return {QByteArray::number(kMaxPulseDuration), kMaxPulseDuration};
     return {text, value};
@@ -51,7 +51,8 @@ Duration checkedDuration(const QByteArray &text)
 
 void refuseDuration(int duration)
 {
-    throw PulseEditRefused(tr("A pulse lasts 1 to 200 ms: it cannot last %1 ms.").arg(duration));
+    throw PulseEditRefused(
+        Texts::tr("A pulse lasts 1 to 200 ms: it cannot last %1 ms.").arg(duration));
 }
 
 struct SampleArrays
@@ -192,8 +193,9 @@ void PulseDraft::setDuration(const QByteArray &durationText)
     if (duration.value != m_duration && m_curve != Curve::None) {
         if (!isGenerator(m_kind))
             throw PulseEditRefused(
-                tr("This pulse's curve was not drawn by a waveform: it lasts %1 ms and has no "
-                   "samples for %2 ms. Choose a waveform to draw the pulse for another duration.")
+                Texts::tr(
+                    "This pulse's curve was not drawn by a waveform: it lasts %1 ms and has no "
+                    "samples for %2 ms. Choose a waveform to draw the pulse for another duration.")
                     .arg(m_duration)
                     .arg(duration.value));
         next.draw(m_kind);
@@ -293,7 +295,8 @@ QByteArray PulseDraft::text(const QByteArray &name) const
     const std::vector<ColorValue> colours = samples();
     if (int(colours.size()) < m_duration)
         throw PulseEditRefused(
-            tr("The pulse has no curve for %1 ms: choose a waveform first.").arg(m_duration));
+            Texts::tr("The pulse has no curve for %1 ms: choose a waveform first.")
+                .arg(m_duration));
     return PulseTextOf(name, m_durationText, m_maxLevelText, typeWord(), colours);
 }
 
@@ -318,13 +321,13 @@ bool PulseDraft::operator==(const PulseDraft &other) const
 void PulseDraft::draw(int kind)
 {
     if (!isGenerator(kind))
-        throw LuxoraError(QStringLiteral("Unknown waveform kind %1.").arg(kind));
+        throw LuxoraError(Texts::tr("Unknown waveform kind %1.").arg(kind));
     if (m_duration < 1 || m_duration > kMaxPulseDuration)
         refuseDuration(m_duration);
     // Every curve but the square climbs from 0 to the level in steps of the level.
     if (kind != kSquare && m_maxLevel == 0)
-        throw PulseEditRefused(tr("A %1 cannot be drawn at level 0, the level of a black or "
-                                  "nearly black colour: choose a brighter colour.")
+        throw PulseEditRefused(Texts::tr("A %1 cannot be drawn at level 0, the level of a black or "
+                                         "nearly black colour: choose a brighter colour.")
                                    .arg(QString::fromLatin1(TypeWord(kind))));
     m_points = GenerateWave(kind, m_duration, m_maxLevel, Red(m_colour), Green(m_colour),
                             Blue(m_colour), m_colour);
@@ -341,8 +344,8 @@ void PulseDraft::recolour(ColorValue colour)
         levels.push_back(exactLuminance(sample));
     const long double peak = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     if (!(peak > 0))
-        throw PulseEditRefused(tr("This pulse is dark throughout: there is no brightness to "
-                                  "colour. Choose a waveform to draw it in a colour."));
+        throw PulseEditRefused(Texts::tr("This pulse is dark throughout: there is no brightness to "
+                                         "colour. Choose a waveform to draw it in a colour."));
     std::vector<ColorValue> samples;
     for (const long double level : levels) {
         const long double share = level / peak;

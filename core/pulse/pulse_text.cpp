@@ -5,7 +5,14 @@
 #include "core/protocol/device_layout.h"
 #include "core/protocol/text_tags.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(PulseText)
+};
 
 // Components are 0..255: three digits each, written without temporaries since a pulse text
 // holds up to 200 such lines.
@@ -54,7 +61,7 @@ QByteArray ComposePulseText(const QByteArray &name, const QByteArray &durationTe
     CheckPulseDuration(samples);
     const bool square = waveformKind == kSquare;
     if (!square && qsizetype(barColors.size()) < samples)
-        throw LuxoraError(QStringLiteral("The pulse lasts %1 ms but the chart holds only %2 bars.")
+        throw LuxoraError(Texts::tr("The pulse lasts %1 ms but the chart holds only %2 bars.")
                               .arg(samples)
                               .arg(barColors.size()));
 

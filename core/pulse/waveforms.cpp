@@ -2,10 +2,16 @@
 
 #include "core/base/errors.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Waveforms)
+};
 
 // The nearest extended-precision value to pi.
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
@@ -106,7 +112,7 @@ std::vector<ChartPoint> ramp(int kind, int duration, int maxLevel, const ColorSc
 void CheckPulseDuration(int duration)
 {
     if (duration > kMaxPulseDuration)
-        throw LuxoraError(QStringLiteral("A pulse lasts at most %1 ms; %2 ms is refused.")
+        throw LuxoraError(Texts::tr("A pulse lasts at most %1 ms; %2 ms is refused.")
                               .arg(kMaxPulseDuration)
                               .arg(duration));
 }
@@ -126,7 +132,7 @@ std::vector<ChartPoint> GenerateWave(int kind, int duration, int maxLevel, int p
                                      int pulseGreen, int pulseBlue, ColorValue indicatorColor)
 {
     if (kind < kSquare || kind > kRampDown)
-        throw LuxoraError(QStringLiteral("Unknown waveform kind %1.").arg(kind));
+        throw LuxoraError(Texts::tr("Unknown waveform kind %1.").arg(kind));
     if (kind != kSquare && (maxLevel == 0 || duration == 0))
         throw DivisionByZeroError();
     CheckPulseDuration(duration);

@@ -5,7 +5,14 @@
 #include "core/protocol/text_tags.h"
 #include "core/sequence/event_date_format.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(EventText)
+};
 
 // "<start>" CR LF before the date; the date, "@" before the time.
 constexpr qsizetype kDateOffset = 9;
@@ -13,10 +20,10 @@ constexpr qsizetype kDateLength = 10;
 constexpr qsizetype kTimeOffset = 20;
 constexpr qsizetype kTimeLength = 8;
 
-[[noreturn]] void refuse(const QByteArray &text, const char *what)
+// Message is "\"%1\" is not a valid date" or "... time".
+[[noreturn]] void refuse(const QByteArray &text, const char *message)
 {
-    throw DateTimeConversionError(QStringLiteral("\"%1\" is not a valid %2")
-                                      .arg(QString::fromUtf8(text), QLatin1String(what)));
+    throw DateTimeConversionError(Texts::tr(message).arg(QString::fromUtf8(text)));
 }
 
 } // namespace
@@ -39,12 +46,12 @@ void ParseEventText(const QByteArray &text, EventReading &reading)
     const QByteArray dateText = Copy(text, start + kDateOffset, kDateLength);
     reading.date = ReadEventDate(dateText);
     if (!reading.date)
-        refuse(dateText, "date");
+        refuse(dateText, QT_TRANSLATE_NOOP("EventText", "\"%1\" is not a valid date"));
 
     const QByteArray timeText = Copy(text, start + kTimeOffset, kTimeLength);
     reading.time = ReadEventTime(timeText);
     if (!reading.time)
-        refuse(timeText, "time");
+        refuse(timeText, QT_TRANSLATE_NOOP("EventText", "\"%1\" is not a valid time"));
 
     reading.pulseName = EventPulseName(text);
     reading.period = TagValue(text, kPeriodTag);

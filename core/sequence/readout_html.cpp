@@ -6,6 +6,11 @@
 
 namespace {
 
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReadoutHtml)
+};
+
 const QString kTitleColor = QStringLiteral("#1f4e79");
 const QString kTextColor = QStringLiteral("#000000");
 const QString kWarningColor = QStringLiteral("#b34700");
@@ -41,17 +46,16 @@ QString section(const QString &title, const QStringList &lines, const QString &c
 
 QString ReadoutHtml(const SequenceReadout &readout)
 {
-    QString html = section(QStringLiteral("Clock"), readout.clock, kTextColor)
-        + section(QStringLiteral("Sequence as set"), readout.sequence, kTextColor)
-        + section(QStringLiteral("Firings"), readout.firings, kTextColor);
+    QString html = section(Texts::tr("Clock"), readout.clock, kTextColor)
+        + section(Texts::tr("Sequence as set"), readout.sequence, kTextColor)
+        + section(Texts::tr("Firings"), readout.firings, kTextColor);
     if (!readout.planning.isEmpty())
-        html += section(QCoreApplication::translate("ReadoutHtml", "Planning"), readout.planning,
-                        kTextColor);
+        html += section(Texts::tr("Planning"), readout.planning, kTextColor);
     if (readout.warnings.isEmpty())
-        html += section(QStringLiteral("Checks"), {}, kTextColor)
-            + paragraph(kFineColor, QStringLiteral("Nothing amiss."));
+        html += section(Texts::tr("Checks"), {}, kTextColor)
+            + paragraph(kFineColor, Texts::tr("Nothing amiss."));
     else
         // The checks are sentences, not labelled values.
-        html += section(QStringLiteral("Checks"), readout.warnings, kWarningColor, false);
+        html += section(Texts::tr("Checks"), readout.warnings, kWarningColor, false);
     return html;
 }

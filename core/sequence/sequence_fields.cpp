@@ -1,6 +1,14 @@
 #include "core/sequence/sequence_fields.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(SequenceFields)
+};
+} // namespace
 
 bool IsSequenceFieldCharacter(QChar c)
 {
@@ -18,8 +26,8 @@ QString MissingEventValues(const QString &pulseName, const QString &period)
 {
     QStringList missing;
     if (pulseName.isEmpty())
-        missing << QStringLiteral("No pulse is chosen: choose the pulse the sequence fires.");
+        missing << Texts::tr("No pulse is chosen: choose the pulse the sequence fires.");
     if (period.isEmpty())
-        missing << QStringLiteral("The period is empty: type the seconds between firings.");
+        missing << Texts::tr("The period is empty: type the seconds between firings.");
     return missing.join(u' ');
 }

@@ -5,10 +5,10 @@
 
 namespace {
 
-QString tr(const char *text)
+struct Texts
 {
-    return QCoreApplication::translate("SequencePlanning", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SequencePlanning)
+};
 
 // Floor division, for times before the start.
 qint64 floorDivide(qint64 value, qint64 divisor)
@@ -73,13 +73,14 @@ QString PulseAdvice(double exposureMs)
             < std::abs(std::log(nearest->exposureMs / exposureMs)))
             nearest = &advice;
     }
-    return tr("Pulse for a %1 ms exposure: %2 (about %3 ms on the first frame), or %4 (%5 ms); "
-              "%6. From the benchmark at %7 ms exposures.")
+    return Texts::tr(
+               "Pulse for a %1 ms exposure: %2 (about %3 ms on the first frame), or %4 (%5 ms); "
+               "%6. From the benchmark at %7 ms exposures.")
         .arg(exposureMs)
         .arg(QString::fromLatin1(nearest->best))
         .arg(nearest->bestErrorMs)
         .arg(QString::fromLatin1(nearest->second))
         .arg(nearest->secondErrorMs)
-        .arg(tr(nearest->square))
+        .arg(Texts::tr(nearest->square))
         .arg(nearest->exposureMs);
 }

@@ -30,56 +30,22 @@ QString offsetText(int seconds)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-// "9 s", "1 min 50 s", "1 d 09 h 00 min 00 s".
-QString durationText(qint64 seconds)
-{
-    const qint64 parts[] = {seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60};
-    const char *const units[] = {"d", "h", "min", "s"};
-    QStringList words;
-    for (int i = 0; i < 4; ++i) {
-        if (words.isEmpty() && parts[i] == 0 && i < 3)
-            continue;
-        const QString number = words.isEmpty()
-            ? QString::number(parts[i])
-            : QStringLiteral("%1").arg(parts[i], 2, 10, QLatin1Char('0'));
-        words << number + QLatin1Char(' ') + QLatin1String(units[i]);
-    }
-    return words.join(QLatin1Char(' '));
-}
-
-// "a", "a and b", "a, b and c".
+// How the read-out names a field of the sequence.
 QString fieldName(SequenceField field)
 {
     switch (field) {
     case SequenceField::StartDate:
-        return QStringLiteral("the start date");
+        return QCoreApplication::translate("SequenceReadout", "the start date");
     case SequenceField::StartTime:
-        return QStringLiteral("the start time");
+        return QCoreApplication::translate("SequenceReadout", "the start time");
     case SequenceField::Pulse:
-        return QStringLiteral("the pulse");
+        return QCoreApplication::translate("SequenceReadout", "the pulse");
     case SequenceField::Period:
-        return QStringLiteral("the period");
+        return QCoreApplication::translate("SequenceReadout", "the period");
     case SequenceField::Repeat:
-        return QStringLiteral("the repeat");
+        return QCoreApplication::translate("SequenceReadout", "the repeat");
     }
     return {};
-}
-
-QString enumeration(QStringList items)
-{
-    const QString last = items.takeLast();
-    return items.isEmpty() ? last
-                           : items.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
-QString firingsText(qint64 count)
-{
-    return count == 1 ? QStringLiteral("1 firing") : QStringLiteral("%1 firings").arg(count);
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SequenceReadout", text);
 }
 
 // ISO 8601, the same on every computer: 2027-06-05 16:38:42.
@@ -91,6 +57,8 @@ QString dateTimeText(const QDateTime &dateTime)
 
 class ReadoutBuilder
 {
+    Q_DECLARE_TR_FUNCTIONS(SequenceReadout)
+
 public:
     ReadoutBuilder(const SequenceSettings &settings, const DeviceHolding &device,
                    const QDateTime &nowUtc, const QTimeZone &localZone)
@@ -119,10 +87,41 @@ public:
     }
 
 private:
+    // "9 s", "1 min 50 s", "1 d 09 h 00 min 00 s".
+    static QString durationText(qint64 seconds)
+    {
+        const qint64 parts[] = {seconds / 86400, seconds / 3600 % 24, seconds / 60 % 60,
+                                seconds % 60};
+        const char *const units[] = {QT_TR_NOOP("d"), QT_TR_NOOP("h"), QT_TR_NOOP("min"),
+                                     QT_TR_NOOP("s")};
+        QStringList words;
+        for (int i = 0; i < 4; ++i) {
+            if (words.isEmpty() && parts[i] == 0 && i < 3)
+                continue;
+            const QString number = words.isEmpty()
+                ? QString::number(parts[i])
+                : QStringLiteral("%1").arg(parts[i], 2, 10, QLatin1Char('0'));
+            words << number + QLatin1Char(' ') + tr(units[i]);
+        }
+        return words.join(QLatin1Char(' '));
+    }
+
+    // "a", "a and b", "a, b and c".
+    static QString enumeration(QStringList items)
+    {
+        const QString last = items.takeLast();
+        return items.isEmpty() ? last : tr("%1 and %2").arg(items.join(QStringLiteral(", ")), last);
+    }
+
+    static QString firingsText(qint64 count)
+    {
+        return count == 1 ? tr("1 firing") : tr("%1 firings").arg(count);
+    }
+
     QString utcText(qint64 seconds) const
     {
         if (seconds > lastSecond())
-            return QStringLiteral("after the year 9999");
+            return tr("after the year 9999");
         return dateTimeText(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC))
             + QStringLiteral(" UTC");
     }
@@ -151,29 +150,28 @@ private:
 
     void addClock()
     {
-        m_readout.clock << QStringLiteral("Computer clock: ") + utcText(m_nowSeconds)
-                        << QStringLiteral("Local time: ") + localText(m_nowSeconds)
-                        << QStringLiteral("The device fires by its own GPS time, not by this "
-                                          "clock.");
+        m_readout.clock << tr("Computer clock: ") + utcText(m_nowSeconds)
+                        << tr("Local time: ") + localText(m_nowSeconds)
+                        << tr("The device fires by its own GPS time, not by this "
+                              "clock.");
     }
 
     void addSettings()
     {
         QStringList &lines = m_readout.sequence;
-        lines << QStringLiteral("Start: ") + utcText(m_startSeconds)
-              << QStringLiteral("Start, local time: ") + localText(m_startSeconds);
+        lines << tr("Start: ") + utcText(m_startSeconds)
+              << tr("Start, local time: ") + localText(m_startSeconds);
         if (m_settings.pulseName.isEmpty())
-            lines << QStringLiteral("Pulse: none chosen");
+            lines << tr("Pulse: none chosen");
         else if (m_settings.pulseLengthMs)
-            lines << QStringLiteral("Pulse: %1, %2 ms")
+            lines << tr("Pulse: %1, %2 ms")
                          .arg(m_settings.pulseName, QString::number(*m_settings.pulseLengthMs));
         else
-            lines << QStringLiteral("Pulse: ") + m_settings.pulseName;
-        lines << QStringLiteral("Period: ")
-                + fieldText(m_period, m_settings.period,
-                            QString::number(m_period.value) + QStringLiteral(" s"));
-        lines << QStringLiteral("Repeat: ")
-                + (m_endless ? QStringLiteral("endless cycle")
+            lines << tr("Pulse: ") + m_settings.pulseName;
+        lines << tr("Period: ")
+                + fieldText(m_period, m_settings.period, tr("%1 s").arg(m_period.value));
+        lines << tr("Repeat: ")
+                + (m_endless ? tr("endless cycle")
                              : fieldText(m_repeat, m_settings.repeat, firingsText(m_repeat.value)));
     }
 
@@ -182,7 +180,7 @@ private:
     {
         switch (reading.kind) {
         case WholeNumberReading::Empty:
-            return QStringLiteral("empty");
+            return tr("empty");
         case WholeNumberReading::Number:
             return number;
         case WholeNumberReading::Unreadable:
@@ -194,20 +192,19 @@ private:
     void addFieldWarnings()
     {
         if (!m_device.listed)
-            warn(QStringLiteral("The device is not connected: its pulses and its sequence are "
-                                "not checked."));
+            warn(tr("The device is not connected: its pulses and its sequence are "
+                    "not checked."));
         if (m_settings.pulseName.isEmpty())
-            warn(QStringLiteral("No pulse chosen."));
+            warn(tr("No pulse chosen."));
         else if (m_device.listed && !m_device.pulseNames.contains(m_settings.pulseName))
-            warn(QStringLiteral("The pulse %1 is not on the device.").arg(m_settings.pulseName));
+            warn(tr("The pulse %1 is not on the device.").arg(m_settings.pulseName));
 
         if (m_period.kind == WholeNumberReading::Empty)
-            warn(QStringLiteral("The period is empty: nothing fires."));
+            warn(tr("The period is empty: nothing fires."));
         else if (m_period.kind == WholeNumberReading::Unreadable)
-            warn(QStringLiteral("The period \"%1\" cannot be read as whole seconds.")
-                     .arg(m_settings.period));
+            warn(tr("The period \"%1\" cannot be read as whole seconds.").arg(m_settings.period));
         else if (m_period.value == 0)
-            warn(QStringLiteral("The period is 0 s: nothing fires."));
+            warn(tr("The period is 0 s: nothing fires."));
 
         if (!m_endless)
             addRepeatWarning();
@@ -216,12 +213,11 @@ private:
     void addRepeatWarning()
     {
         if (m_repeat.kind == WholeNumberReading::Empty)
-            warn(QStringLiteral("The repeat count is empty: nothing fires."));
+            warn(tr("The repeat count is empty: nothing fires."));
         else if (m_repeat.kind == WholeNumberReading::Unreadable)
-            warn(QStringLiteral("The repeat count \"%1\" cannot be read.").arg(m_settings.repeat));
+            warn(tr("The repeat count \"%1\" cannot be read.").arg(m_settings.repeat));
         else if (m_repeat.value == 0)
-            warn(QStringLiteral("The repeat count %1 is zero: nothing fires.")
-                     .arg(m_settings.repeat));
+            warn(tr("The repeat count %1 is zero: nothing fires.").arg(m_settings.repeat));
     }
 
     std::optional<FiringSchedule> schedule() const
@@ -246,10 +242,9 @@ private:
         const std::optional<qint64> next = schedule->nextFiring(m_nowSeconds);
         if (next) {
             const qint64 wait = schedule->firingTime(*next) - m_nowSeconds;
-            lines << QStringLiteral("Next firing: #%1 %2")
+            lines << tr("Next firing: #%1 %2")
                          .arg(*next + 1)
-                         .arg(wait == 0 ? QStringLiteral("now")
-                                        : QStringLiteral("in ") + durationText(wait));
+                         .arg(wait == 0 ? tr("now") : tr("in ") + durationText(wait));
             const qint64 end =
                 count ? std::min(*next + kFiringsShown, *count) : *next + kFiringsShown;
             for (qint64 firing = *next; firing < end; ++firing)
@@ -257,13 +252,13 @@ private:
                              .arg(firing + 1)
                              .arg(firingTimeText(schedule->firingTime(firing)));
         } else {
-            lines << QStringLiteral("No firing to come.");
+            lines << tr("No firing to come.");
         }
         if (count) {
-            lines << QStringLiteral("Last firing: #%1 %2")
+            lines << tr("Last firing: #%1 %2")
                          .arg(*count)
                          .arg(firingTimeText(schedule->firingTime(*count - 1)))
-                  << QStringLiteral("Span: %1 from the first firing to the last")
+                  << tr("Span: %1 from the first firing to the last")
                          .arg(durationText(schedule->span()));
         }
         m_readout.allFiringsOver = count && !next;
@@ -274,36 +269,34 @@ private:
         if (m_startSeconds >= m_nowSeconds)
             return;
         if (!schedule) {
-            warn(QStringLiteral("The start is in the past."));
+            warn(tr("The start is in the past."));
             return;
         }
         if (!schedule->count()) {
             // Endless: the firings over are counted from the start, the list goes on from now.
             const qint64 over = schedule->nextFiring(m_nowSeconds).value_or(0);
-            warn(tr("The start is in the past: %1 %2 over; the list starts at the next one, #%3.")
-                     .arg(firingsText(over),
-                          over == 1 ? QStringLiteral("is") : QStringLiteral("are"))
-                     .arg(over + 1));
+            warn(over == 1 ? tr("The start is in the past: 1 firing is over; the list starts at "
+                                "the next one, #2.")
+                           : tr("The start is in the past: %1 firings are over; the list starts "
+                                "at the next one, #%2.")
+                                 .arg(over)
+                                 .arg(over + 1));
             return;
         }
         const qint64 count = *schedule->count();
         if (const std::optional<qint64> next = schedule->nextFiring(m_nowSeconds))
-            warn(QStringLiteral("The start is in the past: %1 of %2 firings %3 over.")
+            warn((*next == 1 ? tr("The start is in the past: %1 of %2 firings is over.")
+                             : tr("The start is in the past: %1 of %2 firings are over."))
                      .arg(*next)
-                     .arg(count)
-                     .arg(*next == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+                     .arg(count));
         else if (count == 1)
-            warn(QStringLiteral("The start is in the past and its one firing is over."));
+            warn(tr("The start is in the past and its one firing is over."));
         else
-            warn(
-                QStringLiteral("The start is in the past and all %1 firings are over.").arg(count));
+            warn(tr("The start is in the past and all %1 firings are over.").arg(count));
     }
 
     void addPlanning(const std::optional<FiringSchedule> &schedule)
     {
-        const auto tr = [](const char *text) {
-            return QCoreApplication::translate("SequenceReadout", text);
-        };
         if (const std::optional<DarkMoment> &dark = m_settings.keepDark) {
             const QString moment = tr("%1 \u00b1 %2 s")
                                        .arg(utcText(dark->utc.toSecsSinceEpoch()))
@@ -329,7 +322,7 @@ private:
         if (!m_device.listed)
             return;
         if (m_device.eventText.isEmpty()) {
-            warn(QStringLiteral("Not sent yet: the device holds no sequence."));
+            warn(tr("Not sent yet: the device holds no sequence."));
             return;
         }
         EventReading held;
@@ -345,9 +338,9 @@ private:
         for (const SequenceField field : UnsentSequenceFields(m_settings, m_device.eventText))
             differences << fieldName(field);
         if (differences.isEmpty())
-            m_readout.sequence << QStringLiteral("Device: holds this sequence");
+            m_readout.sequence << tr("Device: holds this sequence");
         else
-            warn(QStringLiteral("Not sent yet: the device's sequence differs in %1.")
+            warn(tr("Not sent yet: the device's sequence differs in %1.")
                      .arg(enumeration(differences)));
     }
 

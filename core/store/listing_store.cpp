@@ -5,7 +5,15 @@
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 
+#include <QCoreApplication>
 #include <QList>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ListingStore)
+};
+} // namespace
 
 void ListingStore::clear()
 {
@@ -74,7 +82,7 @@ QByteArray ListingStore::eventText() const
 int ListingStore::reserveLine()
 {
     if (isFull())
-        throw LuxoraError(QStringLiteral("The store holds %1 texts already").arg(kCount));
+        throw LuxoraError(Texts::tr("The store holds %1 texts already").arg(kCount));
     m_firstPulseLineBeforeReserve = m_firstPulseLine;
     ++m_lineCount;
     // With no pulse listed, the new line becomes the first pulse line, so entry k stays line
@@ -97,7 +105,7 @@ void ListingStore::takeBackLine()
 void ListingStore::replace(int line, const QByteArray &text)
 {
     if (!inUse(line))
-        throw LuxoraError(QStringLiteral("Store line %1 is not in use").arg(line));
+        throw LuxoraError(Texts::tr("Store line %1 is not in use").arg(line));
     m_lines[line] = text;
 }
 
@@ -120,7 +128,7 @@ void ListingStore::setEventText(const QByteArray &text)
 void ListingStore::remove(int line)
 {
     if (!inUse(line))
-        throw LuxoraError(QStringLiteral("Store line %1 is not in use").arg(line));
+        throw LuxoraError(Texts::tr("Store line %1 is not in use").arg(line));
     for (int later = line; later < m_lineCount; ++later)
         m_lines[later] = m_lines[later + 1];
     m_lines[m_lineCount] = QByteArray();

@@ -8,10 +8,10 @@
 
 namespace {
 
-QString tr(const char *text)
+struct Texts
 {
-    return QCoreApplication::translate("LightCurve", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(LightCurve)
+};
 
 char delimiterOf(const QByteArray &header)
 {
@@ -89,9 +89,9 @@ public:
                 readRow(splitFields(line, m_delimiter));
         }
         if (m_curve.header.isEmpty())
-            fail(tr("holds no header row"));
+            fail(Texts::tr("holds no header row"));
         if (m_curve.rows() == 0)
-            fail(tr("holds no frame after its header row"));
+            fail(Texts::tr("holds no frame after its header row"));
         return std::move(m_curve);
     }
 
@@ -102,7 +102,7 @@ private:
     }
     [[noreturn]] void failAtLine(const QString &problem) const
     {
-        fail(tr("line %1: %2").arg(m_lineNumber).arg(problem));
+        fail(Texts::tr("line %1: %2").arg(m_lineNumber).arg(problem));
     }
 
     void readHeader(const QByteArray &line)
@@ -128,7 +128,7 @@ private:
             }
         }
         if (index < 0)
-            fail(tr("has no column \"%1\"; its columns are %2")
+            fail(Texts::tr("has no column \"%1\"; its columns are %2")
                      .arg(name, m_curve.header.join(QStringLiteral(", "))));
         return index;
     }
@@ -143,13 +143,13 @@ private:
                 m_signalIndex = i;
         }
         if (m_signalIndex < 0)
-            failAtLine(tr("no column holds a number to take as the signal"));
+            failAtLine(Texts::tr("no column holds a number to take as the signal"));
     }
 
     const QByteArray &field(const std::vector<QByteArray> &fields, int index) const
     {
         if (index >= int(fields.size()))
-            failAtLine(tr("has %1 fields, the column \"%2\" is field %3")
+            failAtLine(Texts::tr("has %1 fields, the column \"%2\" is field %3")
                            .arg(fields.size())
                            .arg(m_curve.header[index])
                            .arg(index + 1));
@@ -170,14 +170,15 @@ private:
         const QByteArray &signalText = field(fields, m_signalIndex);
         const std::optional<double> signal = number(signalText);
         if (!signal)
-            failAtLine(tr("the signal \"%1\" is not a number").arg(QString::fromUtf8(signalText)));
+            failAtLine(
+                Texts::tr("the signal \"%1\" is not a number").arg(QString::fromUtf8(signalText)));
         m_curve.signal.push_back(*signal);
         m_curve.frame.push_back(frameNumber(fields));
         if (m_timeIndex >= 0) {
             const QByteArray &timeText = field(fields, m_timeIndex);
             const std::optional<UtcTime> time = ParseUtcTime(QString::fromUtf8(timeText));
             if (!time)
-                failAtLine(tr("the time \"%1\" is neither ISO 8601 nor seconds")
+                failAtLine(Texts::tr("the time \"%1\" is neither ISO 8601 nor seconds")
                                .arg(QString::fromUtf8(timeText)));
             m_curve.cameraTime.push_back(*time);
         }
@@ -190,12 +191,13 @@ private:
         const QByteArray &text = field(fields, m_frameIndex);
         const std::optional<double> value = number(text);
         if (!value || std::abs(*value - std::round(*value)) > 1e-6 || std::abs(*value) > 1e15)
-            failAtLine(
-                tr("the frame number \"%1\" is not a whole number").arg(QString::fromUtf8(text)));
+            failAtLine(Texts::tr("the frame number \"%1\" is not a whole number")
+                           .arg(QString::fromUtf8(text)));
         const auto frame = qint64(std::llround(*value));
         if (!m_curve.frame.empty() && frame <= m_curve.frame.back())
-            failAtLine(
-                tr("the frame number %1 does not follow %2").arg(frame).arg(m_curve.frame.back()));
+            failAtLine(Texts::tr("the frame number %1 does not follow %2")
+                           .arg(frame)
+                           .arg(m_curve.frame.back()));
         return frame;
     }
 
@@ -221,11 +223,12 @@ LightCurve ReadLightCurve(const QString &path, const LightCurveColumns &columns)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile())
-        throw LightCurveError(path + tr(": is not a file"));
+        throw LightCurveError(path + Texts::tr(": is not a file"));
     if (!file.open(QIODevice::ReadOnly))
-        throw LightCurveError(path + tr(": cannot be read: ") + file.errorString());
+        throw LightCurveError(path + Texts::tr(": cannot be read: ") + file.errorString());
     const QByteArray text = file.read(kMaxLightCurveBytes + 1);
     if (text.size() > kMaxLightCurveBytes)
-        throw LightCurveError(path + tr(": is larger than %1 MB").arg(kMaxLightCurveBytes >> 20));
+        throw LightCurveError(path
+                              + Texts::tr(": is larger than %1 MB").arg(kMaxLightCurveBytes >> 20));
     return ParseLightCurve(text, columns, path);
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
+struct Texts
 {
-    return QCoreApplication::translate("TimingReport", text, disambiguation, n);
-}
+    Q_DECLARE_TR_FUNCTIONS(TimingReport)
+};
 
 QString fixed(double value, int decimals)
 {
@@ -27,12 +27,12 @@ QString signedFixed(double value, int decimals)
 
 QString slipText(const LightCurve &curve, const FrameSlip &slip)
 {
-    const QString what = slip.frames > 0 ? tr("%n frame(s) dropped", nullptr, slip.frames)
-                                         : tr("%n frame(s) doubled", nullptr, -slip.frames);
+    const QString what = slip.frames > 0 ? Texts::tr("%n frame(s) dropped", nullptr, slip.frames)
+                                         : Texts::tr("%n frame(s) doubled", nullptr, -slip.frames);
     const qint64 frame = curve.frame[std::size_t(slip.row)];
     if (slip.earliestRow == slip.row)
-        return tr("%1 before frame %2").arg(what).arg(frame);
-    return tr("%1 between frames %2 and %3 (taken before %3)")
+        return Texts::tr("%1 before frame %2").arg(what).arg(frame);
+    return Texts::tr("%1 between frames %2 and %3 (taken before %3)")
         .arg(what)
         .arg(curve.frame[std::size_t(slip.earliestRow)])
         .arg(frame);
@@ -82,34 +82,36 @@ QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result)
 QStringList TimingSummary(const LightCurve &curve, const TimingResult &result)
 {
     QStringList lines;
-    lines << tr("First frame UTC: %1 \u00b1 %2 ms")
+    lines << Texts::tr("First frame UTC: %1 \u00b1 %2 ms")
                  .arg(UtcText(result.firstFrameUtc), fixed(result.firstFrameSigma * 1e3, 3));
     const QString sigma = result.periodSigma
-        ? tr("\u00b1 %1 ppm").arg(fixed(*result.periodSigma / result.period * 1e6, 2))
-        : tr("held: one flash cannot tell it");
-    lines << tr("Frame period: %1 s %2 (%3 frames a second)")
+        ? Texts::tr("\u00b1 %1 ppm").arg(fixed(*result.periodSigma / result.period * 1e6, 2))
+        : Texts::tr("held: one flash cannot tell it");
+    lines << Texts::tr("Frame period: %1 s %2 (%3 frames a second)")
                  .arg(fixed(result.period, 9), sigma, fixed(1 / result.period, 6));
-    lines << tr("Flashes used: %1 of %2 found").arg(result.flashesUsed).arg(result.flashes.size());
-    lines << tr("Residual rms: %1 (gain %2, background %3)")
+    lines << Texts::tr("Flashes used: %1 of %2 found")
+                 .arg(result.flashesUsed)
+                 .arg(result.flashes.size());
+    lines << Texts::tr("Residual rms: %1 (gain %2, background %3)")
                  .arg(QString::number(result.residualRms, 'g', 4),
                       QString::number(result.gain, 'g', 4),
                       QString::number(result.background, 'g', 4));
     if (result.slips.empty()) {
-        lines << tr("Dropped or doubled frames: none seen");
+        lines << Texts::tr("Dropped or doubled frames: none seen");
     } else {
         for (const FrameSlip &slip : result.slips)
-            lines << tr("Dropped or doubled frames: %1").arg(slipText(curve, slip));
+            lines << Texts::tr("Dropped or doubled frames: %1").arg(slipText(curve, slip));
     }
     for (const FlashReport &flash : result.flashes) {
         if (!flash.firing)
-            lines << tr("Flash matching no firing: frames %1 to %2")
+            lines << Texts::tr("Flash matching no firing: frames %1 to %2")
                          .arg(curve.frame[std::size_t(flash.found.firstRow)])
                          .arg(curve.frame[std::size_t(flash.found.lastRow)]);
     }
     if (result.saturatedFrames > 0)
-        lines << tr("Saturated frames left out: %1").arg(result.saturatedFrames);
+        lines << Texts::tr("Saturated frames left out: %1").arg(result.saturatedFrames);
     if (result.cameraOffset) {
-        lines << tr("Camera clock: %1 ms from UTC, drift %2 ppm")
+        lines << Texts::tr("Camera clock: %1 ms from UTC, drift %2 ppm")
                      .arg(signedFixed(*result.cameraOffset * 1e3, 3),
                           result.cameraDrift ? signedFixed(*result.cameraDrift * 1e6, 2)
                                              : QStringLiteral("?"));

@@ -22,17 +22,18 @@ constexpr int kSlipSteps = 40;
 // the fit can reach.
 constexpr double kProbeSeconds = 1e-6;
 
-QString tr(const char *text)
+struct Texts
 {
-    return QCoreApplication::translate("FitTiming", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(FitTiming)
+};
 
 TimingError notFixed()
 {
-    return TimingError(TimingError::Reason::NotFixed,
-                       tr("the flashes do not fix the frames' times: each lies within one "
-                          "exposure, whose light does not change as the frames move; a longer "
-                          "pulse (a ramp) or a shorter exposure fixes them"));
+    return TimingError(
+        TimingError::Reason::NotFixed,
+        Texts::tr("the flashes do not fix the frames' times: each lies within one "
+                  "exposure, whose light does not change as the frames move; a longer "
+                  "pulse (a ramp) or a shorter exposure fixes them"));
 }
 
 struct Match
@@ -69,10 +70,11 @@ public:
         m_search = FindFlashes(m_curve.signal, m_frame);
         findSaturation();
         if (m_search.flashes.empty())
-            throw TimingError(TimingError::Reason::NoFlash,
-                              tr("no flash found: no frame stands %1 times the noise above the "
-                                 "background")
-                                  .arg(kFlashThreshold));
+            throw TimingError(
+                TimingError::Reason::NoFlash,
+                Texts::tr("no flash found: no frame stands %1 times the noise above the "
+                          "background")
+                    .arg(kFlashThreshold));
         m_control.report(5);
         m_approxPeriod = approximatePeriod();
         matchFlashes();
@@ -84,18 +86,19 @@ private:
     void checkInput() const
     {
         if (!(m_options.exposureSeconds > 0))
-            throw LuxoraError(tr("the exposure must be longer than 0 ms"));
+            throw LuxoraError(Texts::tr("the exposure must be longer than 0 ms"));
         if (m_options.frameRate && !(*m_options.frameRate > 0))
-            throw LuxoraError(tr("the frame rate must be above 0"));
+            throw LuxoraError(Texts::tr("the frame rate must be above 0"));
         if (m_rows < kMinimumFrames)
             throw TimingError(TimingError::Reason::TooFewFrames,
-                              tr("too few frames: the curve has %1, a fit needs %2 or more")
+                              Texts::tr("too few frames: the curve has %1, a fit needs %2 or more")
                                   .arg(m_rows)
                                   .arg(kMinimumFrames));
         if (!m_options.near && m_curve.cameraTime.empty())
-            throw TimingError(TimingError::Reason::NoTimeReference,
-                              tr("nothing tells when the recording was made: give the "
-                                 "approximate UTC of its first frame, or the camera's times"));
+            throw TimingError(
+                TimingError::Reason::NoTimeReference,
+                Texts::tr("nothing tells when the recording was made: give the "
+                          "approximate UTC of its first frame, or the camera's times"));
     }
 
     void findSaturation()
@@ -137,9 +140,10 @@ private:
         }
         const std::vector<FoundFlash> &flashes = m_search.flashes;
         if (flashes.size() < 2)
-            throw TimingError(TimingError::Reason::NoTimeReference,
-                              tr("the frame rate is unknown: give it, or the camera's times, or "
-                                 "record two flashes or more"));
+            throw TimingError(
+                TimingError::Reason::NoTimeReference,
+                Texts::tr("the frame rate is unknown: give it, or the camera's times, or "
+                          "record two flashes or more"));
         std::vector<double> spacings;
         for (std::size_t i = 1; i < flashes.size(); ++i)
             spacings.push_back(flashes[i].centroid - flashes[i - 1].centroid);
@@ -193,11 +197,12 @@ private:
                                              - m_sequence.pulse.centroidMs() / 1000);
         const QString first = UtcText(UtcTime {schedule.start(), 0});
         const QString fires = schedule.count()
-            ? tr("fires %1 times from %2 to %3")
+            ? Texts::tr("fires %1 times from %2 to %3")
                   .arg(*schedule.count())
                   .arg(first, UtcText(UtcTime {schedule.firingTime(*schedule.count() - 1), 0}))
-            : tr("fires every %1 s from %2").arg(schedule.period()).arg(first);
-        return tr("no firing near the flashes: the first flash is at about %1, the sequence %2")
+            : Texts::tr("fires every %1 s from %2").arg(schedule.period()).arg(first);
+        return Texts::tr(
+                   "no firing near the flashes: the first flash is at about %1, the sequence %2")
             .arg(UtcText(seen), fires);
     }
 
@@ -274,9 +279,10 @@ private:
                 used[std::size_t(r)] = 0;
         }
         if (std::count(used.begin(), used.end(), char(1)) < kMinimumFrames)
-            throw TimingError(TimingError::Reason::TooFewFrames,
-                              tr("too few frames to fit: most are saturated or belong to flashes "
-                                 "that match no firing"));
+            throw TimingError(
+                TimingError::Reason::TooFewFrames,
+                Texts::tr("too few frames to fit: most are saturated or belong to flashes "
+                          "that match no firing"));
 
         double centre = 0;
         for (const Match &match : m_matches)

@@ -15,7 +15,7 @@ TForm_About::TForm_About(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form_About"));
-    setWindowTitle(QStringLiteral("LUXORA v1.1 - About..."));
+    setWindowTitle(tr("LUXORA v1.1 - About..."));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
     SetBackground(this, Qt::white);
     resize(762, 445);
@@ -26,6 +26,7 @@ TForm_About::TForm_About(QWidget *parent)
     Image_Logo->setAlignment(Qt::AlignCenter);
     Image_Logo->setPixmap(QIcon(QStringLiteral(":/pictures/about_logo.svg")).pixmap(460, 380));
 
+    // The maker's signature, as it stands in every language.
     Label_Vantel = new QLabel(QStringLiteral("v1.1 - VANTEL - Mars 2013"), this);
     Label_Vantel->setObjectName(QStringLiteral("Label_Vantel"));
     Label_Vantel->setFont(Arial(16, true));

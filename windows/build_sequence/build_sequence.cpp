@@ -89,7 +89,7 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     , m_link(link)
 {
     setObjectName(QStringLiteral("Form_BuildSequence"));
-    setWindowTitle(QStringLiteral("LUXORA v1.1 - Build Sequence"));
+    setWindowTitle(tr("LUXORA v1.1 - Build Sequence"));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
     resize(846, 409);
     setMinimumWidth(500);
@@ -123,9 +123,9 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
 
 void TForm_BuildSequence::createControls()
 {
-    QWidget *start = groupBox(this, GroupBox_Start, "GroupBox_Start", QStringLiteral("Start"),
-                              QRect(0, 36, 450, 60));
-    Label_TitreDate = label(start, "Label_TitreDate", QStringLiteral("Date :"), QPoint(78, 12));
+    QWidget *start =
+        groupBox(this, GroupBox_Start, "GroupBox_Start", tr("Start"), QRect(0, 36, 450, 60));
+    Label_TitreDate = label(start, "Label_TitreDate", tr("Date :"), QPoint(78, 12));
     ZVDatePicker_Sequence =
         place(new QDateEdit(start), "ZVDatePicker_Sequence", QRect(118, 8, 81, 21));
     ZVDatePicker_Sequence->setCalendarPopup(true);
@@ -133,40 +133,35 @@ void TForm_BuildSequence::createControls()
     ZVDatePicker_Sequence->setDisplayFormat(kDateDisplay);
     ZVDatePicker_Sequence->setDate(kStartDate);
     Label_TitreHeure =
-        label(start, "Label_TitreHeure",
-              QStringLiteral("Hour :") + QString(30, QLatin1Char(' ')) + QStringLiteral("U.T."),
+        label(start, "Label_TitreHeure", tr("Hour :") + QString(30, QLatin1Char(' ')) + tr("U.T."),
               QPoint(250, 12));
     ZVTimePicker_Sequence =
         place(new QTimeEdit(start), "ZVTimePicker_Sequence", QRect(292, 8, 67, 21));
     ZVTimePicker_Sequence->setDisplayFormat(kTimeDisplay);
     ZVTimePicker_Sequence->setTime(kStartTime);
 
-    QWidget *event = groupBox(this, GroupBox_Event, "GroupBox_Event", QStringLiteral("Flash event"),
-                              QRect(0, 100, 450, 60));
-    Label_FlashName =
-        label(event, "Label_FlashName", QStringLiteral("Flash File :"), QPoint(26, 8));
+    QWidget *event =
+        groupBox(this, GroupBox_Event, "GroupBox_Event", tr("Flash event"), QRect(0, 100, 450, 60));
+    Label_FlashName = label(event, "Label_FlashName", tr("Flash File :"), QPoint(26, 8));
     ComboBox_ImpulseFiles =
         place(new QComboBox(event), "ComboBox_ImpulseFiles", QRect(122, 4, 100, 21));
     ComboBox_ImpulseFiles->addItems(
         {QStringLiteral("FLASH5.IMP"), QStringLiteral("FLASH.IMP"), QStringLiteral("TOP.IMP")});
     ComboBox_ImpulseFiles->setCurrentIndex(-1);
 
-    QWidget *repeat = groupBox(this, GroupBox_Repeat, "GroupBox_Repeat", QStringLiteral("Repeat"),
-                               QRect(0, 164, 450, 52));
-    Label_Period =
-        label(repeat, "Label_Period",
-              QStringLiteral(" Period :") + QString(22, QLatin1Char(' ')) + QStringLiteral("s"),
-              QPoint(60, 7));
+    QWidget *repeat =
+        groupBox(this, GroupBox_Repeat, "GroupBox_Repeat", tr("Repeat"), QRect(0, 164, 450, 52));
+    Label_Period = label(repeat, "Label_Period",
+                         tr(" Period :") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
     Edit_Period = place(new QLineEdit(repeat), "Edit_Period", QRect(108, 4, 45, 21));
     m_periodRule = new FieldRule(kPeriodLength, IsSequenceFieldCharacter, Edit_Period);
-    RadioButton_Endless = place(new QRadioButton(QStringLiteral("Endless cycle"), repeat),
+    RadioButton_Endless = place(new QRadioButton(tr("Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
-    RadioButton_Repeat =
-        place(new QRadioButton(QStringLiteral("Repeat") + QString(17, QLatin1Char(' '))
-                                   + QStringLiteral("time"),
-                               repeat),
-              "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    RadioButton_Repeat = place(new QRadioButton(tr("Repeat", "a count of firings, before its field")
+                                                    + QString(17, QLatin1Char(' ')) + tr("time"),
+                                                repeat),
+                               "RadioButton_Repeat", QRect(312, 8, 126, 17));
     // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
     // "time" whole.
     QFont radioFont = font();
@@ -186,9 +181,8 @@ void TForm_BuildSequence::createControls()
     SpeedButton_Send = place(new QToolButton(this), "SpeedButton_Send", QRect(196, 236, 34, 34));
     SpeedButton_Send->setIcon(QIcon(QStringLiteral(":/pictures/send_sequence.svg")));
     SpeedButton_Send->setIconSize(QSize(28, 28));
-    SpeedButton_Send->setToolTip(QStringLiteral("Sending data to device"));
-    Label_Valider =
-        label(this, "Label_Valider", QStringLiteral("Valider les paramètres :"), QPoint(69, 244));
+    SpeedButton_Send->setToolTip(tr("Sending data to device"));
+    Label_Valider = label(this, "Label_Valider", tr("Valider les paramètres :"), QPoint(69, 244));
 
     Label_Comment = new QLabel(QStringLiteral("     "), this);
     Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
@@ -198,7 +192,7 @@ void TForm_BuildSequence::createControls()
     // Wide enough for the longest notice, which then starts at the design's left edge.
     const QFontMetrics metrics(Label_Comment->font());
     Label_Comment->setGeometry(210, 296,
-                               metrics.horizontalAdvance(QStringLiteral("Upload completed")) + 2,
+                               metrics.horizontalAdvance(UploadNotice::tr("Upload completed")) + 2,
                                metrics.height());
 
     GroupBox_Planning = new PlanningBox(this);
@@ -375,7 +369,7 @@ void TForm_BuildSequence::showReading(const EventReading &reading)
     if (reading.date) {
         if (*reading.date < kFirstDate) {
             // The editor would silently move it to its first day, and Send upload that.
-            throw LuxoraError(QStringLiteral("The start date %1 is before the year 100")
+            throw LuxoraError(tr("The start date %1 is before the year 100")
                                   .arg(reading.date->toString(Qt::ISODate)));
         }
         ZVDatePicker_Sequence->setDate(*reading.date);
@@ -408,13 +402,13 @@ void TForm_BuildSequence::RadioButton_RepeatClick()
 
 void TForm_BuildSequence::SpeedButton_SendClick()
 {
-    const QString caption = QStringLiteral("Send");
+    const QString caption = tr("Send");
     if (!CheckIdle(this, *m_link, caption))
         return;
     const QString missing =
         MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
     if (!missing.isEmpty()) {
-        ShowWarning(this, caption, missing + QStringLiteral(" Nothing was sent."));
+        ShowWarning(this, caption, missing + QLatin1Char(' ') + tr("Nothing was sent."));
         return;
     }
     if (!m_readout->confirmSend())

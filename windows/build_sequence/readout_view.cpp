@@ -101,9 +101,9 @@ bool ReadoutView::confirmSend()
 {
     if (!readOut().allFiringsOver)
         return true;
-    return AskYesNo(m_window, QStringLiteral("Send"),
-                    QStringLiteral("Every firing of this sequence is already over. Send it "
-                                   "anyway ?"));
+    return AskYesNo(m_window, tr("Send"),
+                    tr("Every firing of this sequence is already over. Send it "
+                       "anyway ?"));
 }
 
 SequenceSettings ReadoutView::settings() const

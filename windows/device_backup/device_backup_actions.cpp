@@ -16,8 +16,15 @@
 
 namespace {
 
-const QString kBackupCaption = QStringLiteral("Back Up Device");
-const QString kRestoreCaption = QStringLiteral("Restore Device");
+QString backupCaption()
+{
+    return DeviceBackupActions::tr("Back Up Device");
+}
+
+QString restoreCaption()
+{
+    return DeviceBackupActions::tr("Restore Device");
+}
 
 QAction *makeAction(QObject *parent, const char *name, const QString &text)
 {
@@ -30,9 +37,8 @@ QAction *makeAction(QObject *parent, const char *name, const QString &text)
 
 DeviceBackupActions::DeviceBackupActions(DeviceLink *link, QWidget *window)
     : QObject(window)
-    , backupAction(makeAction(this, "Action_BackUpDevice", kBackupCaption + QStringLiteral("...")))
-    , restoreAction(
-          makeAction(this, "Action_RestoreDevice", kRestoreCaption + QStringLiteral("...")))
+    , backupAction(makeAction(this, "Action_BackUpDevice", tr("Back Up Device...")))
+    , restoreAction(makeAction(this, "Action_RestoreDevice", tr("Restore Device...")))
     , m_link(link)
     , m_window(window)
     , m_uploader(new TextUploader(link, this))
@@ -73,18 +79,19 @@ QString DeviceBackupActions::notReadyReason() const
     if (!m_link->isIdle())
         return m_link->notIdleReason();
     if (m_uploader->isRunning())
-        return QStringLiteral("The device has not answered the last upload yet.");
+        return tr("The device has not answered the last upload yet.");
     return {};
 }
 
 void DeviceBackupActions::backup()
 {
     if (const QString reason = notReadyReason(); !reason.isEmpty()) {
-        ShowWarning(m_window, kBackupCaption, reason + QStringLiteral(" Nothing was saved."));
+        ShowWarning(m_window, backupCaption(),
+                    reason + QLatin1Char(' ') + tr("Nothing was saved."));
         return;
     }
-    const QString folder = ChooseFolder(
-        m_window, kBackupCaption + QStringLiteral(": a new or empty folder"), m_folder);
+    const QString folder =
+        ChooseFolder(m_window, tr("Back Up Device: a new or empty folder"), m_folder);
     if (folder.isEmpty())
         return;
     m_folder = QFileInfo(folder).path();
@@ -101,27 +108,28 @@ void DeviceBackupActions::backup()
                       .arg(summary.numberedFiles.join(QStringLiteral(", ")));
         }
         if (summary.notSaved == 0) {
-            ShowInformation(m_window, kBackupCaption, saved);
+            ShowInformation(m_window, backupCaption(), saved);
         } else {
-            ShowWarning(m_window, kBackupCaption,
+            ShowWarning(m_window, backupCaption(),
                         saved
                             + tr("\n\nThe device listed %1 texts more, which LUXORA cannot hold "
                                  "(20 at most): they were not saved.")
                                   .arg(summary.notSaved));
         }
     } catch (const LuxoraError &error) {
-        ShowWarning(m_window, kBackupCaption,
-                    error.message() + QStringLiteral("\n\nNothing was saved."));
+        ShowWarning(m_window, backupCaption(),
+                    error.message() + QStringLiteral("\n\n") + tr("Nothing was saved."));
     }
 }
 
 void DeviceBackupActions::restore()
 {
     if (const QString reason = notReadyReason(); !reason.isEmpty()) {
-        ShowWarning(m_window, kRestoreCaption, reason + QStringLiteral(" Nothing was sent."));
+        ShowWarning(m_window, restoreCaption(),
+                    reason + QLatin1Char(' ') + tr("Nothing was sent."));
         return;
     }
-    const QString folder = ChooseFolder(m_window, kRestoreCaption, m_folder);
+    const QString folder = ChooseFolder(m_window, restoreCaption(), m_folder);
     if (folder.isEmpty())
         return;
     m_folder = QFileInfo(folder).path();
@@ -131,15 +139,14 @@ void DeviceBackupActions::restore()
         CheckDeviceRoom(m_link->store(), texts);
         m_plan = PlanRestore(m_link->store(), texts).description();
     } catch (const LuxoraError &error) {
-        ShowWarning(m_window, kRestoreCaption,
-                    error.message() + QStringLiteral("\n\nNothing was sent."));
+        ShowWarning(m_window, restoreCaption(),
+                    error.message() + QStringLiteral("\n\n") + tr("Nothing was sent."));
         return;
     }
 
-    m_progress =
-        new QProgressDialog(QString(), QStringLiteral("Cancel"), 0, int(texts.size()), m_window);
+    m_progress = new QProgressDialog(QString(), tr("Cancel"), 0, int(texts.size()), m_window);
     m_progress->setObjectName(QStringLiteral("RestoreProgress"));
-    m_progress->setWindowTitle(kRestoreCaption);
+    m_progress->setWindowTitle(restoreCaption());
     // The windows' own commands wait until the restore is over.
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setAutoClose(false);
@@ -149,8 +156,8 @@ void DeviceBackupActions::restore()
         m_uploader->cancel();
         // Shown until the upload under way is answered.
         m_progress->show();
-        m_progress->setLabelText(QStringLiteral("Stopping once the device has answered the "
-                                                "upload under way..."));
+        m_progress->setLabelText(tr("Stopping once the device has answered the "
+                                    "upload under way..."));
     });
     m_progress->show();
     m_uploader->start(texts);
@@ -164,20 +171,19 @@ void DeviceBackupActions::restoreFinished(const UploadResult &result)
     switch (result.outcome) {
     case UploadResult::Outcome::Done:
         if (result.succeeded()) {
-            ShowInformation(m_window, kRestoreCaption,
+            ShowInformation(m_window, restoreCaption(),
                             tr("All %1 texts were uploaded, and the device holds each as sent.")
                                 .arg(result.total));
         } else {
-            ShowWarning(m_window, kRestoreCaption, result.summary());
+            ShowWarning(m_window, restoreCaption(), result.summary());
         }
         break;
     case UploadResult::Outcome::Cancelled:
-        ShowInformation(m_window, kRestoreCaption, result.summary());
+        ShowInformation(m_window, restoreCaption(), result.summary());
         break;
     case UploadResult::Outcome::Failed:
-        ShowWarning(m_window, kRestoreCaption,
-                    QStringLiteral("The restore stopped at %1\n\n%2")
-                        .arg(result.failedPath, result.summary()));
+        ShowWarning(m_window, restoreCaption(),
+                    tr("The restore stopped at %1\n\n%2").arg(result.failedPath, result.summary()));
         break;
     }
 }

@@ -14,11 +14,11 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     : QDialog(parent, Qt::Dialog | kCloseBoxOnly)
 {
     setObjectName(QStringLiteral("Form_NewPulse"));
-    setWindowTitle(QStringLiteral("New Pulse"));
+    setWindowTitle(tr("New Pulse"));
     setFixedSize(204, 46);
     move(763, 679);
 
-    Label_PulseName = new QLabel(QStringLiteral("Name :"), this);
+    Label_PulseName = new QLabel(tr("Name :"), this);
     Label_PulseName->setObjectName(QStringLiteral("Label_PulseName"));
     Label_PulseName->move(16, 12);
 

@@ -73,9 +73,9 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &pictur
     return button;
 }
 
-QString levelCaption(const char *prefix, int component)
+QString levelCaption(const QString &prefix, int component)
 {
-    return QString::fromLatin1(prefix) + ThreeDigits(component);
+    return prefix + ThreeDigits(component);
 }
 
 // The preview's slowings, as the speed list offers them.
@@ -103,7 +103,7 @@ TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
     , m_link(link)
 {
     setObjectName(QStringLiteral("Form_PulseDesign"));
-    setWindowTitle(QStringLiteral("LUXORA v1.1 - Pulse Design"));
+    setWindowTitle(tr("LUXORA v1.1 - Pulse Design"));
     resize(kDesignSize);
     setMinimumWidth(500);
     // The design's fixed places are laid out for this face and size.
@@ -127,31 +127,29 @@ void TForm_PulseDesign::createControls()
     GroupBox_PulseDefinition->setObjectName(QStringLiteral("GroupBox_PulseDefinition"));
     QWidget *const box = GroupBox_PulseDefinition;
 
-    Label_PulseName = makeLabel(box, "Label_PulseName", QStringLiteral("Name :"), 26, 12);
+    Label_PulseName = makeLabel(box, "Label_PulseName", tr("Name :"), 26, 12);
     ComboBox_FichiersImp = new QComboBox(box);
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
     ComboBox_FichiersImp->setModel(m_link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
     ShowPulseThumbnails(ComboBox_FichiersImp, m_link);
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
-                                  inClient(194, 8, 22, 22), QStringLiteral("Test Flash"));
+                                  inClient(194, 8, 22, 22), tr("Test Flash"));
 
-    Label_Color = makeLabel(box, "Label_Color", QStringLiteral("Color :"), 346, 8);
+    Label_Color = makeLabel(box, "Label_Color", tr("Color :"), 346, 8);
     uELED_FlashColor = new FlashLamp(box);
     uELED_FlashColor->setObjectName(QStringLiteral("uELED_FlashColor"));
     uELED_FlashColor->setGeometry(inClient(387, -4, 36, 36));
     uELED_FlashColor->setColorValue(0xA00000);
-    const QString widestLevel = QStringLiteral("G: 000");
+    const QString widestLevel = levelCaption(tr("G: "), 0);
     Label_RedLevel =
-        makeLabel(box, "Label_RedLevel", QStringLiteral("R: 000"), 387, 36, widestLevel);
+        makeLabel(box, "Label_RedLevel", levelCaption(tr("R: "), 0), 387, 36, widestLevel);
     Label_GreenLevel =
-        makeLabel(box, "Label_GreenLevel", QStringLiteral("G: 255"), 387, 52, widestLevel);
+        makeLabel(box, "Label_GreenLevel", levelCaption(tr("G: "), 255), 387, 52, widestLevel);
     Label_BlueLevel =
-        makeLabel(box, "Label_BlueLevel", QStringLiteral("B: 255"), 387, 68, widestLevel);
+        makeLabel(box, "Label_BlueLevel", levelCaption(tr("B: "), 255), 387, 68, widestLevel);
 
-    Label2 = makeLabel(box, "Label2",
-                       QStringLiteral("Duration :") + QString(19, QLatin1Char(' '))
-                           + QStringLiteral("ms"),
+    Label2 = makeLabel(box, "Label2", tr("Duration :") + QString(19, QLatin1Char(' ')) + tr("ms"),
                        458, 8);
     Edit_ImpulseDuration = new QLineEdit(QStringLiteral("10"), box);
     Edit_ImpulseDuration->setObjectName(QStringLiteral("Edit_ImpulseDuration"));
@@ -162,7 +160,7 @@ void TForm_PulseDesign::createControls()
         Edit_ImpulseDuration);
     Edit_ImpulseDuration->installEventFilter(this);
 
-    Label4 = makeLabel(box, "Label4", QStringLiteral("Max Level :"), 446, 36);
+    Label4 = makeLabel(box, "Label4", tr("Max Level :"), 446, 36);
     Label_ImpulseMaxLevel = new QLabel(QStringLiteral("178"), box);
     Label_ImpulseMaxLevel->setObjectName(QStringLiteral("Label_ImpulseMaxLevel"));
     Label_ImpulseMaxLevel->setFont(Arial(12, true));
@@ -172,7 +170,7 @@ void TForm_PulseDesign::createControls()
         Label_ImpulseMaxLevel->fontMetrics().horizontalAdvance(QStringLiteral("0000")),
         Label_ImpulseMaxLevel->sizeHint().height());
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Waveforms"), box);
+    GroupBox2 = new QGroupBox(tr("Waveforms"), box);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(inClient(608, 6, 216, 68));
     struct Wave
@@ -194,11 +192,11 @@ void TForm_PulseDesign::createControls()
                                  inClient(wave.x, 8, 32, 32));
 
     SpeedButton_New = makeButton(box, "SpeedButton_New", QStringLiteral("new.svg"),
-                                 inClient(54, 44, 34, 34), QStringLiteral("New Pulse"));
+                                 inClient(54, 44, 34, 34), tr("New Pulse"));
     SpeedButton_Send = makeButton(box, "SpeedButton_Send", QStringLiteral("update.svg"),
-                                  inClient(94, 44, 34, 34), QStringLiteral("Update Pulse"));
+                                  inClient(94, 44, 34, 34), tr("Update Pulse"));
     SpeedButton_Rename = makeButton(box, "SpeedButton_Rename", QStringLiteral("rename.svg"),
-                                    inClient(134, 44, 34, 34), QStringLiteral("Rename Pulse"));
+                                    inClient(134, 44, 34, 34), tr("Rename Pulse"));
     SpeedButton_Delete = makeButton(box, "SpeedButton_Delete", QStringLiteral("delete.svg"),
                                     inClient(194, 44, 34, 34));
 
@@ -208,7 +206,7 @@ void TForm_PulseDesign::createControls()
     SetTextColor(Label_Comment, kNoticeGreen);
     Label_Comment->move(kClientOrigin + QPoint(254, 56));
     Label_Comment->resize(
-        Label_Comment->fontMetrics().horizontalAdvance(QStringLiteral("Upload completed")) + 8,
+        Label_Comment->fontMetrics().horizontalAdvance(UploadNotice::tr("Upload completed")) + 8,
         Label_Comment->sizeHint().height());
 
     Chart_Impulse = new PulseChart(box);
@@ -426,9 +424,9 @@ void TForm_PulseDesign::showDraft()
     Label_ImpulseMaxLevel->setText(QString::fromUtf8(m_draft.maxLevelText()));
     const ColorValue colour = m_draft.colour();
     uELED_FlashColor->setColorValue(colour);
-    Label_RedLevel->setText(levelCaption("R: ", Red(colour)));
-    Label_GreenLevel->setText(levelCaption("G: ", Green(colour)));
-    Label_BlueLevel->setText(levelCaption("B: ", Blue(colour)));
+    Label_RedLevel->setText(levelCaption(tr("R: "), Red(colour)));
+    Label_GreenLevel->setText(levelCaption(tr("G: "), Green(colour)));
+    Label_BlueLevel->setText(levelCaption(tr("B: "), Blue(colour)));
 
     Chart_Impulse->clearSeries();
     PulseSeries = new BarSeries(Chart_Impulse);
@@ -563,8 +561,8 @@ void TForm_PulseDesign::SpeedButton_SendClick()
         return;
     if (!NewPulsePending && !CurrentPulseLineValid()) {
         ShowWarning(this, caption,
-                    QStringLiteral("No pulse is selected: choose the pulse to update, or make "
-                                   "a new one with New Pulse."));
+                    tr("No pulse is selected: choose the pulse to update, or make "
+                       "a new one with New Pulse."));
         return;
     }
     if (const std::optional<QByteArray> text =
@@ -604,12 +602,11 @@ void TForm_PulseDesign::sendUpload(const QByteArray &text)
 
 void TForm_PulseDesign::SpeedButton_TestClick()
 {
-    const QString caption = QStringLiteral("Test Flash");
+    const QString caption = tr("Test Flash");
     if (!CheckIdle(this, *m_link, caption))
         return;
     if (ComboBox_FichiersImp->currentIndex() < 0) {
-        ShowWarning(this, caption,
-                    QStringLiteral("No pulse is selected: choose the pulse to test first."));
+        ShowWarning(this, caption, tr("No pulse is selected: choose the pulse to test first."));
         return;
     }
     m_link->testPulse(ComboBox_FichiersImp->currentText().toUtf8());

@@ -16,9 +16,21 @@
 
 namespace {
 
-const QString kSaveCaption = QStringLiteral("Save Pulse");
-const QString kLoadCaption = QStringLiteral("Load Pulse");
-const QString kPulseFilter = QStringLiteral("Pulse files (*.imp);;All files (*)");
+QString saveCaption()
+{
+    return PulseFileActions::tr("Save Pulse");
+}
+
+QString loadCaption()
+{
+    return PulseFileActions::tr("Load Pulse");
+}
+
+QString pulseFilter()
+{
+    return PulseFileActions::tr("Pulse files (*.imp);;All files (*)");
+}
+
 const QString kPulseSuffix = QString::fromLatin1(kPulseExtension);
 
 QAction *makeAction(QObject *parent, const char *name, const QString &text,
@@ -34,10 +46,8 @@ QAction *makeAction(QObject *parent, const char *name, const QString &text,
 
 PulseFileActions::PulseFileActions(TForm_PulseDesign *window)
     : QObject(window)
-    , saveAction(makeAction(this, "Action_SavePulse", kSaveCaption + QStringLiteral("..."),
-                            QKeySequence::Save))
-    , loadAction(makeAction(this, "Action_LoadPulse", kLoadCaption + QStringLiteral("..."),
-                            QKeySequence::Open))
+    , saveAction(makeAction(this, "Action_SavePulse", tr("Save Pulse..."), QKeySequence::Save))
+    , loadAction(makeAction(this, "Action_LoadPulse", tr("Load Pulse..."), QKeySequence::Open))
     , m_window(window)
     , m_folder(QDir::homePath())
 {
@@ -56,7 +66,7 @@ void PulseFileActions::save()
     const QString proposed = QDir(m_folder).filePath(
         (current.isEmpty() ? QStringLiteral("PULSE") : current) + kPulseSuffix);
     const QString path =
-        ChooseFileToSave(m_window, kSaveCaption, proposed, kPulseFilter, QStringLiteral("imp"));
+        ChooseFileToSave(m_window, saveCaption(), proposed, pulseFilter(), QStringLiteral("imp"));
     if (path.isEmpty())
         return;
     m_folder = QFileInfo(path).path();
@@ -65,9 +75,9 @@ void PulseFileActions::save()
         fileName.endsWith(kPulseSuffix) ? fileName.chopped(kPulseSuffix.size()) : fileName;
     const QString problem = PulseNameProblem(name);
     if (!problem.isEmpty()) {
-        ShowWarning(m_window, kSaveCaption,
-                    QStringLiteral("%1: the file names the pulse it holds, and \"%2\" cannot "
-                                   "name a pulse. %3\n\nNothing was saved.")
+        ShowWarning(m_window, saveCaption(),
+                    tr("%1: the file names the pulse it holds, and \"%2\" cannot "
+                       "name a pulse. %3\n\nNothing was saved.")
                         .arg(path, name, problem));
         return;
     }
@@ -85,14 +95,14 @@ void PulseFileActions::save()
                             tr("the pulse cannot be saved as it stands: %1").arg(textProblem));
         WriteTextFile(path, text);
     } catch (const LuxoraError &error) {
-        ShowWarning(m_window, kSaveCaption,
-                    error.message() + QStringLiteral("\n\nNothing was saved."));
+        ShowWarning(m_window, saveCaption(),
+                    error.message() + QStringLiteral("\n\n") + tr("Nothing was saved."));
     }
 }
 
 void PulseFileActions::load()
 {
-    const QString path = ChooseFileToOpen(m_window, kLoadCaption, m_folder, kPulseFilter);
+    const QString path = ChooseFileToOpen(m_window, loadCaption(), m_folder, pulseFilter());
     if (path.isEmpty())
         return;
     m_folder = QFileInfo(path).path();
@@ -100,8 +110,8 @@ void PulseFileActions::load()
     try {
         pulse = ReadTextFile(path, TextKind::Pulse);
     } catch (const FileError &error) {
-        ShowWarning(m_window, kLoadCaption,
-                    error.message() + QStringLiteral("\n\nThe design is left as it was."));
+        ShowWarning(m_window, loadCaption(),
+                    error.message() + QStringLiteral("\n\n") + tr("The design is left as it was."));
         return;
     }
     m_window->loadDesign(pulse.text);

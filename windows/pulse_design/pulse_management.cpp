@@ -47,13 +47,13 @@ QString TForm_PulseDesign::newPulseName(const QString &caption, const QString &d
     if (name.isEmpty() || !AcceptableName(this, caption, name))
         return {};
     if (m_link->pulseNames()->stringList().contains(name)) {
-        ShowWarning(this, caption, QStringLiteral("This file already exists"));
+        ShowWarning(this, caption, tr("This file already exists"));
         return {};
     }
     if (m_link->store().isFull()) {
         ShowWarning(this, caption,
-                    QStringLiteral("The device holds %1 texts, as many as it can: delete a "
-                                   "pulse before making a new one.")
+                    tr("The device holds %1 texts, as many as it can: delete a "
+                       "pulse before making a new one.")
                         .arg(ListingStore::kCount));
         return {};
     }
@@ -92,10 +92,10 @@ bool TForm_PulseDesign::uploadAsNewPulse(const QString &name, const std::functio
 
 void TForm_PulseDesign::SpeedButton_NewClick()
 {
-    const QString caption = QStringLiteral("New file");
+    const QString caption = tr("New file");
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const QString name = newPulseName(caption, QStringLiteral("New Pulse"));
+    const QString name = newPulseName(caption, tr("New Pulse"));
     if (!name.isEmpty())
         uploadAsNewPulse(name, [this] { SpeedButton_SendClick(); });
 }
@@ -135,26 +135,25 @@ void TForm_PulseDesign::duplicatePulse()
 
 void TForm_PulseDesign::SpeedButton_RenameClick()
 {
-    const QString caption = QStringLiteral("Rename pulse");
+    const QString caption = tr("Rename pulse");
     if (!CheckIdle(this, *m_link, caption))
         return;
     if (!CurrentPulseLineValid()) {
-        ShowWarning(this, caption, QStringLiteral("Choose the pulse to rename first."));
+        ShowWarning(this, caption, tr("Choose the pulse to rename first."));
         return;
     }
     const QString oldName = ComboBox_FichiersImp->currentText();
     m_nameDialog->setName(oldName);
-    const QString name = askPulseName(QStringLiteral("Rename Pulse"));
+    const QString name = askPulseName(tr("Rename Pulse"));
     if (name.isEmpty() || !AcceptableName(this, caption, name))
         return;
     if (m_link->pulseNames()->stringList().contains(name)) {
-        ShowWarning(this, caption, QStringLiteral("This pulse already exists"));
+        ShowWarning(this, caption, tr("This pulse already exists"));
         return;
     }
     // The device's sequence would fire a pulse it no longer holds.
     if (firedBySequence(oldName)
-        && !AskYesNo(this, QStringLiteral("Warning"),
-                     QStringLiteral("This file is used by sequence. Continue renaming ?")))
+        && !AskYesNo(this, tr("Warning"), tr("This file is used by sequence. Continue renaming ?")))
         return;
     // Composed before the erase: a pulse that cannot be uploaded is not erased either.
     const std::optional<QByteArray> text = composeUpload(name, caption);
@@ -168,20 +167,19 @@ void TForm_PulseDesign::SpeedButton_RenameClick()
 
 void TForm_PulseDesign::SpeedButton_DeleteClick()
 {
-    const QString caption = QStringLiteral("Delete file");
+    const QString caption = tr("Delete file");
     if (!CheckIdle(this, *m_link, caption))
         return;
     if (!CurrentPulseLineValid()) {
-        ShowWarning(this, caption, QStringLiteral("Choose the pulse to delete first."));
+        ShowWarning(this, caption, tr("Choose the pulse to delete first."));
         return;
     }
-    if (!AskYesNo(this, caption, QStringLiteral("This pulse file will be deleted. Continue ?")))
+    if (!AskYesNo(this, caption, tr("This pulse file will be deleted. Continue ?")))
         return;
     const QString name = ComboBox_FichiersImp->currentText();
     const bool fired = firedBySequence(name);
     if (fired
-        && !AskYesNo(this, QStringLiteral("Warning"),
-                     QStringLiteral("This file is used by sequence. Continue erasing ?")))
+        && !AskYesNo(this, tr("Warning"), tr("This file is used by sequence. Continue erasing ?")))
         return;
     if (!CheckIdle(this, *m_link, caption))
         return;

@@ -1,0 +1,1736 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>CheckIdle</name>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Rien n&apos;a été envoyé.</translation>
+    </message>
+</context>
+<context>
+    <name>DemoDevice</name>
+    <message>
+        <source>The device simulator luxora-devsim was not found beside LUXORA or on the PATH.</source>
+        <translation>Le simulateur d&apos;appareil luxora-devsim est introuvable, ni à côté de LUXORA ni dans le PATH.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBackup</name>
+    <message>
+        <source>the device&apos;s pulse &quot;%1&quot; cannot be saved: %2</source>
+        <translation>l&apos;impulsion « %1 » de l&apos;appareil ne peut pas être enregistrée : %2</translation>
+    </message>
+    <message>
+        <source>the sequence %1</source>
+        <translation>la séquence %1</translation>
+    </message>
+    <message>
+        <source>the pulse %1</source>
+        <translation>l&apos;impulsion %1</translation>
+    </message>
+    <message>
+        <source>the pulses %1</source>
+        <translation>les impulsions %1</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> et </translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>is not empty: a backup goes into a new or empty folder</source>
+        <translation>n&apos;est pas vide : une sauvegarde va dans un dossier nouveau ou vide</translation>
+    </message>
+    <message>
+        <source>cannot be made: %1</source>
+        <translation>ne peut pas être créé : %1</translation>
+    </message>
+    <message>
+        <source>holds the pulse &quot;%1&quot;, not &quot;%2&quot;: a pulse file is named after its pulse</source>
+        <translation>contient l&apos;impulsion « %1 », pas « %2 » : un fichier d&apos;impulsion porte le nom de son impulsion</translation>
+    </message>
+    <message>
+        <source>holds neither %1 nor %2/*%3</source>
+        <translation>ne contient ni %1 ni %2/*%3</translation>
+    </message>
+    <message>
+        <source>replaces %1</source>
+        <translation>remplace %1</translation>
+    </message>
+    <message>
+        <source>keeps %1</source>
+        <translation>garde %1</translation>
+    </message>
+    <message>
+        <source>adds %1</source>
+        <translation>ajoute %1</translation>
+    </message>
+    <message>
+        <source>The device holds no text</source>
+        <translation>L&apos;appareil ne contient aucun texte</translation>
+    </message>
+    <message>
+        <source>The device holds 1 text</source>
+        <translation>L&apos;appareil contient 1 texte</translation>
+    </message>
+    <message>
+        <source>The device holds %1 texts</source>
+        <translation>L&apos;appareil contient %1 textes</translation>
+    </message>
+    <message>
+        <source>: this </source>
+        <translation> : cette restauration </translation>
+    </message>
+    <message>
+        <source>the device holds %1 texts and these would add %2, %3 at most</source>
+        <translation>l&apos;appareil contient %1 textes et ceux-ci en ajouteraient %2, %3 au plus</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBackupActions</name>
+    <message>
+        <source>Back Up Device</source>
+        <translation>Sauvegarder l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Restore Device</source>
+        <translation>Restaurer l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Back Up Device...</source>
+        <translation>Sauvegarder l&apos;appareil...</translation>
+    </message>
+    <message>
+        <source>Restore Device...</source>
+        <translation>Restaurer l&apos;appareil...</translation>
+    </message>
+    <message>
+        <source>Uploading %1 of %2:
+%3</source>
+        <translation>Envoi %1 sur %2 :
+%3</translation>
+    </message>
+    <message>
+        <source>Listing the device again to check what it holds...</source>
+        <translation>Nouvelle lecture de l&apos;appareil pour vérifier ce qu&apos;il contient...</translation>
+    </message>
+    <message>
+        <source>The device has not answered the last upload yet.</source>
+        <translation>L&apos;appareil n&apos;a pas encore répondu au dernier envoi.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>Back Up Device: a new or empty folder</source>
+        <translation>Sauvegarder l&apos;appareil : un dossier nouveau ou vide</translation>
+    </message>
+    <message>
+        <source>The device&apos;s %1 pulses and %2 sequence are saved in %3.</source>
+        <translation>Impulsions de l&apos;appareil : %1, séquence : %2 ; enregistrées dans %3.</translation>
+    </message>
+    <message>
+        <source>Some pulses share a name; each is kept, these under a numbered file name: %1.</source>
+        <translation>Des impulsions portent le même nom ; chacune est gardée, celles-ci sous un nom de fichier numéroté : %1.</translation>
+    </message>
+    <message>
+        <source>
+
+The device listed %1 texts more, which LUXORA cannot hold (20 at most): they were not saved.</source>
+        <translation>
+
+L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au plus) : ils n&apos;ont pas été enregistrés.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Stopping once the device has answered the upload under way...</source>
+        <translation>Arrêt dès que l&apos;appareil aura répondu à l&apos;envoi en cours...</translation>
+    </message>
+    <message>
+        <source>All %1 texts were uploaded, and the device holds each as sent.</source>
+        <translation>Les %1 textes ont été envoyés, et l&apos;appareil contient chacun tel qu&apos;il a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The restore stopped at %1
+
+%2</source>
+        <translation>La restauration s&apos;est arrêtée à %1
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceFiles</name>
+    <message>
+        <source>is neither a pulse text nor an event text (it begins with neither &quot;&lt;impulse&gt;&quot; nor &quot;&lt;event&gt;&quot;)</source>
+        <translation>n&apos;est ni un texte d&apos;impulsion ni un texte d&apos;événement (il ne commence ni par « &lt;impulse&gt; » ni par « &lt;event&gt; »)</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceLink</name>
+    <message>
+        <source>LUXORA has not begun to look for the device.</source>
+        <translation>LUXORA n&apos;a pas encore commencé à chercher l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>No device was found. Plug it in: LUXORA finds it by itself.</source>
+        <translation>Aucun appareil trouvé. Branchez-le : LUXORA le trouve tout seul.</translation>
+    </message>
+    <message>
+        <source>LUXORA is still looking for the device.</source>
+        <translation>LUXORA cherche encore l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>The device is still sending its pulses and its sequence.</source>
+        <translation>L&apos;appareil envoie encore ses impulsions et sa séquence.</translation>
+    </message>
+    <message>
+        <source>The device has not answered the last upload yet.</source>
+        <translation>L&apos;appareil n&apos;a pas encore répondu au dernier envoi.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Erreur inconnue</translation>
+    </message>
+</context>
+<context>
+    <name>Errors</name>
+    <message>
+        <source>&quot;%1&quot; is not a valid integer value</source>
+        <translation>« %1 » n&apos;est pas un nombre entier valide</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division par zéro</translation>
+    </message>
+</context>
+<context>
+    <name>EventText</name>
+    <message>
+        <source>&quot;%1&quot; is not a valid date</source>
+        <translation>« %1 » n&apos;est pas une date valide</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid time</source>
+        <translation>« %1 » n&apos;est pas une heure valide</translation>
+    </message>
+</context>
+<context>
+    <name>FileAccess</name>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation>ne peut pas être lu : %1</translation>
+    </message>
+    <message>
+        <source>cannot be written: %1</source>
+        <translation>ne peut pas être écrit : %1</translation>
+    </message>
+    <message>
+        <source>is a folder, not a file</source>
+        <translation>est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not a file</source>
+        <translation>est un tube nommé (FIFO), pas un fichier</translation>
+    </message>
+    <message>
+        <source>is a device, not a file</source>
+        <translation>est un périphérique, pas un fichier</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes, far more than any pulse or event text</source>
+        <translation>fait plus de %1 octets, bien plus que tout texte d&apos;impulsion ou d&apos;événement</translation>
+    </message>
+    <message>
+        <source>not a readable folder</source>
+        <translation>dossier illisible</translation>
+    </message>
+</context>
+<context>
+    <name>FitTiming</name>
+    <message>
+        <source>the flashes do not fix the frames&apos; times: each lies within one exposure, whose light does not change as the frames move; a longer pulse (a ramp) or a shorter exposure fixes them</source>
+        <translation>les flashs ne fixent pas les instants des images : chacun tombe dans une seule pose, dont la lumière ne change pas quand les images se décalent ; une impulsion plus longue (une rampe) ou une pose plus courte les fixe</translation>
+    </message>
+    <message>
+        <source>no flash found: no frame stands %1 times the noise above the background</source>
+        <translation>aucun flash trouvé : aucune image ne dépasse le fond de %1 fois le bruit</translation>
+    </message>
+    <message>
+        <source>the exposure must be longer than 0 ms</source>
+        <translation>la pose doit durer plus de 0 ms</translation>
+    </message>
+    <message>
+        <source>the frame rate must be above 0</source>
+        <translation>la cadence d&apos;images doit être supérieure à 0</translation>
+    </message>
+    <message>
+        <source>too few frames: the curve has %1, a fit needs %2 or more</source>
+        <translation>trop peu d&apos;images : la courbe en a %1, un ajustement en demande %2 ou plus</translation>
+    </message>
+    <message>
+        <source>nothing tells when the recording was made: give the approximate UTC of its first frame, or the camera&apos;s times</source>
+        <translation>rien n&apos;indique quand l&apos;enregistrement a été fait : donnez l&apos;UTC approximatif de sa première image, ou les temps de la caméra</translation>
+    </message>
+    <message>
+        <source>the frame rate is unknown: give it, or the camera&apos;s times, or record two flashes or more</source>
+        <translation>la cadence d&apos;images est inconnue : donnez-la, ou les temps de la caméra, ou enregistrez deux flashs ou plus</translation>
+    </message>
+    <message>
+        <source>fires %1 times from %2 to %3</source>
+        <translation>se déclenche %1 fois de %2 à %3</translation>
+    </message>
+    <message>
+        <source>fires every %1 s from %2</source>
+        <translation>se déclenche toutes les %1 s à partir de %2</translation>
+    </message>
+    <message>
+        <source>no firing near the flashes: the first flash is at about %1, the sequence %2</source>
+        <translation>aucun déclenchement près des flashs : le premier flash est vers %1, la séquence %2</translation>
+    </message>
+    <message>
+        <source>too few frames to fit: most are saturated or belong to flashes that match no firing</source>
+        <translation>trop peu d&apos;images pour l&apos;ajustement : la plupart sont saturées ou appartiennent à des flashs qui ne correspondent à aucun déclenchement</translation>
+    </message>
+</context>
+<context>
+    <name>FlashSequence</name>
+    <message>
+        <source>the sequence&apos;s period &quot;%1&quot; is not a whole number of seconds above 0: it fires nothing to time by</source>
+        <translation>la période « %1 » de la séquence n&apos;est pas un nombre entier de secondes supérieur à 0 : elle ne déclenche rien qui permette de dater</translation>
+    </message>
+    <message>
+        <source>the sequence&apos;s repeat &quot;%1&quot; fires nothing to time by</source>
+        <translation>la répétition « %1 » de la séquence ne déclenche rien qui permette de dater</translation>
+    </message>
+    <message>
+        <source>the sequence fires the pulse %1, the pulse text is %2</source>
+        <translation>la séquence déclenche l&apos;impulsion %1, le texte d&apos;impulsion est %2</translation>
+    </message>
+    <message>
+        <source>the pulse %1 is dark: it gives no light to time by</source>
+        <translation>l&apos;impulsion %1 est noire : elle ne donne aucune lumière qui permette de dater</translation>
+    </message>
+</context>
+<context>
+    <name>FrameFit</name>
+    <message>
+        <source>the fit was cancelled</source>
+        <translation>l&apos;ajustement a été annulé</translation>
+    </message>
+</context>
+<context>
+    <name>GpsState</name>
+    <message>
+        <source>Received</source>
+        <translation>Reçu</translation>
+    </message>
+    <message>
+        <source>Awaiting</source>
+        <translation>Attente</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Almanach</source>
+        <translation>Almanach</translation>
+    </message>
+</context>
+<context>
+    <name>LightCurve</name>
+    <message>
+        <source>holds no header row</source>
+        <translation>ne contient pas de ligne d&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>holds no frame after its header row</source>
+        <translation>ne contient aucune image après sa ligne d&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>has no column &quot;%1&quot;; its columns are %2</source>
+        <translation>n&apos;a pas de colonne « %1 » ; ses colonnes sont %2</translation>
+    </message>
+    <message>
+        <source>no column holds a number to take as the signal</source>
+        <translation>aucune colonne ne contient de nombre à prendre comme signal</translation>
+    </message>
+    <message>
+        <source>has %1 fields, the column &quot;%2&quot; is field %3</source>
+        <translation>a %1 champs, la colonne « %2 » est le champ %3</translation>
+    </message>
+    <message>
+        <source>the signal &quot;%1&quot; is not a number</source>
+        <translation>le signal « %1 » n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is neither ISO 8601 nor seconds</source>
+        <translation>le temps « %1 » n&apos;est ni en ISO 8601 ni en secondes</translation>
+    </message>
+    <message>
+        <source>the frame number &quot;%1&quot; is not a whole number</source>
+        <translation>le numéro d&apos;image « %1 » n&apos;est pas un nombre entier</translation>
+    </message>
+    <message>
+        <source>the frame number %1 does not follow %2</source>
+        <translation>le numéro d&apos;image %1 ne suit pas %2</translation>
+    </message>
+    <message>
+        <source>: is not a file</source>
+        <translation> : n&apos;est pas un fichier</translation>
+    </message>
+    <message>
+        <source>: cannot be read: </source>
+        <translation> : ne peut pas être lu : </translation>
+    </message>
+    <message>
+        <source>: is larger than %1 MB</source>
+        <translation> : fait plus de %1 Mo</translation>
+    </message>
+</context>
+<context>
+    <name>ListingStore</name>
+    <message>
+        <source>The store holds %1 texts already</source>
+        <translation>La mémoire contient déjà %1 textes</translation>
+    </message>
+    <message>
+        <source>Store line %1 is not in use</source>
+        <translation>La ligne %1 de la mémoire n&apos;est pas utilisée</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningBox</name>
+    <message>
+        <source>Planning</source>
+        <translation>Planification</translation>
+    </message>
+    <message>
+        <source>Keep dark at</source>
+        <translation>Garder sombre à</translation>
+    </message>
+    <message>
+        <source>UTC ±</source>
+        <translation>UTC ±</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Camera exposure:</source>
+        <translation>Pose de la caméra :</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+</context>
+<context>
+    <name>PulseChart</name>
+    <message>
+        <source>Time (ms)</source>
+        <translation>Temps (ms)</translation>
+    </message>
+</context>
+<context>
+    <name>PulseDraft</name>
+    <message>
+        <source>A pulse lasts 1 to 200 ms: &quot;%1&quot; is not a duration.</source>
+        <translation>Une impulsion dure de 1 à 200 ms : « %1 » n&apos;est pas une durée.</translation>
+    </message>
+    <message>
+        <source>A pulse lasts 1 to 200 ms: it cannot last %1 ms.</source>
+        <translation>Une impulsion dure de 1 à 200 ms : elle ne peut pas durer %1 ms.</translation>
+    </message>
+    <message>
+        <source>This pulse&apos;s curve was not drawn by a waveform: it lasts %1 ms and has no samples for %2 ms. Choose a waveform to draw the pulse for another duration.</source>
+        <translation>La courbe de cette impulsion n&apos;a pas été tracée par une forme d&apos;onde : elle dure %1 ms et n&apos;a pas d&apos;échantillons pour %2 ms. Choisissez une forme d&apos;onde pour tracer l&apos;impulsion sur une autre durée.</translation>
+    </message>
+    <message>
+        <source>The pulse has no curve for %1 ms: choose a waveform first.</source>
+        <translation>L&apos;impulsion n&apos;a pas de courbe pour %1 ms : choisissez d&apos;abord une forme d&apos;onde.</translation>
+    </message>
+    <message>
+        <source>Unknown waveform kind %1.</source>
+        <translation>Forme d&apos;onde inconnue %1.</translation>
+    </message>
+    <message>
+        <source>A %1 cannot be drawn at level 0, the level of a black or nearly black colour: choose a brighter colour.</source>
+        <translation>La forme %1 ne peut pas être tracée au niveau 0, celui d&apos;une couleur noire ou presque : choisissez une couleur plus claire.</translation>
+    </message>
+    <message>
+        <source>This pulse is dark throughout: there is no brightness to colour. Choose a waveform to draw it in a colour.</source>
+        <translation>Cette impulsion est noire de bout en bout : il n&apos;y a aucune luminosité à colorer. Choisissez une forme d&apos;onde pour la tracer dans une couleur.</translation>
+    </message>
+</context>
+<context>
+    <name>PulseFileActions</name>
+    <message>
+        <source>Save Pulse</source>
+        <translation>Enregistrer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Load Pulse</source>
+        <translation>Charger une impulsion</translation>
+    </message>
+    <message>
+        <source>Pulse files (*.imp);;All files (*)</source>
+        <translation>Fichiers d&apos;impulsion (*.imp);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Save Pulse...</source>
+        <translation>Enregistrer l&apos;impulsion...</translation>
+    </message>
+    <message>
+        <source>Load Pulse...</source>
+        <translation>Charger une impulsion...</translation>
+    </message>
+    <message>
+        <source>%1: the file names the pulse it holds, and &quot;%2&quot; cannot name a pulse. %3
+
+Nothing was saved.</source>
+        <translation>%1 : le fichier porte le nom de l&apos;impulsion qu&apos;il contient, et « %2 » ne peut pas nommer une impulsion. %3
+
+Rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>the pulse cannot be saved as it stands: %1</source>
+        <translation>l&apos;impulsion ne peut pas être enregistrée telle quelle : %1</translation>
+    </message>
+    <message>
+        <source>Nothing was saved.</source>
+        <translation>Rien n&apos;a été enregistré.</translation>
+    </message>
+    <message>
+        <source>The design is left as it was.</source>
+        <translation>Le dessin reste tel quel.</translation>
+    </message>
+</context>
+<context>
+    <name>PulseNames</name>
+    <message>
+        <source>A pulse name needs at least one character other than a space.</source>
+        <translation>Un nom d&apos;impulsion demande au moins un caractère autre qu&apos;une espace.</translation>
+    </message>
+    <message>
+        <source>A pulse name cannot hold a control character.</source>
+        <translation>Un nom d&apos;impulsion ne peut pas contenir de caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>A pulse name cannot hold &quot;%1&quot;: the characters $ % &lt; &gt; / \ have a meaning in the device&apos;s commands and file names.</source>
+        <translation>Un nom d&apos;impulsion ne peut pas contenir « %1 » : les caractères $ % &lt; &gt; / \ ont un sens dans les commandes et les noms de fichiers de l&apos;appareil.</translation>
+    </message>
+</context>
+<context>
+    <name>PulseText</name>
+    <message>
+        <source>The pulse lasts %1 ms but the chart holds only %2 bars.</source>
+        <translation>L&apos;impulsion dure %1 ms mais le graphique ne contient que %2 barres.</translation>
+    </message>
+</context>
+<context>
+    <name>QtSerialBackend</name>
+    <message>
+        <source>in use by another program (%1)</source>
+        <translation>utilisé par un autre programme (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ReadoutHtml</name>
+    <message>
+        <source>Clock</source>
+        <translation>Horloge</translation>
+    </message>
+    <message>
+        <source>Sequence as set</source>
+        <translation>Séquence telle que réglée</translation>
+    </message>
+    <message>
+        <source>Firings</source>
+        <translation>Déclenchements</translation>
+    </message>
+    <message>
+        <source>Planning</source>
+        <translation>Planification</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Vérifications</translation>
+    </message>
+    <message>
+        <source>Nothing amiss.</source>
+        <translation>Rien à signaler.</translation>
+    </message>
+</context>
+<context>
+    <name>ReadoutView</name>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Every firing of this sequence is already over. Send it anyway ?</source>
+        <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceFields</name>
+    <message>
+        <source>No pulse is chosen: choose the pulse the sequence fires.</source>
+        <translation>Aucune impulsion choisie : choisissez l&apos;impulsion que la séquence déclenche.</translation>
+    </message>
+    <message>
+        <source>The period is empty: type the seconds between firings.</source>
+        <translation>La période est vide : tapez les secondes entre les déclenchements.</translation>
+    </message>
+</context>
+<context>
+    <name>SequencePlanning</name>
+    <message>
+        <source>a square is a poor choice: its edges may fall between exposures</source>
+        <translation>un carré est un mauvais choix : ses fronts peuvent tomber entre les poses</translation>
+    </message>
+    <message>
+        <source>a square of 100 ms or more does nearly as well, one of 20 ms often cannot be timed</source>
+        <translation>un carré de 100 ms ou plus fait presque aussi bien, un de 20 ms ne peut souvent pas être daté</translation>
+    </message>
+    <message>
+        <source>pulses as long as the exposure or longer do worse (0.45 ms or more)</source>
+        <translation>les impulsions aussi longues que la pose ou plus font moins bien (0.45 ms ou plus)</translation>
+    </message>
+    <message>
+        <source>Pulse for a %1 ms exposure: %2 (about %3 ms on the first frame), or %4 (%5 ms); %6. From the benchmark at %7 ms exposures.</source>
+        <translation>Impulsion pour une pose de %1 ms : %2 (environ %3 ms sur la première image), ou %4 (%5 ms) ; %6. D&apos;après le banc d&apos;essai à des poses de %7 ms.</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceReadout</name>
+    <message>
+        <source>d</source>
+        <translation>j</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
+    </message>
+    <message>
+        <source>1 firing</source>
+        <translation>1 déclenchement</translation>
+    </message>
+    <message>
+        <source>%1 firings</source>
+        <translation>%1 déclenchements</translation>
+    </message>
+    <message>
+        <source>after the year 9999</source>
+        <translation>après l&apos;an 9999</translation>
+    </message>
+    <message>
+        <source> (the computer&apos;s time zone cannot be used)</source>
+        <translation> (le fuseau horaire de l&apos;ordinateur est inutilisable)</translation>
+    </message>
+    <message>
+        <source>, local %1 (%2)</source>
+        <translation>, locale %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Computer clock: </source>
+        <translation>Horloge de l&apos;ordinateur : </translation>
+    </message>
+    <message>
+        <source>Local time: </source>
+        <translation>Heure locale : </translation>
+    </message>
+    <message>
+        <source>The device fires by its own GPS time, not by this clock.</source>
+        <translation>L&apos;appareil se déclenche sur sa propre heure GPS, pas sur cette horloge.</translation>
+    </message>
+    <message>
+        <source>Start: </source>
+        <translation>Début : </translation>
+    </message>
+    <message>
+        <source>Start, local time: </source>
+        <translation>Début, heure locale : </translation>
+    </message>
+    <message>
+        <source>Pulse: none chosen</source>
+        <translation>Impulsion : aucune choisie</translation>
+    </message>
+    <message>
+        <source>Pulse: %1, %2 ms</source>
+        <translation>Impulsion : %1, %2 ms</translation>
+    </message>
+    <message>
+        <source>Pulse: </source>
+        <translation>Impulsion : </translation>
+    </message>
+    <message>
+        <source>Period: </source>
+        <translation>Période : </translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Repeat: </source>
+        <translation>Répétition : </translation>
+    </message>
+    <message>
+        <source>endless cycle</source>
+        <translation>cycle sans fin</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vide</translation>
+    </message>
+    <message>
+        <source>The device is not connected: its pulses and its sequence are not checked.</source>
+        <translation>L&apos;appareil n&apos;est pas connecté : ses impulsions et sa séquence ne sont pas vérifiées.</translation>
+    </message>
+    <message>
+        <source>No pulse chosen.</source>
+        <translation>Aucune impulsion choisie.</translation>
+    </message>
+    <message>
+        <source>The pulse %1 is not on the device.</source>
+        <translation>L&apos;impulsion %1 n&apos;est pas sur l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>The period is empty: nothing fires.</source>
+        <translation>La période est vide : rien ne se déclenche.</translation>
+    </message>
+    <message>
+        <source>The period &quot;%1&quot; cannot be read as whole seconds.</source>
+        <translation>La période « %1 » ne peut pas être lue comme des secondes entières.</translation>
+    </message>
+    <message>
+        <source>The period is 0 s: nothing fires.</source>
+        <translation>La période est de 0 s : rien ne se déclenche.</translation>
+    </message>
+    <message>
+        <source>The repeat count is empty: nothing fires.</source>
+        <translation>Le nombre de répétitions est vide : rien ne se déclenche.</translation>
+    </message>
+    <message>
+        <source>The repeat count &quot;%1&quot; cannot be read.</source>
+        <translation>Le nombre de répétitions « %1 » ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The repeat count %1 is zero: nothing fires.</source>
+        <translation>Le nombre de répétitions %1 est nul : rien ne se déclenche.</translation>
+    </message>
+    <message>
+        <source>No firing list (see the checks).</source>
+        <translation>Pas de liste de déclenchements (voir les vérifications).</translation>
+    </message>
+    <message>
+        <source>Next firing: #%1 %2</source>
+        <translation>Prochain déclenchement : n°%1 %2</translation>
+    </message>
+    <message>
+        <source>now</source>
+        <translation>maintenant</translation>
+    </message>
+    <message>
+        <source>in </source>
+        <translation>dans </translation>
+    </message>
+    <message>
+        <source>No firing to come.</source>
+        <translation>Aucun déclenchement à venir.</translation>
+    </message>
+    <message>
+        <source>Last firing: #%1 %2</source>
+        <translation>Dernier déclenchement : n°%1 %2</translation>
+    </message>
+    <message>
+        <source>Span: %1 from the first firing to the last</source>
+        <translation>Étendue : %1 du premier déclenchement au dernier</translation>
+    </message>
+    <message>
+        <source>The start is in the past.</source>
+        <translation>Le début est dans le passé.</translation>
+    </message>
+    <message>
+        <source>The start is in the past: 1 firing is over; the list starts at the next one, #2.</source>
+        <translation>Le début est dans le passé : 1 déclenchement est passé ; la liste commence au suivant, n°2.</translation>
+    </message>
+    <message>
+        <source>The start is in the past: %1 firings are over; the list starts at the next one, #%2.</source>
+        <translation>Le début est dans le passé : %1 déclenchements sont passés ; la liste commence au suivant, n°%2.</translation>
+    </message>
+    <message>
+        <source>The start is in the past: %1 of %2 firings is over.</source>
+        <translation>Le début est dans le passé : %1 déclenchement sur %2 est passé.</translation>
+    </message>
+    <message>
+        <source>The start is in the past: %1 of %2 firings are over.</source>
+        <translation>Le début est dans le passé : %1 déclenchements sur %2 sont passés.</translation>
+    </message>
+    <message>
+        <source>The start is in the past and its one firing is over.</source>
+        <translation>Le début est dans le passé et son unique déclenchement est passé.</translation>
+    </message>
+    <message>
+        <source>The start is in the past and all %1 firings are over.</source>
+        <translation>Le début est dans le passé et les %1 déclenchements sont tous passés.</translation>
+    </message>
+    <message>
+        <source>%1 ± %2 s</source>
+        <translation>%1 ± %2 s</translation>
+    </message>
+    <message>
+        <source>Keep dark: </source>
+        <translation>Garder sombre : </translation>
+    </message>
+    <message>
+        <source>Firing #%1 at %2 falls within the moment kept dark (%3); %4 in all.</source>
+        <translation>Le déclenchement n°%1 à %2 tombe dans le moment gardé sombre (%3) ; %4 en tout.</translation>
+    </message>
+    <message>
+        <source>No firing falls within it.</source>
+        <translation>Aucun déclenchement n&apos;y tombe.</translation>
+    </message>
+    <message>
+        <source>Not sent yet: the device holds no sequence.</source>
+        <translation>Pas encore envoyée : l&apos;appareil ne contient aucune séquence.</translation>
+    </message>
+    <message>
+        <source>The sequence listed by the device cannot be read: %1.</source>
+        <translation>La séquence listée par l&apos;appareil ne peut pas être lue : %1.</translation>
+    </message>
+    <message>
+        <source>the start date</source>
+        <translation>la date de début</translation>
+    </message>
+    <message>
+        <source>the start time</source>
+        <translation>l&apos;heure de début</translation>
+    </message>
+    <message>
+        <source>the pulse</source>
+        <translation>l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>the period</source>
+        <translation>la période</translation>
+    </message>
+    <message>
+        <source>the repeat</source>
+        <translation>la répétition</translation>
+    </message>
+    <message>
+        <source>Device: holds this sequence</source>
+        <translation>Appareil : contient cette séquence</translation>
+    </message>
+    <message>
+        <source>Not sent yet: the device&apos;s sequence differs in %1.</source>
+        <translation>Pas encore envoyée : la séquence de l&apos;appareil diffère par %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SimulatorProcess</name>
+    <message>
+        <source>The device simulator could not be started: %1</source>
+        <translation>Le simulateur d&apos;appareil n&apos;a pas pu démarrer : %1</translation>
+    </message>
+    <message>
+        <source>The device simulator did not name its port.</source>
+        <translation>Le simulateur d&apos;appareil n&apos;a pas donné son port.</translation>
+    </message>
+    <message>
+        <source>The device simulator did not name its store.</source>
+        <translation>Le simulateur d&apos;appareil n&apos;a pas donné sa mémoire.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_About</name>
+    <message>
+        <source>LUXORA v1.1 - About...</source>
+        <translation>LUXORA v1.1 - À propos...</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_Base</name>
+    <message>
+        <source>Traffic Log</source>
+        <translation>Journal des échanges</translation>
+    </message>
+    <message>
+        <source>The traffic log cannot be written: %1
+
+LUXORA goes on without it.</source>
+        <translation>Le journal des échanges ne peut pas être écrit : %1
+
+LUXORA continue sans lui.</translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation>données</translation>
+    </message>
+    <message>
+        <source>The device went away during its listing: the lists show the listing before it.</source>
+        <translation>L&apos;appareil est parti pendant sa liste : les listes montrent la liste d&apos;avant.</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>À propos...</translation>
+    </message>
+    <message>
+        <source>Build Sequence</source>
+        <translation>Séquence</translation>
+    </message>
+    <message>
+        <source>Pulse Design</source>
+        <translation>Impulsions</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Datation</translation>
+    </message>
+    <message>
+        <source>Awaiting <byte value="xd"/>
+connexion</source>
+        <translation>Attente<byte value="xd"/>
+connexion</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Connecté</translation>
+    </message>
+    <message>
+        <source>Listing</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>The device listed %1 texts; only the first %2 are kept.</source>
+        <translation>L&apos;appareil a listé %1 textes ; seuls les %2 premiers sont gardés.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_BuildSequence</name>
+    <message>
+        <source>LUXORA v1.1 - Build Sequence</source>
+        <translation>LUXORA v1.1 - Séquence</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Date :</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Hour :</source>
+        <translation>Heure :</translation>
+    </message>
+    <message>
+        <source>U.T.</source>
+        <translation>T.U.</translation>
+    </message>
+    <message>
+        <source>Flash event</source>
+        <translation>Événement flash</translation>
+    </message>
+    <message>
+        <source>Flash File :</source>
+        <translation>Fichier flash :</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <translation>Répétition</translation>
+    </message>
+    <message>
+        <source> Period :</source>
+        <translation>Période :</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Endless cycle</source>
+        <translation>Cycle sans fin</translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation>fois</translation>
+    </message>
+    <message>
+        <source>Sending data to device</source>
+        <translation>Envoi des données à l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Valider les paramètres :</source>
+        <translation>Valider les paramètres :</translation>
+    </message>
+    <message>
+        <source>Device&apos;s sequence</source>
+        <translation>Séquence de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>The sequence %1 listed by the device cannot be read: %2.
+
+The sequence fields show what could be read; the device keeps its sequence until one is sent.</source>
+        <translation>La séquence %1 listée par l&apos;appareil ne peut pas être lue : %2.
+
+Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde sa séquence jusqu&apos;à ce qu&apos;une autre soit envoyée.</translation>
+    </message>
+    <message>
+        <source>The start date %1 is before the year 100</source>
+        <translation>La date de début %1 est avant l&apos;an 100</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Envoyer</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>Repeat</source>
+        <comment>a count of firings, before its field</comment>
+        <translation>Répéter</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_NewPulse</name>
+    <message>
+        <source>New Pulse</source>
+        <translation>Nouvelle impulsion</translation>
+    </message>
+    <message>
+        <source>Name :</source>
+        <translation>Nom :</translation>
+    </message>
+</context>
+<context>
+    <name>TForm_PulseDesign</name>
+    <message>
+        <source>LUXORA v1.1 - Pulse Design</source>
+        <translation>LUXORA v1.1 - Impulsions</translation>
+    </message>
+    <message>
+        <source>Name :</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>Test Flash</source>
+        <translation>Flash de test</translation>
+    </message>
+    <message>
+        <source>Color :</source>
+        <translation>Teinte :</translation>
+    </message>
+    <message>
+        <source>G: </source>
+        <translation>V : </translation>
+    </message>
+    <message>
+        <source>R: </source>
+        <translation>R : </translation>
+    </message>
+    <message>
+        <source>B: </source>
+        <translation>B : </translation>
+    </message>
+    <message>
+        <source>Duration :</source>
+        <translation>Durée :</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Max Level :</source>
+        <translation>Niveau max :</translation>
+    </message>
+    <message>
+        <source>Waveforms</source>
+        <translation>Formes d&apos;onde</translation>
+    </message>
+    <message>
+        <source>New Pulse</source>
+        <translation>Nouvelle impulsion</translation>
+    </message>
+    <message>
+        <source>Update Pulse</source>
+        <translation>Mettre à jour l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Rename Pulse</source>
+        <translation>Renommer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Device&apos;s pulse</source>
+        <translation>Impulsion de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>The pulse %1 listed by the device cannot be read: %2.
+
+Nothing of it is shown; the device keeps it until it is updated or deleted.</source>
+        <translation>L&apos;impulsion %1 listée par l&apos;appareil ne peut pas être lue : %2.
+
+Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;elle soit mise à jour ou supprimée.</translation>
+    </message>
+    <message>
+        <source>No pulse is selected: choose the pulse to update, or make a new one with New Pulse.</source>
+        <translation>Aucune impulsion sélectionnée : choisissez l&apos;impulsion à mettre à jour, ou créez-en une avec Nouvelle impulsion.</translation>
+    </message>
+    <message>
+        <source>No pulse is selected: choose the pulse to test first.</source>
+        <translation>Aucune impulsion sélectionnée : choisissez d&apos;abord l&apos;impulsion à tester.</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>New file</source>
+        <translation>Nouveau fichier</translation>
+    </message>
+    <message>
+        <source>This file already exists</source>
+        <translation>Ce fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>The device holds %1 texts, as many as it can: delete a pulse before making a new one.</source>
+        <translation>L&apos;appareil contient %1 textes, autant qu&apos;il peut : supprimez une impulsion avant d&apos;en créer une nouvelle.</translation>
+    </message>
+    <message>
+        <source>Rename pulse</source>
+        <translation>Renommer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Choose the pulse to rename first.</source>
+        <translation>Choisissez d&apos;abord l&apos;impulsion à renommer.</translation>
+    </message>
+    <message>
+        <source>This pulse already exists</source>
+        <translation>Cette impulsion existe déjà</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>This file is used by sequence. Continue renaming ?</source>
+        <translation>Ce fichier est utilisé par la séquence. Continuer le renommage ?</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Supprimer le fichier</translation>
+    </message>
+    <message>
+        <source>Choose the pulse to delete first.</source>
+        <translation>Choisissez d&apos;abord l&apos;impulsion à supprimer.</translation>
+    </message>
+    <message>
+        <source>This pulse file will be deleted. Continue ?</source>
+        <translation>Ce fichier d&apos;impulsion sera supprimé. Continuer ?</translation>
+    </message>
+    <message>
+        <source>This file is used by sequence. Continue erasing ?</source>
+        <translation>Ce fichier est utilisé par la séquence. Continuer la suppression ?</translation>
+    </message>
+</context>
+<context>
+    <name>TSdpoSerial</name>
+    <message>
+        <source>Could not open device </source>
+        <translation>Impossible d&apos;ouvrir le port </translation>
+    </message>
+    <message>
+        <source>ComPort error: can not read from a closed port.</source>
+        <translation>Erreur de port série : lecture impossible sur un port fermé.</translation>
+    </message>
+</context>
+<context>
+    <name>TextChecks</name>
+    <message>
+        <source>begins with a UTF-8 byte order mark (BOM); a device text begins with its first tag</source>
+        <translation>commence par une marque d&apos;ordre des octets UTF-8 (BOM) ; un texte de l&apos;appareil commence par sa première balise</translation>
+    </message>
+    <message>
+        <source>is larger than %1 bytes, far more than any pulse or event text</source>
+        <translation>fait plus de %1 octets, bien plus que tout texte d&apos;impulsion ou d&apos;événement</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>the text ends where %1 is expected</source>
+        <translation>le texte se termine là où %1 est attendu</translation>
+    </message>
+    <message>
+        <source>ends with LF alone; lines end with CR LF</source>
+        <translation>se termine par LF seul ; les lignes se terminent par CR LF</translation>
+    </message>
+    <message>
+        <source>holds a CR without LF; lines end with CR LF</source>
+        <translation>contient un CR sans LF ; les lignes se terminent par CR LF</translation>
+    </message>
+    <message>
+        <source>%1 is expected, not %2</source>
+        <translation>%1 est attendu, pas %2</translation>
+    </message>
+    <message>
+        <source>the text ends after %1, without CR LF</source>
+        <translation>le texte se termine après %1, sans CR LF</translation>
+    </message>
+    <message>
+        <source>%1 ends the text: nothing may follow it, not even CR LF</source>
+        <translation>%1 termine le texte : rien ne peut le suivre, pas même CR LF</translation>
+    </message>
+    <message>
+        <source>the text ends after the %1, without CR LF</source>
+        <translation>le texte se termine après « %1 », sans CR LF</translation>
+    </message>
+    <message>
+        <source>the %1 line %2 does not end with %3</source>
+        <translation>la ligne « %1 » %2 ne se termine pas par %3</translation>
+    </message>
+    <message>
+        <source>the %1 %2 is not valid UTF-8</source>
+        <translation>« %1 » %2 n&apos;est pas de l&apos;UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>the %1 %2: %3</source>
+        <translation>« %1 » %2 : %3</translation>
+    </message>
+    <message>
+        <source>the %1 %2 is not a whole number of digits</source>
+        <translation>« %1 » %2 n&apos;est pas un nombre entier de chiffres</translation>
+    </message>
+    <message>
+        <source>the %1 %2 is not %3 to %4</source>
+        <translation>« %1 » %2 n&apos;est pas entre %3 et %4</translation>
+    </message>
+    <message>
+        <source>sample line %1 of %2</source>
+        <translation>ligne d&apos;échantillon %1 sur %2</translation>
+    </message>
+    <message>
+        <source>&quot;&lt;/wave&gt;&quot; after %1 sample lines; the duration %2 needs %2</source>
+        <translation>« &lt;/wave&gt; » après %1 lignes d&apos;échantillons ; la durée %2 en demande %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a sample line: three components of three digits separated by &quot;;&quot;, such as 255;128;000</source>
+        <translation>%1 n&apos;est pas une ligne d&apos;échantillon : trois composantes de trois chiffres séparées par « ; », comme 255;128;000</translation>
+    </message>
+    <message>
+        <source>the component %1 is above %2</source>
+        <translation>la composante %1 dépasse %2</translation>
+    </message>
+    <message>
+        <source>pulse name</source>
+        <translation>nom d&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>duration</source>
+        <translation>durée</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>maximum level</source>
+        <translation>niveau maximal</translation>
+    </message>
+    <message>
+        <source>type word</source>
+        <translation>mot de type</translation>
+    </message>
+    <message>
+        <source>the type word %1 is none of square, sinus, triangle, rampup, rampdown and custom</source>
+        <translation>le mot de type %1 n&apos;est aucun de square, sinus, triangle, rampup, rampdown et custom</translation>
+    </message>
+    <message>
+        <source>%1 is a sample line too many: the duration is %2</source>
+        <translation>%1 est une ligne d&apos;échantillon de trop : la durée est %2</translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation>début</translation>
+    </message>
+    <message>
+        <source>the start %1 is not a date and a time such as %2</source>
+        <translation>le début %1 n&apos;est pas une date et une heure comme %2</translation>
+    </message>
+    <message>
+        <source>the %1 is empty</source>
+        <translation>« %1 » est vide</translation>
+    </message>
+    <message>
+        <source>the %1 %2 holds other characters than digits and &quot;:&quot;</source>
+        <translation>« %1 » %2 contient d&apos;autres caractères que des chiffres et « : »</translation>
+    </message>
+    <message>
+        <source>event name</source>
+        <translation>nom d&apos;événement</translation>
+    </message>
+    <message>
+        <source>period</source>
+        <translation>période</translation>
+    </message>
+    <message>
+        <source>repeat</source>
+        <translation>répétition</translation>
+    </message>
+</context>
+<context>
+    <name>TextUploader</name>
+    <message>
+        <source>the device stopped sending its listing.</source>
+        <translation>l&apos;appareil a cessé d&apos;envoyer sa liste.</translation>
+    </message>
+    <message>
+        <source>the device went away during its listing.</source>
+        <translation>l&apos;appareil est parti pendant sa liste.</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>non envoyé : %1</translation>
+    </message>
+    <message>
+        <source>the device did not answer the upload within %1 s</source>
+        <translation>l&apos;appareil n&apos;a pas répondu à l&apos;envoi dans les %1 s</translation>
+    </message>
+    <message>
+        <source>the device went away before it answered the upload</source>
+        <translation>l&apos;appareil est parti avant d&apos;avoir répondu à l&apos;envoi</translation>
+    </message>
+</context>
+<context>
+    <name>TimingChart</name>
+    <message>
+        <source>Light curve</source>
+        <translation>Courbe de lumière</translation>
+    </message>
+    <message>
+        <source>Fitted model</source>
+        <translation>Modèle ajusté</translation>
+    </message>
+    <message>
+        <source>Flashes</source>
+        <translation>Flashs</translation>
+    </message>
+    <message>
+        <source>Flashes matching no firing</source>
+        <translation>Flashs sans déclenchement correspondant</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+</context>
+<context>
+    <name>TimingJob</name>
+    <message>
+        <source>the computer has not memory enough for this curve</source>
+        <translation>l&apos;ordinateur n&apos;a pas assez de mémoire pour cette courbe</translation>
+    </message>
+</context>
+<context>
+    <name>TimingReport</name>
+    <message numerus="yes">
+        <source>%n frame(s) dropped</source>
+        <translation>
+            <numerusform>%n image perdue</numerusform>
+            <numerusform>%n images perdues</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s) doubled</source>
+        <translation>
+            <numerusform>%n image doublée</numerusform>
+            <numerusform>%n images doublées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 before frame %2</source>
+        <translation>%1 avant l&apos;image %2</translation>
+    </message>
+    <message>
+        <source>%1 between frames %2 and %3 (taken before %3)</source>
+        <translation>%1 entre les images %2 et %3 (compté avant %3)</translation>
+    </message>
+    <message>
+        <source>First frame UTC: %1 ± %2 ms</source>
+        <translation>Première image UTC : %1 ± %2 ms</translation>
+    </message>
+    <message>
+        <source>± %1 ppm</source>
+        <translation>± %1 ppm</translation>
+    </message>
+    <message>
+        <source>held: one flash cannot tell it</source>
+        <translation>fixée : un seul flash ne peut pas la donner</translation>
+    </message>
+    <message>
+        <source>Frame period: %1 s %2 (%3 frames a second)</source>
+        <translation>Période des images : %1 s %2 (%3 images par seconde)</translation>
+    </message>
+    <message>
+        <source>Flashes used: %1 of %2 found</source>
+        <translation>Flashs utilisés : %1 sur %2 trouvés</translation>
+    </message>
+    <message>
+        <source>Residual rms: %1 (gain %2, background %3)</source>
+        <translation>Résidu rms : %1 (gain %2, fond %3)</translation>
+    </message>
+    <message>
+        <source>Dropped or doubled frames: none seen</source>
+        <translation>Images perdues ou doublées : aucune vue</translation>
+    </message>
+    <message>
+        <source>Dropped or doubled frames: %1</source>
+        <translation>Images perdues ou doublées : %1</translation>
+    </message>
+    <message>
+        <source>Flash matching no firing: frames %1 to %2</source>
+        <translation>Flash sans déclenchement correspondant : images %1 à %2</translation>
+    </message>
+    <message>
+        <source>Saturated frames left out: %1</source>
+        <translation>Images saturées écartées : %1</translation>
+    </message>
+    <message>
+        <source>Camera clock: %1 ms from UTC, drift %2 ppm</source>
+        <translation>Horloge de la caméra : %1 ms de UTC, dérive %2 ppm</translation>
+    </message>
+</context>
+<context>
+    <name>TimingWindow</name>
+    <message>
+        <source>LUXORA v1.1 - Timing</source>
+        <translation>LUXORA v1.1 - Datation</translation>
+    </message>
+    <message>
+        <source>Open Light Curve</source>
+        <translation>Ouvrir une courbe de lumière</translation>
+    </message>
+    <message>
+        <source>Light curves (*.csv *.tsv *.txt);;All files (*)</source>
+        <translation>Courbes de lumière (*.csv *.tsv *.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Open Sequence</source>
+        <translation>Ouvrir une séquence</translation>
+    </message>
+    <message>
+        <source>Event files (*.eve);;All files (*)</source>
+        <translation>Fichiers d&apos;événement (*.eve);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Open Pulse</source>
+        <translation>Ouvrir une impulsion</translation>
+    </message>
+    <message>
+        <source>Pulse files (*.imp);;All files (*)</source>
+        <translation>Fichiers d&apos;impulsion (*.imp);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Export Frame Times</source>
+        <translation>Exporter les instants des images</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Fichiers CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Light curve:</source>
+        <translation>Courbe de lumière :</translation>
+    </message>
+    <message>
+        <source>Open a CSV or TSV light curve, or drop it here</source>
+        <translation>Ouvrez une courbe de lumière CSV ou TSV, ou déposez-la ici</translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation>Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Signal:</source>
+        <translation>Signal :</translation>
+    </message>
+    <message>
+        <source>Frame number:</source>
+        <translation>Numéro d&apos;image :</translation>
+    </message>
+    <message>
+        <source>Camera time:</source>
+        <translation>Temps de la caméra :</translation>
+    </message>
+    <message>
+        <source>Sequence:</source>
+        <translation>Séquence :</translation>
+    </message>
+    <message>
+        <source>From the device</source>
+        <translation>De l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>From files</source>
+        <translation>De fichiers</translation>
+    </message>
+    <message>
+        <source>Event File...</source>
+        <translation>Fichier d&apos;événement...</translation>
+    </message>
+    <message>
+        <source>Pulse File...</source>
+        <translation>Fichier d&apos;impulsion...</translation>
+    </message>
+    <message>
+        <source>Exposure:</source>
+        <translation>Pose :</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>Frame rate:</source>
+        <translation>Cadence d&apos;images :</translation>
+    </message>
+    <message>
+        <source>from the curve</source>
+        <translation>de la courbe</translation>
+    </message>
+    <message>
+        <source> fps</source>
+        <translation> i/s</translation>
+    </message>
+    <message>
+        <source>First frame near (UTC):</source>
+        <translation>Première image vers (UTC) :</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajuster</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Afficher :</translation>
+    </message>
+    <message>
+        <source>Export Frame Times...</source>
+        <translation>Exporter les instants des images...</translation>
+    </message>
+    <message>
+        <source>(row order)</source>
+        <translation>(ordre des lignes)</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(aucun)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n frame(s) read; signal &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n image lue ; signal « %1 ».</numerusform>
+            <numerusform>%n images lues ; signal « %1 ».</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the device has listed no sequence: connect it, or take the sequence from files</source>
+        <translation>l&apos;appareil n&apos;a listé aucune séquence : connectez-le, ou prenez la séquence dans des fichiers</translation>
+    </message>
+    <message>
+        <source>the device&apos;s sequence fires %1, which the device does not list</source>
+        <translation>la séquence de l&apos;appareil déclenche %1, que l&apos;appareil ne liste pas</translation>
+    </message>
+    <message>
+        <source>choose the event file and the pulse file it fires</source>
+        <translation>choisissez le fichier d&apos;événement et le fichier de l&apos;impulsion qu&apos;il déclenche</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n firing(s)</source>
+        <translation>
+            <numerusform>%n déclenchement</numerusform>
+            <numerusform>%n déclenchements</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>endless</source>
+        <translation>sans fin</translation>
+    </message>
+    <message>
+        <source>%1: pulse %2 (%3 ms), from %4, every %5 s, %6</source>
+        <translation>%1 : impulsion %2 (%3 ms), à partir de %4, toutes les %5 s, %6</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Datation</translation>
+    </message>
+    <message>
+        <source>Open a light curve first.</source>
+        <translation>Ouvrez d&apos;abord une courbe de lumière.</translation>
+    </message>
+    <message>
+        <source>Fitting...</source>
+        <translation>Ajustement...</translation>
+    </message>
+    <message>
+        <source>Cancelled: no result.</source>
+        <translation>Annulé : pas de résultat.</translation>
+    </message>
+    <message>
+        <source>No fit: %1.</source>
+        <translation>Pas d&apos;ajustement : %1.</translation>
+    </message>
+    <message>
+        <source>Whole recording</source>
+        <translation>Tout l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Flash %1: firing #%2, %3</source>
+        <translation>Flash %1 : déclenchement n°%2, %3</translation>
+    </message>
+    <message>
+        <source>Flash %1: matches no firing</source>
+        <translation>Flash %1 : aucun déclenchement correspondant</translation>
+    </message>
+</context>
+<context>
+    <name>UploadNotice</name>
+    <message>
+        <source>Upload completed</source>
+        <translation>Envoi terminé</translation>
+    </message>
+    <message>
+        <source>Not confirmed</source>
+        <translation>Non confirmé</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>Envoi en cours</translation>
+    </message>
+</context>
+<context>
+    <name>UploadResult</name>
+    <message>
+        <source>%1 of %2 texts uploaded.</source>
+        <translation>%1 textes envoyés sur %2.</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 of %2 texts uploaded.</source>
+        <translation>Annulé : %1 textes envoyés sur %2.</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3 of %4 texts uploaded before it).</source>
+        <translation>%1 : %2 (%3 textes envoyés sur %4 avant lui).</translation>
+    </message>
+    <message>
+        <source>What the device holds is not checked: %1</source>
+        <translation>Ce que contient l&apos;appareil n&apos;est pas vérifié : %1</translation>
+    </message>
+    <message>
+        <source>The device holds every text as sent.</source>
+        <translation>L&apos;appareil contient chaque texte tel qu&apos;il a été envoyé.</translation>
+    </message>
+    <message>
+        <source>The device does not hold as sent: %1.</source>
+        <translation>Textes que l&apos;appareil ne contient pas tels qu&apos;envoyés : %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Waveforms</name>
+    <message>
+        <source>A pulse lasts at most %1 ms; %2 ms is refused.</source>
+        <translation>Une impulsion dure au plus %1 ms ; %2 ms est refusé.</translation>
+    </message>
+    <message>
+        <source>Unknown waveform kind %1.</source>
+        <translation>Forme d&apos;onde inconnue %1.</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Designs light pulses and flash sequences for the LUXORA GPS flash device and uploads them over its serial port.</source>
+        <translation>Dessine des impulsions lumineuses et des séquences de flashs pour l&apos;appareil flash GPS LUXORA et les envoie par son port série.</translation>
+    </message>
+    <message>
+        <source>Also try the serial port NAME when searching for the device (repeatable).</source>
+        <translation>Essayer aussi le port série NOM en cherchant l&apos;appareil (répétable).</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NOM</translation>
+    </message>
+    <message>
+        <source>Start a simulated device and work with it instead of the serial ports of this computer.</source>
+        <translation>Démarrer un appareil simulé et travailler avec lui au lieu des ports série de cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Also append every command written and every packet received, with its UTC time, to FILE.</source>
+        <translation>Ajouter aussi au FICHIER chaque commande écrite et chaque paquet reçu, avec son heure UTC.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FICHIER</translation>
+    </message>
+</context>
+</TS>
