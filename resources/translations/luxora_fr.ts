@@ -1207,6 +1207,22 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <comment>a count of firings, before its field</comment>
         <translation>Répéter</translation>
     </message>
+    <message>
+        <source>Device listed again</source>
+        <translation>Nouvelle liste de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>The device has listed its sequence again. The sequence fields have changes the device does not hold.</source>
+        <translation>L&apos;appareil a de nouveau listé sa séquence. Les champs de la séquence ont des modifications que l&apos;appareil ne contient pas.</translation>
+    </message>
+    <message>
+        <source>Keep my edits</source>
+        <translation>Garder mes modifications</translation>
+    </message>
+    <message>
+        <source>Take the device&apos;s</source>
+        <translation>Prendre celle de l&apos;appareil</translation>
+    </message>
 </context>
 <context>
     <name>TForm_NewPulse</name>

@@ -230,6 +230,7 @@ private slots:
     void fieldsThatDifferFromTheDeviceAreMarkedNotSent();
     void closingWithUnsentWorkAsksFirst();
     void aListingAfterAReplugAsksBeforeReplacingEdits();
+    void aListingAfterAReplugAsksBeforeReplacingSequenceFields();
 };
 
 void PulseEditingTest::editsHaveTheirShortcutsAndControls()
@@ -595,7 +596,8 @@ void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
         QTRY_VERIFY(view->isVisible());
         const QImage shot = view->grab().toImage();
         if (!screens.isEmpty())
-            shot.save(QDir(screens).filePath(list->objectName() + QStringLiteral("_popup.png")));
+            shot.scaled(shot.size() * 4)
+                .save(QDir(screens).filePath(list->objectName() + QStringLiteral("_popup_x4.png")));
         for (int row = 0; row < 3; ++row) {
             const QRect place = view->visualRect(list->model()->index(row, 0));
             QVERIFY(place.height() >= PulseThumbnailDelegate::kSize.height());
@@ -714,6 +716,44 @@ void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
     QCOMPARE(Form_PulseDesign->draft().text("P2"), kP2);
     QCOMPARE(undoStack()->count(), 0);
     QVERIFY(control<QLabel>("Label_NotSent")->isHidden());
+}
+
+void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingSequenceFields()
+{
+    ListedRun listed;
+    QLineEdit *period = Form_BuildSequence->Edit_Period;
+    period->selectAll();
+    QTest::keyClicks(period, QStringLiteral("20"));
+    // A listing of the same device's sequence: the fields keep the period typed.
+    QString asked;
+    AnswerNextModal([&asked](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box != nullptr);
+        asked = box->text();
+        box->buttons().at(0)->text() == QStringLiteral("Keep my edits")
+            ? box->buttons().at(0)->click()
+            : box->buttons().at(1)->click();
+    });
+    listed.run.replug();
+    listed.run.list({EventText("P1"), PulseText("P1"), kP2});
+    QTRY_VERIFY(!asked.isEmpty());
+    QVERIFY(asked.contains(QStringLiteral("sequence fields have changes")));
+    QCOMPARE(period->text(), QStringLiteral("20"));
+    QVERIFY(Form_BuildSequence->hasUnsentWork());
+
+    // Take the device's: the listed sequence is loaded.
+    AnswerNextModal([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box != nullptr);
+        for (QAbstractButton *choice : box->buttons()) {
+            if (choice->text() == QStringLiteral("Take the device's"))
+                choice->click();
+        }
+    });
+    listed.run.replug();
+    listed.run.list({EventText("P1"), PulseText("P1"), kP2});
+    QTRY_COMPARE(period->text(), QStringLiteral("10"));
+    QVERIFY(!Form_BuildSequence->hasUnsentWork());
 }
 
 QTEST_MAIN(PulseEditingTest)

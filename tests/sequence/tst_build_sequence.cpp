@@ -5,6 +5,7 @@
 #include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -494,9 +495,18 @@ void BuildSequenceTest::loadedTextsAreNeitherFilteredNorCut()
     QTest::keyClick(period, Qt::Key_Backspace);
     QCOMPARE(period->text(), QStringLiteral("1234a"));
 
-    // A later load that fits restores the usual limit.
+    // A later load that fits restores the usual limit. The fields typed over are asked about
+    // first, and the device's sequence taken.
+    AnswerNextModal([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box != nullptr);
+        for (QAbstractButton *choice : box->buttons()) {
+            if (choice->text() == QStringLiteral("Take the device's"))
+                choice->click();
+        }
+    });
     loadEvent(eventText("FLASH", "1", "2"));
-    QCOMPARE(period->maxLength(), 4);
+    QTRY_COMPARE(period->maxLength(), 4);
     QCOMPARE(repeat->maxLength(), 3);
 }
 

@@ -19,11 +19,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TForm_BuildSequence *Form_BuildSequence = nullptr;
 
@@ -95,6 +98,15 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     createControls();
     ShowPulseThumbnails(ComboBox_ImpulseFiles, m_link);
     m_notice = new UploadNotice(Label_Comment, m_link);
+    // An answered sequence is the device's: the fields hold nothing unsent then.
+    connect(m_link, &DeviceLink::uploadAnswered, this,
+            [this] { m_shownEventText = m_link->store().eventText(); });
+    // Taken when the device goes away, before its next listing replaces the lists.
+    connect(m_link, &DeviceLink::lost, this, [this] {
+        m_unsentBeforeListing =
+            !m_shownEventText.isEmpty() && m_readout->differsFrom(m_shownEventText);
+        m_pulseBeforeListing = ComboBox_ImpulseFiles->currentText();
+    });
 
     connect(ComboBox_FichiersEve, &QComboBox::activated, this,
             Guarded([this] { ComboBox_FichiersEveChange(); }));
@@ -263,8 +275,43 @@ void TForm_BuildSequence::keepPulseChoiceAcrossListChanges()
     });
 }
 
+bool TForm_BuildSequence::keepUnsentAcrossListing(int entry)
+{
+    const QByteArray deviceText = m_link->store().eventText();
+    const bool unsent = std::exchange(m_unsentBeforeListing, false);
+    if (!unsent || deviceText.isEmpty())
+        return false;
+    ComboBox_ImpulseFiles->setCurrentIndex(ComboBox_ImpulseFiles->findText(m_pulseBeforeListing));
+    if (!m_readout->differsFrom(deviceText))
+        return false;
+    m_shownEventText = deviceText;
+    // Asked without holding up the link: the window waits for the answer, the device does not.
+    auto *question = new QMessageBox(
+        QMessageBox::Question, tr("Device listed again"),
+        tr("The device has listed its sequence again. The sequence fields have changes the "
+           "device does not hold."),
+        QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("ListingKeepQuestion"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->addButton(tr("Keep my edits"), QMessageBox::AcceptRole);
+    QAbstractButton *take = question->addButton(tr("Take the device's"), QMessageBox::RejectRole);
+    connect(question, &QMessageBox::buttonClicked, this,
+            [this, take, entry](QAbstractButton *clicked) {
+                if (clicked == take)
+                    Guarded([this, entry] {
+                        m_shownEventText.clear();
+                        loadListedEvent(entry);
+                    })();
+            });
+    question->open();
+    return true;
+}
+
 void TForm_BuildSequence::loadListedEvent(int entry)
 {
+    if (keepUnsentAcrossListing(entry))
+        return;
+    m_shownEventText = m_link->store().eventText();
     ComboBox_FichiersEve->setCurrentIndex(entry < ComboBox_FichiersEve->count() ? entry : -1);
     try {
         ComboBox_FichiersEveChange();

@@ -92,6 +92,16 @@ private:
     FieldRule *m_periodRule;
     FieldRule *m_repeatRule;
     ReadoutView *m_readout;
+    // The device's sequence the fields were loaded from or last sent as, answered; empty for
+    // none.
+    QByteArray m_shownEventText;
+    // Taken when the device went away: the fields held what it did not, and the pulse they
+    // named.
+    bool m_unsentBeforeListing = false;
+    QString m_pulseBeforeListing;
+    // A listing that would replace fields the device did not hold keeps them and asks whether
+    // to keep them or take the device's sequence; false when there is nothing to keep.
+    bool keepUnsentAcrossListing(int entry);
 };
 
 extern TForm_BuildSequence *Form_BuildSequence;

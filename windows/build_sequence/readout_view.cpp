@@ -133,6 +133,11 @@ bool ReadoutView::hasUnsentFields() const
         && !UnsentSequenceFields(settings(), m_link->store().eventText()).isEmpty();
 }
 
+bool ReadoutView::differsFrom(const QByteArray &eventText) const
+{
+    return !UnsentSequenceFields(settings(), eventText).isEmpty();
+}
+
 void ReadoutView::markUnsentFields()
 {
     const QList<SequenceField> unsent = m_link->isConnected()

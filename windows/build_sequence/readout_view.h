@@ -25,6 +25,8 @@ public:
     bool confirmSend();
     // The fields set differ from the sequence the listed device holds.
     bool hasUnsentFields() const;
+    // The fields set differ from this event text (one the device listed or answered).
+    bool differsFrom(const QByteArray &eventText) const;
 
 private:
     SequenceSettings settings() const;
