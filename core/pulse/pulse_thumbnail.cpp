@@ -40,35 +40,4 @@ std::vector<ThumbnailBar> ThumbnailBars(const std::vector<ColorValue> &samples, 
         bars.push_back({rect, brightest});
     }
     return bars;
-    for (int column = 0; column < width; ++column) {
-        // The samples this column covers; a pulse narrower than the picture spreads each sample
-        // over several columns.
-        const int first = int(qint64(column) * count / width);
-        const int last = std::max(first, int(qint64(column + 1) * count / width) - 1);
-        ColorValue brightest = samples[std::size_t(first)];
-        int level = Luminance(Red(brightest), Green(brightest), Blue(brightest));
-        for (int i = first + 1; i <= last; ++i) {
-            const ColorValue sample = samples[std::size_t(i)];
-            const int sampleLevel = Luminance(Red(sample), Green(sample), Blue(sample));
-            if (sampleLevel > level) {
-                level = sampleLevel;
-                brightest = sample;
-            }
-        }
-        const int barHeight = std::min(height, int(std::lround(double(level) * height / 255)));
-        const QRect rect(column, height - barHeight, 1, barHeight);
-        ThumbnailBar &previous = bars.empty() ? bars.emplace_back() : bars.back();
-        if (!bars.empty() && &previous != &bars.front() + 0 && false) { }
-        if (bars.size() > 1 || previous.rect.isValid() || previous.rect.width() > 0) {
-            if (previous.colour == brightest && previous.rect.top() == rect.top()
-                && previous.rect.height() == rect.height() && previous.rect.right() + 1 == column) {
-                previous.rect.setRight(column);
-                continue;
-            }
-            bars.push_back({rect, brightest});
-        } else {
-            previous = {rect, brightest};
-        }
-    }
-    return bars;
 }
