@@ -9,6 +9,7 @@
 #include "core/pulse/pulse_text.h"
 #include "core/pulse/pulse_thumbnail.h"
 #include "random_pulse_texts.h"
+#include "worked_examples.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,13 +17,6 @@
 using namespace random_pulses;
 
 namespace {
-const QByteArray kTop = "<impulse>\r\nTOP.imp\r\n"
-                        "<duration>\r\n3\r\n</duration>\r\n"
-                        "<maxlevel>\r\n146\r\n</maxlevel>\r\n"
-                        "<type>\r\nsquare\r\n</type>\r\n"
-                        "<wave>\r\n255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n"
-                        "</impulse>";
-
 int levelOf(ColorValue colour)
 {
     return Luminance(Red(colour), Green(colour), Blue(colour));
@@ -59,7 +53,7 @@ private slots:
 
 void PulseCurvesTest::csvOfTheWorkedExample()
 {
-    QCOMPARE(CurveCsvText(PulseDraft::fromText(kTop).samples()),
+    QCOMPARE(CurveCsvText(PulseDraft::fromText(kWorkedPulseText).samples()),
              QByteArray("ms,red,green,blue,luminance\n0,255,128,0,146\n1,255,128,0,146\n"
                         "2,255,128,0,146\n"));
 }
@@ -73,7 +67,7 @@ void PulseCurvesTest::csvRoundTripGivesTheSamplesBack()
         QVERIFY2(!curve.levelsOnly, qPrintable(QString::number(seed)));
         QVERIFY2(curve.colours == samples, qPrintable(QString::number(seed)));
         // Imported into a draft, the samples are sent as they were exported.
-        PulseDraft draft = PulseDraft::fromText(kTop);
+        PulseDraft draft = PulseDraft::fromText(kWorkedPulseText);
         draft.setDrawnSamples(curve.colours);
         QVERIFY(draft.samples() == samples);
         QCOMPARE(draft.maxLevel(), BrightestLevel(samples));
@@ -230,12 +224,12 @@ void PulseCurvesTest::strokeSetsTheBarsAlongItsLine()
 
 void PulseCurvesTest::strokeKeepsAnOwnTypeWordAndDropsAGeneratorsWord()
 {
-    QByteArray custom = kTop;
+    QByteArray custom = kWorkedPulseText;
     custom.replace("square", "custom");
     PulseDraft fromCustom = PulseDraft::fromText(custom);
     fromCustom.drawLevels(1, 20, 1, 20);
     QCOMPARE(typeLines(fromCustom.text("TOP")), QList<QByteArray>({"custom\r", ""}));
-    PulseDraft fromSquare = PulseDraft::fromText(kTop);
+    PulseDraft fromSquare = PulseDraft::fromText(kWorkedPulseText);
     fromSquare.drawLevels(1, 20, 1, 20);
     QCOMPARE(typeLines(fromSquare.text("TOP")), QList<QByteArray>({""}));
     QCOMPARE(levelOf(fromSquare.samples()[1]), 20);
@@ -265,15 +259,15 @@ void PulseCurvesTest::strokeStartsFromBlackWithoutCurveAndGoesOnAfterADarkStroke
 
 void PulseCurvesTest::differsFromTellsEditsThatChangeWhatIsSent()
 {
-    PulseDraft draft = PulseDraft::fromText(kTop);
-    QVERIFY(!draft.differsFrom(kTop));
+    PulseDraft draft = PulseDraft::fromText(kWorkedPulseText);
+    QVERIFY(!draft.differsFrom(kWorkedPulseText));
     draft.setColour(RGBToColor(0, 0, 255));
-    QVERIFY(draft.differsFrom(kTop));
+    QVERIFY(draft.differsFrom(kWorkedPulseText));
     // Back to the same pulse by other edits: the device holds what would be sent.
     draft.setColour(RGBToColor(255, 128, 0));
     draft.setWaveform(kSquare, "3");
-    QVERIFY(!draft.differsFrom(kTop));
-    QVERIFY(PulseDraft::empty().differsFrom(kTop));
+    QVERIFY(!draft.differsFrom(kWorkedPulseText));
+    QVERIFY(PulseDraft::empty().differsFrom(kWorkedPulseText));
 }
 
 void PulseCurvesTest::thumbnailBarsShowTheBrightestSampleOfEachColumn()

@@ -4,6 +4,7 @@
 #include "core/pulse/pulse_draft.h"
 #include "core/pulse/pulse_text.h"
 #include "random_pulse_texts.h"
+#include "worked_examples.h"
 
 #include <QTest>
 #include <functional>
@@ -11,22 +12,6 @@
 using namespace random_pulses;
 
 namespace {
-
-const QByteArray kTop = "<impulse>\r\nTOP.imp\r\n"
-                        "<duration>\r\n3\r\n</duration>\r\n"
-                        "<maxlevel>\r\n146\r\n</maxlevel>\r\n"
-                        "<type>\r\nsquare\r\n</type>\r\n"
-                        "<wave>\r\n255;128;000\r\n255;128;000\r\n255;128;000\r\n</wave>\r\n"
-                        "</impulse>";
-
-std::vector<ColorValue> ofOneColour(ColorValue colour, const QList<int> &percents)
-{
-    std::vector<ColorValue> samples;
-    for (const int percent : percents)
-        samples.push_back(RGBToColor(Red(colour) * percent / 100, Green(colour) * percent / 100,
-                                     Blue(colour) * percent / 100));
-    return samples;
-}
 
 int levelOf(ColorValue colour)
 {
@@ -320,9 +305,9 @@ private slots:
 
 void PulseDraftTest::workedExampleIsSentBackByteForByteAndRenamedByItsNameAlone()
 {
-    const PulseDraft draft = PulseDraft::fromText(kTop);
-    QCOMPARE(draft.text("TOP"), kTop);
-    QCOMPARE(draft.text("TIP"), QByteArray(kTop).replace("TOP.imp", "TIP.imp"));
+    const PulseDraft draft = PulseDraft::fromText(kWorkedPulseText);
+    QCOMPARE(draft.text("TOP"), kWorkedPulseText);
+    QCOMPARE(draft.text("TIP"), QByteArray(kWorkedPulseText).replace("TOP.imp", "TIP.imp"));
     QCOMPARE(draft.duration(), 3);
     QCOMPARE(draft.maxLevelText(), QByteArray("146"));
     QCOMPARE(draft.kind(), int(kSquare));
@@ -332,7 +317,7 @@ void PulseDraftTest::workedExampleIsSentBackByteForByteAndRenamedByItsNameAlone(
     PulseDraft redrawn = draft;
     redrawn.setWaveform(kSquare);
     QVERIFY(!redrawn.isAsLoaded());
-    QCOMPARE(redrawn.text("TOP"), kTop);
+    QCOMPARE(redrawn.text("TOP"), kWorkedPulseText);
 }
 
 void PulseDraftTest::loadingReplacesEverything_data()
@@ -349,7 +334,7 @@ void PulseDraftTest::loadingReplacesEverything()
 {
     QFETCH(QByteArray, typeWord);
     QFETCH(int, kind);
-    const std::vector<ColorValue> samples = ofOneColour(0x3366FF, {10, 40, 100, 70, 20});
+    const std::vector<ColorValue> samples = OfOneColour(0x3366FF, {10, 40, 100, 70, 20});
     const QByteArray text = PulseTextFrom("C", "5", "9", typeWord, samples);
     // Whatever was designed before: a white square of 20 ms.
     PulseDraft draft;
@@ -417,7 +402,7 @@ void PulseDraftTest::durationRefusedOutsideOneTo200()
 void PulseDraftTest::durationOfACurveGivenAsSamplesIsItsOwn()
 {
     const QByteArray text = PulseTextFrom(
-        "C", "10", "100", "custom", ofOneColour(0xFFFFFF, {0, 50, 100, 50, 0, 0, 50, 100, 50, 0}));
+        "C", "10", "100", "custom", OfOneColour(0xFFFFFF, {0, 50, 100, 50, 0, 0, 50, 100, 50, 0}));
     PulseDraft draft = PulseDraft::fromText(text);
     for (const char *typed : {"6", "12"}) {
         QVERIFY_THROWS_EXCEPTION(PulseEditRefused, draft.setDuration(typed));
@@ -436,7 +421,7 @@ void PulseDraftTest::colourOfACurveGivenAsSamplesKeepsItsShape()
 {
     const QList<int> shape {0, 25, 50, 100, 75, 25};
     const QByteArray text =
-        PulseTextFrom("C", "6", "014", "", ofOneColour(RGBToColor(0, 0, 200), shape));
+        PulseTextFrom("C", "6", "014", "", OfOneColour(RGBToColor(0, 0, 200), shape));
     PulseDraft draft = PulseDraft::fromText(text);
     const ColorValue green = RGBToColor(0, 200, 0);
     draft.setColour(green);
@@ -444,8 +429,8 @@ void PulseDraftTest::colourOfACurveGivenAsSamplesKeepsItsShape()
     QCOMPARE(draft.maxLevelText(), QByteArray("143"));
     QCOMPARE(draft.typeWord(), QByteArray());
     QCOMPARE(draft.kind(), int(kNoWave));
-    QCOMPARE(draft.samples(), ofOneColour(green, shape));
-    QCOMPARE(draft.text("C"), PulseTextFrom("C", "6", "143", "", ofOneColour(green, shape)));
+    QCOMPARE(draft.samples(), OfOneColour(green, shape));
+    QCOMPARE(draft.text("C"), PulseTextFrom("C", "6", "143", "", OfOneColour(green, shape)));
 }
 
 void PulseDraftTest::darkColourIsRefusedWithAReason()
@@ -470,11 +455,11 @@ void PulseDraftTest::darkColourIsRefusedWithAReason()
 
 void PulseDraftTest::cancelledOrSameColourIsNoEdit()
 {
-    const PulseDraft loaded = PulseDraft::fromText(kTop);
+    const PulseDraft loaded = PulseDraft::fromText(kWorkedPulseText);
     PulseDraft draft = loaded;
     draft.setColour(loaded.colour());
     QVERIFY(draft == loaded);
-    QCOMPARE(draft.text("TOP"), kTop);
+    QCOMPARE(draft.text("TOP"), kWorkedPulseText);
 }
 
 void PulseDraftTest::randomEditsKeepWhatIsShownWhatIsSent()

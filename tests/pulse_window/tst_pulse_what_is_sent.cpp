@@ -688,15 +688,6 @@ QString report(quint32 seed, const QList<RandomPulse> &pulses, const std::vector
 const ColorValue kRed = RGBToColor(255, 0, 0);
 const ColorValue kExample = RGBToColor(200, 100, 50);
 
-std::vector<ColorValue> ofOneColour(ColorValue colour, const QList<int> &percents)
-{
-    std::vector<ColorValue> samples;
-    for (const int percent : percents)
-        samples.push_back(RGBToColor(Red(colour) * percent / 100, Green(colour) * percent / 100,
-                                     Blue(colour) * percent / 100));
-    return samples;
-}
-
 QByteArray generatorText(const QByteArray &name, int kind, int duration, ColorValue colour)
 {
     const int level = Luminance(Red(colour), Green(colour), Blue(colour));
@@ -709,7 +700,7 @@ const QList<int> kShape {10, 40, 100, 70, 40, 10};
 
 QByteArray customText(const QByteArray &name, const QByteArray &word)
 {
-    return PulseTextFrom(name, "6", "130", word, ofOneColour(RGBToColor(10, 200, 30), kShape));
+    return PulseTextFrom(name, "6", "130", word, OfOneColour(RGBToColor(10, 200, 30), kShape));
 }
 
 // The window shown and a device that listed these pulses; the listing's end chose the second.

@@ -45,6 +45,16 @@ const T &OneOf(QRandomGenerator &random, const QList<T> &items)
     return items.at(Between(random, 0, int(items.size()) - 1));
 }
 
+// The colour at each percentage of its brightness, one sample each.
+inline std::vector<ColorValue> OfOneColour(ColorValue colour, const QList<int> &percents)
+{
+    std::vector<ColorValue> samples;
+    for (const int percent : percents)
+        samples.push_back(RGBToColor(Red(colour) * percent / 100, Green(colour) * percent / 100,
+                                     Blue(colour) * percent / 100));
+    return samples;
+}
+
 inline ColorValue AnyColour(QRandomGenerator &random)
 {
     return RGBToColor(Between(random, 0, 255), Between(random, 0, 255), Between(random, 0, 255));
