@@ -5,8 +5,8 @@
 #include "ui/message_boxes.h"
 #include "ui/window_style.h"
 #include "windows/about/about.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

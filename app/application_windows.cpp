@@ -4,12 +4,12 @@
 #include "link/traffic/traffic_log.h"
 #include "ui/message_boxes.h"
 #include "windows/about/about.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/device_backup/device_backup_actions.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_curve_actions.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/pulse_design/pulse_file_actions.h"
+#include "windows/sequence_builder/build_sequence.h"
 #include "windows/timing/timing_window.h"
 
 #include <QFrame>

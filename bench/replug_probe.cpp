@@ -10,8 +10,8 @@
 #include "link/qt_serial_backend.h"
 #include "link/simulator_process.h"
 #include "ui/error_report.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QApplication>
 #include <QComboBox>

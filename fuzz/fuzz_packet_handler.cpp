@@ -6,8 +6,8 @@
 #include "link/device_link.h"
 #include "memory_serial_backend.h"
 #include "ui/error_report.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QApplication>
 #include <QComboBox>

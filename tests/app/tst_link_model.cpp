@@ -12,9 +12,9 @@
 #include "core/protocol/text_kind.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

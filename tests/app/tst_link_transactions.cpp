@@ -3,8 +3,8 @@
 // short leaves the last complete one shown.
 #include "listing_texts.h"
 #include "luxora_run.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "core/base/errors.h"
 #include "luxora_run.h"
 #include "windows/about/about.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "listing_texts.h"
 #include "luxora_run.h"
 #include "windows/about/about.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QDir>
 #include <QTest>

@@ -7,8 +7,8 @@
 #include "e2e_expectations.h"
 #include "folder_files.h"
 #include "listing_texts.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QAction>
 #include <QComboBox>

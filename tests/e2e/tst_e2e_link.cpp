@@ -6,8 +6,8 @@
 #include "link/SdpoSerial.h"
 #include "luxora_run.h"
 #include "user_actions.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "device_run.h"
 #include "e2e_expectations.h"
 #include "user_actions.h"
-#include "windows/build_sequence/build_sequence.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QLineEdit>
 #include <QLocale>

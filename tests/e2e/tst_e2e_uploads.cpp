@@ -5,9 +5,9 @@
 #include "e2e_expectations.h"
 #include "luxora_run.h"
 #include "user_actions.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 #include "worked_examples.h"
 
 #include <QAbstractButton>

@@ -10,10 +10,10 @@
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "ui/pulse_thumbnail.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/preview_player.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QAbstractItemView>
 #include <QAction>

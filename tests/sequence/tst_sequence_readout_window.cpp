@@ -6,7 +6,7 @@
 #include "listing_texts.h"
 #include "luxora_run.h"
 #include "readout_firing_lines.h"
-#include "windows/build_sequence/build_sequence.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -9,9 +9,9 @@
 #include "luxora_run.h"
 #include "synthetic_recording.h"
 #include "windows/about/about.h"
-#include "windows/build_sequence/build_sequence.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
+#include "windows/sequence_builder/build_sequence.h"
 #include "windows/timing/timing_window.h"
 
 #include "core/files/device_files.h"

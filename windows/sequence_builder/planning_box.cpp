@@ -1,4 +1,4 @@
-#include "windows/build_sequence/planning_box.h"
+#include "windows/sequence_builder/planning_box.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

@@ -1,4 +1,4 @@
-#include "windows/build_sequence/build_sequence.h"
+#include "windows/sequence_builder/build_sequence.h"
 
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_fields.h"
@@ -10,8 +10,8 @@
 #include "ui/pulse_thumbnail.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
-#include "windows/build_sequence/planning_box.h"
-#include "windows/build_sequence/readout_view.h"
+#include "windows/sequence_builder/planning_box.h"
+#include "windows/sequence_builder/readout_view.h"
 
 #include <QComboBox>
 #include <QDateEdit>

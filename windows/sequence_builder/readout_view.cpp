@@ -1,4 +1,4 @@
-#include "windows/build_sequence/readout_view.h"
+#include "windows/sequence_builder/readout_view.h"
 
 #include "core/sequence/readout_html.h"
 #include "core/sequence/sequence_readout.h"
@@ -7,8 +7,8 @@
 #include "ui/error_report.h"
 #include "ui/message_boxes.h"
 #include "ui/window_style.h"
-#include "windows/build_sequence/build_sequence.h"
-#include "windows/build_sequence/planning_box.h"
+#include "windows/sequence_builder/build_sequence.h"
+#include "windows/sequence_builder/planning_box.h"
 
 #include <QApplication>
 #include <QComboBox>
