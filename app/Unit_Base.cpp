@@ -13,7 +13,9 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTimer>
@@ -239,10 +241,59 @@ void TForm_Base::FormActivate()
     FirstActivation = false;
 }
 
-void TForm_Base::PlaceChild(QWidget *window) const
+QRect TForm_Base::availableArea() const
 {
-    window->move(pos().x(), pos().y() + kChildOffset);
-    window->resize(width(), window->height());
+    return screen()->availableGeometry();
+}
+
+QSize TForm_Base::frameExtra() const
+{
+    return frameGeometry().size() - size();
+}
+
+void TForm_Base::moveFrameTo(QWidget *window, const QRect &frame) const
+{
+    // Some platforms place a window by its frame, some by its inside: the bar's own offset
+    // between the two tells which, and every window has the bar's decorations.
+    window->move(frame.topLeft() + (pos() - frameGeometry().topLeft()));
+    window->resize(frame.size() - frameExtra());
+}
+
+void TForm_Base::fitBarFor(int childHeight)
+{
+    const QSize extra = frameExtra();
+    const QRect bar = WindowPlacement::fitBar(frameGeometry(), minimumWidth() + extra.width(),
+                                              childHeight, availableArea());
+    if (bar != frameGeometry())
+        moveFrameTo(this, bar);
+}
+
+void TForm_Base::fitOnScreen()
+{
+    int tallest = 0;
+    for (const QWidget *window :
+         {static_cast<QWidget *>(m_about), static_cast<QWidget *>(m_sequence),
+          static_cast<QWidget *>(m_pulses), m_timing}) {
+        if (window != nullptr)
+            tallest = qMax(tallest, window->height());
+    }
+    fitBarFor(tallest + frameExtra().height());
+}
+
+void TForm_Base::PlaceChild(QWidget *window)
+{
+    const QRect area = availableArea();
+    const int height = window->height() + frameExtra().height();
+    // The bar comes back inside the area, and is raised if the window fits on neither side.
+    fitBarFor(WindowPlacement::childFits(frameGeometry(), height, area) ? 0 : height);
+    // A window laid out by hand cannot be shorter than designed; one with a layout can.
+    const int shortest = window->layout() != nullptr
+        ? qMax(window->minimumHeight(), window->minimumSizeHint().height())
+        : window->height();
+    const QRect bar = frameGeometry();
+    moveFrameTo(window,
+                WindowPlacement::childBeside(bar, QSize(bar.width(), height),
+                                             shortest + frameExtra().height(), area));
 }
 
 void TForm_Base::TabControlChange()

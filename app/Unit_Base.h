@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window_placement.h"
+
 #include <QWidget>
 
 class DeviceLink;
@@ -20,7 +22,7 @@ class TForm_Base : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kChildOffset = 117;
+    static constexpr int kChildOffset = WindowPlacement::kChildOffset;
 
     explicit TForm_Base(DeviceLink *link, QWidget *parent = nullptr);
 
@@ -51,8 +53,11 @@ public:
     void TabControlChange();
     void Timer_MessagesTimer();
 
-    // Places a tab window beneath this one: 117 below its top, same left and width.
-    void PlaceChild(QWidget *window) const;
+    // Places a tab window beneath this one: 117 below its top, same left and width, as long as
+    // that lies on the screen; otherwise the window, and the bar if it must, are moved in.
+    void PlaceChild(QWidget *window);
+    // Keeps the bar, and room for the tallest tab window beneath it, on its screen.
+    void fitOnScreen();
 
 signals:
     // The upload notices of the work windows have been shown long enough.
@@ -66,6 +71,12 @@ protected:
 
 private:
     static QString awaitingConnexion();
+    [[nodiscard]] QRect availableArea() const;
+    // What the window manager adds around a window: the bar's, shared by every window.
+    [[nodiscard]] QSize frameExtra() const;
+    void moveFrameTo(QWidget *window, const QRect &frame) const;
+    // Moves the bar inside its screen's area, with room for a window that high beneath it.
+    void fitBarFor(int childHeight);
     void createControls();
     void connectLink();
     void showSearchProgress(int position, int maximum);

@@ -26,6 +26,7 @@ ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList
 
     Form_Base->setWindows(Form_About, Form_BuildSequence, Form_PulseDesign);
     Form_Base->setTimingWindow(new TimingWindow(&m_link, Form_Base));
+    Form_Base->fitOnScreen();
     Form_PulseDesign->setNameDialog(Form_NewPulse);
     QObject::connect(Form_PulseDesign, &TForm_PulseDesign::sequencePulseDeleted, Form_BuildSequence,
                      &TForm_BuildSequence::clearPulseChoice);
