@@ -1,5 +1,7 @@
 #include "app/Unit_Base.h"
 
+#include "app/port_status.h"
+
 #include "link/device_link.h"
 #include "ui/error_report.h"
 #include "ui/message_boxes.h"
@@ -14,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStringListModel>
@@ -142,6 +145,11 @@ void TForm_Base::createControls()
     Label_GPSStatus2->setAlignment(Qt::AlignCenter);
     Label_GPSStatus2->hide();
 
+    portStatus = new PortStatus(m_link, Panel_Comm);
+    Image_USB->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Image_USB, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { portStatus->portMenu->popup(Image_USB->mapToGlobal(at)); });
+
     Label_ListingNotice = new QLabel(
         tr("The device went away during its listing: the lists show the listing before it."),
         Panel_Comm);
@@ -189,6 +197,7 @@ void TForm_Base::resizeEvent(QResizeEvent *event)
     Panel_Comm->setGeometry(0, 0, kDesignWidth + dx, 61);
     ColorProgress_Connexion->setGeometry(216, 20, 627 + dx, 20);
     Image_LogoGPS->move(707 + dx, 0);
+    portStatus->setRight(703 + dx);
     Label_GPSStatus1->move(762 + dx, 30);
     Label_GPSStatus2->move(m_dataLeft + dx, 42);
     TabControl->setGeometry(0, 58, kDesignWidth + dx, 30);

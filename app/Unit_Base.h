@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class DeviceLink;
+class PortStatus;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -43,6 +44,8 @@ public:
     // Shown while the lists hold the listing before one the device cut short.
     QLabel *Label_ListingNotice;
     QComboBox *ComboBox_PortCom;
+    // The port once connected, why none is the device while searching, and the Port menu.
+    PortStatus *portStatus;
     QTabBar *TabControl;
     QTimer *Timer_Messages;
 

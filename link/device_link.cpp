@@ -36,6 +36,31 @@ void DeviceLink::start()
     handle(LinkEvent::Start);
 }
 
+void DeviceLink::searchAgain()
+{
+    if (m_state == LinkState::Searching) {
+        m_timerConnexion->stop();
+        m_sdpoSerial->setActive(false);
+        startSearch();
+    } else {
+        handle(LinkEvent::PortAppeared);
+    }
+}
+
+void DeviceLink::choosePort(const QString &name)
+{
+    m_chosenPort = name;
+    searchAgain();
+}
+
+void DeviceLink::setTrouble(const QString &port, const PortTrouble &trouble)
+{
+    if (m_portTroubles.contains(port) && m_portTroubles.value(port) == trouble)
+        return;
+    m_portTroubles.insert(port, trouble);
+    emit portTroublesChanged();
+}
+
 bool DeviceLink::isConnected() const
 {
     return m_state == LinkState::WaitingForUpload || m_state == LinkState::ShowingGps;
@@ -299,6 +324,10 @@ QStringList DeviceLink::FillPortList() const
         if (!names.contains(extra))
             names << extra;
     }
+    if (!m_chosenPort.isEmpty()) {
+        names.removeAll(m_chosenPort);
+        names.prepend(m_chosenPort);
+    }
     return names;
 }
 
@@ -306,6 +335,14 @@ void DeviceLink::ScanPorts()
 {
     const QStringList names = FillPortList();
     emit portsListed(names);
+    // What was learnt of a port still listed holds until it is tried again.
+    const QStringList known = m_portTroubles.keys();
+    for (const QString &port : known) {
+        if (!names.contains(port)) {
+            m_portTroubles.remove(port);
+            emit portTroublesChanged();
+        }
+    }
     m_portCount = 0;
     m_portIndex = 0;
     for (const QString &name : names) {
@@ -317,6 +354,7 @@ void DeviceLink::ScanPorts()
             m_sdpoSerial->setActive(true);
             m_sdpoSerial->setActive(false);
         } catch (const SerialError &) {
+            setTrouble(name, m_sdpoSerial->backend()->openTrouble(name));
             continue;
         }
         m_portTable[std::size_t(m_portCount)] = name;
@@ -334,9 +372,14 @@ void DeviceLink::Timer_ConnexionTimer()
         m_sdpoSerial->setDevice(m_portTable[std::size_t(m_portIndex - 1)]);
         try {
             m_sdpoSerial->setActive(true);
-            if (m_sdpoSerial->ClearToSend())
+            const bool ready = m_sdpoSerial->ClearToSend();
+            if (ready)
                 write(CommandFrame(kProbeBody));
+            setTrouble(m_sdpoSerial->Device(),
+                       {ready ? PortTrouble::NoAnswer : PortTrouble::CtsOff, QString()});
         } catch (const SerialError &) {
+            setTrouble(m_sdpoSerial->Device(),
+                       m_sdpoSerial->backend()->openTrouble(m_sdpoSerial->Device()));
         }
     } else if (m_portIndex > m_portCount) {
         m_timerConnexion->stop();
@@ -383,6 +426,8 @@ void DeviceLink::SdpoSerialPacket()
 void DeviceLink::handshake()
 {
     m_timerConnexion->stop();
+    m_portTroubles.clear();
+    emit portTroublesChanged();
     emit connected();
     m_sdpoSerial->setStartString(kReplyStart);
     m_sdpoSerial->setStopString(kFrameStop);

@@ -3,9 +3,11 @@
 #include "core/protocol/gps_status.h"
 #include "core/store/listing_store.h"
 #include "link/link_state_machine.h"
+#include "link/port_trouble.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -50,6 +52,16 @@ public:
 
     // Lists the ports, keeps those that open and starts trying them.
     void start();
+    // Restarts the search at once, from the first port; nothing while connected.
+    void searchAgain();
+    // The operator's port: tried first from now on, listed or not; the search restarts.
+    void choosePort(const QString &name);
+    QString chosenPort() const { return m_chosenPort; }
+    // The ports named on the command line.
+    const QStringList &namedPorts() const { return m_extraPorts; }
+    // Why each port listed is not the device, as far as the search knows; empty once
+    // connected.
+    const QMap<QString, PortTrouble> &portTroubles() const { return m_portTroubles; }
 
     LinkState state() const { return m_state; }
     // Listed and answering.
@@ -132,6 +144,7 @@ signals:
     void gpsStatusReceived(GpsState state);
     // The device's port went away; the search starts again.
     void lost();
+    void portTroublesChanged();
     // Bytes written to the port: the probe, the requests and the operator's commands.
     void commandWritten(const QByteArray &bytes);
     // The body of every packet received, in every state, before it is handled.
@@ -175,6 +188,9 @@ private:
     bool m_listingCurrent = false;
     bool m_listingCut = false;
     QStringListModel *m_pulseNames;
+    void setTrouble(const QString &port, const PortTrouble &trouble);
+    QMap<QString, PortTrouble> m_portTroubles;
+    QString m_chosenPort;
     // The ports seen at the last look while watching.
     QSet<QString> m_seenPorts;
 };

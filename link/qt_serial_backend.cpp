@@ -51,19 +51,20 @@ bool QtSerialBackend::isPresent(const QString &name) const
 // QSerialPort reports a port another program holds (its lock, or the port's exclusive mode) as
 // a permission error, as it does a port the user may not open: told apart by the device's
 // own permissions.
-QString QtSerialBackend::openErrorText(const QString &name) const
+PortTrouble QtSerialBackend::openErrorTrouble(const QString &name) const
 {
     const QString reason = m_port->errorString();
+    if (m_port->error() != QSerialPort::PermissionError)
+        return {PortTrouble::CannotOpen, reason};
 #ifdef Q_OS_UNIX
     // A name without a folder is one under /dev, as QSerialPort takes it.
     const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
-    if (m_port->error() == QSerialPort::PermissionError
-        && ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0)
-        return tr("in use by another program (%1)").arg(reason);
+    if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0)
+        return {PortTrouble::InUse, tr("in use by another program (%1)").arg(reason)};
 #else
     Q_UNUSED(name)
 #endif
-    return reason;
+    return {PortTrouble::PermissionDenied, reason};
 }
 
 bool QtSerialBackend::open(const QString &name)
@@ -76,7 +77,7 @@ bool QtSerialBackend::open(const QString &name)
         m_openErrors.remove(name);
         return true;
     }
-    m_openErrors.insert(name, openErrorText(name));
+    m_openErrors.insert(name, openErrorTrouble(name));
     m_port->clearError();
     return false;
 }

@@ -28,15 +28,19 @@ public:
 
     // Why the named port could not be opened the last time it was tried, in the system's words
     // ("No such file or directory", "Permission denied", ...); empty when it opened.
-    QString openError(const QString &name) const { return m_openErrors.value(name); }
+    QString openError(const QString &name) const { return m_openErrors.value(name).detail; }
+    [[nodiscard]] PortTrouble openTrouble(const QString &name) const override
+    {
+        return m_openErrors.value(name);
+    }
 
 private:
     void errorOccurred(int error);
-    QString openErrorText(const QString &name) const;
+    [[nodiscard]] PortTrouble openErrorTrouble(const QString &name) const;
 
     QSerialPort *m_port;
     bool m_systemPortsListed = true;
     // Tells a late report of a lost port from the port opened after it.
     quint64 m_openCount = 0;
-    QHash<QString, QString> m_openErrors;
+    QHash<QString, PortTrouble> m_openErrors;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/port_trouble.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QStringList>
@@ -27,6 +29,12 @@ public:
     virtual QByteArray readAll() = 0;
     // CTS on, or a port that cannot report its modem lines.
     virtual bool clearToSend() const = 0;
+    // Why the named port could not be opened the last time it was tried.
+    [[nodiscard]] virtual PortTrouble openTrouble(const QString &name) const
+    {
+        Q_UNUSED(name)
+        return {};
+    }
 
 signals:
     void readyRead();

@@ -28,6 +28,18 @@ void MemorySerialBackend::setOpenFails(const QString &name, bool fails)
         m_failing.insert(name);
     else
         m_failing.remove(name);
+    m_troubles.remove(name);
+}
+
+void MemorySerialBackend::setOpenFails(const QString &name, const PortTrouble &why)
+{
+    m_failing.insert(name);
+    m_troubles.insert(name, why);
+}
+
+PortTrouble MemorySerialBackend::openTrouble(const QString &name) const
+{
+    return m_troubles.value(name);
 }
 
 void MemorySerialBackend::setClearToSend(const QString &name, bool on)

@@ -21,6 +21,9 @@ public:
     // Opening a port succeeds unless it is set to fail, listed or not (a name the system
     // does not enumerate may still exist).
     void setOpenFails(const QString &name, bool fails = true);
+    // Opening fails, for the reason given, as the system would tell it.
+    void setOpenFails(const QString &name, const PortTrouble &why);
+    [[nodiscard]] PortTrouble openTrouble(const QString &name) const override;
     // CTS is on unless set otherwise.
     void setClearToSend(const QString &name, bool on);
 
@@ -57,6 +60,7 @@ signals:
 private:
     QStringList m_ports;
     QSet<QString> m_failing;
+    QHash<QString, PortTrouble> m_troubles;
     QSet<QString> m_ctsOff;
     QSet<QString> m_unplugged;
     QHash<QString, QByteArray> m_written;
