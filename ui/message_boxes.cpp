@@ -14,10 +14,13 @@ void ShowInformation(QWidget *parent, const QString &caption, const QString &tex
     box.exec();
 }
 
-bool AskYesNo(QWidget *parent, const QString &caption, const QString &text)
+bool AskYesNo(QWidget *parent, const QString &caption, const QString &text, const QString &detail)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setInformativeText(detail);
     return box.exec() == QMessageBox::Yes;
 }
 

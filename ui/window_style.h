@@ -10,6 +10,8 @@ class QWidget;
 QFont Arial(int pixelSize, bool bold = false);
 void SetTextColor(QWidget *widget, const QColor &color);
 void SetBackground(QWidget *widget, const QColor &color);
+// A window whose designed place lies off its screen's available area is moved just inside it.
+void KeepOnScreen(QWidget *window);
 
 // 0x008000, the notices' and "Connected"'s green.
 inline const QColor kNoticeGreen {0x00, 0x80, 0x00};

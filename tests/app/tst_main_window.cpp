@@ -53,7 +53,7 @@ void MainWindowTest::createsFiveWindowsWithTheirCaptions()
     QCOMPARE(Form_PulseDesign->size(), QSize(845, 491));
     QCOMPARE(Form_BuildSequence->size(), QSize(846, 409));
     QCOMPARE(Form_About->size(), QSize(762, 445));
-    QCOMPARE(Form_NewPulse->size(), QSize(204, 46));
+    QCOMPARE(Form_NewPulse->size(), QSize(204, 92));
     QCOMPARE(Form_About->minimumSize(), QSize(500, 330));
     QCOMPARE(Form_PulseDesign->minimumWidth(), 500);
     QCOMPARE(Form_BuildSequence->minimumWidth(), 500);

@@ -1,8 +1,10 @@
 #include "luxora_run.h"
 #include "windows/new_pulse/new_pulse.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class NameDialogTest : public QObject
@@ -13,7 +15,9 @@ private slots:
     void enterAcceptsTheNameAndKeepsItForNextTime();
     void closeBoxGivesNoNameAndEmptiesTheField();
     void enterOnAnEmptyFieldGivesNoName();
-    void ninthCharacterCannotBeTyped();
+    void ninthCharacterCannotBeTypedAndTheLimitIsSaid();
+    void theButtonsDoWhatEnterAndEscapeDo_data();
+    void theButtonsDoWhatEnterAndEscapeDo();
     void pasteKeepsTheLimitToo();
 
 private:
@@ -39,7 +43,7 @@ void NameDialogTest::hasItsDesign()
 {
     LuxoraRun run;
     QCOMPARE(Form_NewPulse->pos(), QPoint(763, 679));
-    QCOMPARE(Form_NewPulse->size(), QSize(204, 46));
+    QCOMPARE(Form_NewPulse->size(), QSize(204, 92));
     QCOMPARE(Form_NewPulse->Label_PulseName->text(), QStringLiteral("Name :"));
     QCOMPARE(Form_NewPulse->Label_PulseName->pos(), QPoint(16, 12));
     QCOMPARE(Form_NewPulse->Edit_Name->geometry(), QRect(60, 8, 108, 21));
@@ -91,14 +95,47 @@ void NameDialogTest::enterOnAnEmptyFieldGivesNoName()
     QCOMPARE(Form_NewPulse->EnteredName, QString());
 }
 
-void NameDialogTest::ninthCharacterCannotBeTyped()
+void NameDialogTest::ninthCharacterCannotBeTypedAndTheLimitIsSaid()
 {
     LuxoraRun run;
-    showWith([](QWidget *dialog) {
-        type(dialog, QStringLiteral("ABCDEFGHI"));
+    bool saidBefore = true;
+    bool saidAtTheLimit = false;
+    QString said;
+    showWith([&](QWidget *dialog) {
+        auto *limit = dialog->findChild<QLabel *>(QStringLiteral("Label_NameLimit"));
+        type(dialog, QStringLiteral("ABCDEFG"));
+        saidBefore = limit->isVisible();
+        type(dialog, QStringLiteral("HI"));
+        saidAtTheLimit = limit->isVisible();
+        said = limit->text();
         pressEnter(dialog);
     });
     QCOMPARE(Form_NewPulse->EnteredName, QStringLiteral("ABCDEFGH"));
+    QVERIFY(!saidBefore);
+    QVERIFY(saidAtTheLimit);
+    QCOMPARE(said, QStringLiteral("8 characters at most"));
+}
+
+void NameDialogTest::theButtonsDoWhatEnterAndEscapeDo_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("OK") << int(QDialogButtonBox::Ok) << "TOP";
+    QTest::newRow("Cancel") << int(QDialogButtonBox::Cancel) << "";
+}
+
+void NameDialogTest::theButtonsDoWhatEnterAndEscapeDo()
+{
+    QFETCH(int, button);
+    QFETCH(QString, expected);
+    LuxoraRun run;
+    showWith([button](QWidget *dialog) {
+        type(dialog, QStringLiteral("TOP"));
+        auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("ButtonBox"));
+        QTest::mouseClick(box->button(QDialogButtonBox::StandardButton(button)), Qt::LeftButton);
+    });
+    QVERIFY(!Form_NewPulse->isVisible());
+    QCOMPARE(Form_NewPulse->EnteredName, expected);
 }
 
 void NameDialogTest::pasteKeepsTheLimitToo()

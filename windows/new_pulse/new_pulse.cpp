@@ -4,9 +4,11 @@
 #include "ui/field_rule.h"
 #include "ui/window_style.h"
 
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 TForm_NewPulse *Form_NewPulse = nullptr;
 
@@ -15,7 +17,8 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form_NewPulse"));
     setWindowTitle(tr("New Pulse"));
-    setFixedSize(204, 46);
+    // Taller than designed, for the limit's notice and the buttons beneath the name.
+    setFixedSize(204, 92);
     move(763, 679);
 
     Label_PulseName = new QLabel(tr("Name :"), this);
@@ -27,15 +30,37 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     Edit_Name->setGeometry(60, 8, 108, 21);
     // Any character may be typed; its callers check the name.
     m_nameRule = new FieldRule(
-        8, [](QChar) { return true; }, Edit_Name);
+        kNameLimit, [](QChar) { return true; }, Edit_Name);
     Edit_Name->installEventFilter(this);
+
+    Label_NameLimit = new QLabel(tr("%n characters at most", nullptr, kNameLimit), this);
+    Label_NameLimit->setObjectName(QStringLiteral("Label_NameLimit"));
+    Label_NameLimit->setGeometry(16, 32, 180, 16);
+    Label_NameLimit->setVisible(false);
+    SetTextColor(Label_NameLimit, Qt::red);
+    connect(Edit_Name, &QLineEdit::textChanged, Label_NameLimit, [this](const QString &text) {
+        Label_NameLimit->setVisible(text.size() >= kNameLimit);
+    });
+
+    ButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ButtonBox->setObjectName(QStringLiteral("ButtonBox"));
+    ButtonBox->setGeometry(8, 54, 188, 30);
+    // Enter in the field is its own; the buttons are for the mouse and Tab.
+    ButtonBox->button(QDialogButtonBox::Ok)->setAutoDefault(false);
+    ButtonBox->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    connect(ButtonBox, &QDialogButtonBox::accepted, this,
+            Guarded([this] { Edit_NameKeyPress(Qt::Key_Return); }));
+    connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 bool TForm_NewPulse::event(QEvent *event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
         FormActivate();
-    return QDialog::event(event);
+    const bool result = QDialog::event(event);
+    if (event->type() == QEvent::Show)
+        KeepOnScreen(this);
+    return result;
 }
 
 bool TForm_NewPulse::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class FieldRule;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
@@ -11,10 +12,16 @@ class TForm_NewPulse : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kNameLimit = 8;
+
     explicit TForm_NewPulse(QWidget *parent = nullptr);
 
     QLabel *Label_PulseName;
     QLineEdit *Edit_Name;
+    // Says that the name is as long as a name can be, once it is.
+    QLabel *Label_NameLimit;
+    // OK does what Enter does; Cancel what Escape does.
+    QDialogButtonBox *ButtonBox;
 
     bool NameAccepted = false;
     QString EnteredName;

@@ -174,7 +174,8 @@ void TForm_PulseDesign::SpeedButton_DeleteClick()
         ShowWarning(this, caption, tr("Choose the pulse to delete first."));
         return;
     }
-    if (!AskYesNo(this, caption, tr("This pulse file will be deleted. Continue ?")))
+    if (!AskYesNo(this, caption, tr("This pulse file will be deleted. Continue ?"),
+                  tr("Pulse: %1").arg(ComboBox_FichiersImp->currentText())))
         return;
     const QString name = ComboBox_FichiersImp->currentText();
     const bool fired = firedBySequence(name);
