@@ -1,6 +1,7 @@
 #include "app/Unit_Base.h"
 
 #include "app/port_status.h"
+#include "app/tab_keys.h"
 
 #include "link/device_link.h"
 #include "ui/error_report.h"
@@ -176,6 +177,17 @@ void TForm_Base::createControls()
     TabControl->setCurrentIndex(0);
     TabControl->setGeometry(0, 58, kDesignWidth, 30);
     connect(TabControl, &QTabBar::currentChanged, this, Guarded([this] { TabControlChange(); }));
+    // A tab window closed by its title bar comes back from its tab, already the current one.
+    connect(TabControl, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == TabControl->currentIndex() && !shownWindow())
+            Guarded([this] { TabControlChange(); })();
+    });
+    connect(new TabKeys(TabControl, this), &TabKeys::chosen, this, [this] {
+        if (QWidget *window = shownWindow()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
 
     Timer_Messages = new QTimer(this);
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
@@ -303,6 +315,15 @@ void TForm_Base::PlaceChild(QWidget *window)
     moveFrameTo(window,
                 WindowPlacement::childBeside(bar, QSize(bar.width(), height),
                                              shortest + frameExtra().height(), area));
+}
+
+QWidget *TForm_Base::shownWindow() const
+{
+    QWidget *const windows[] = {m_about, m_sequence, m_pulses, m_timing};
+    const int chosen = TabControl->currentIndex();
+    if (chosen < 0 || chosen > 3 || windows[chosen] == nullptr || !windows[chosen]->isVisible())
+        return nullptr;
+    return windows[chosen];
 }
 
 void TForm_Base::TabControlChange()

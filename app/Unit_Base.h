@@ -75,6 +75,8 @@ protected:
 private:
     static QString awaitingConnexion();
     [[nodiscard]] QRect availableArea() const;
+    // The current tab's window, when it is up.
+    [[nodiscard]] QWidget *shownWindow() const;
     // What the window manager adds around a window: the bar's, shared by every window.
     [[nodiscard]] QSize frameExtra() const;
     void moveFrameTo(QWidget *window, const QRect &frame) const;

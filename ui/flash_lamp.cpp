@@ -1,5 +1,6 @@
 #include "ui/flash_lamp.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -8,6 +9,7 @@ FlashLamp::FlashLamp(QWidget *parent)
     : QWidget(parent)
     , m_color(Qt::black)
 {
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void FlashLamp::setColor(const QColor &color)
@@ -52,6 +54,12 @@ void FlashLamp::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(highlight);
     painter.drawEllipse(shine);
+
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 // Taking the press makes the release come here.
@@ -65,4 +73,18 @@ void FlashLamp::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (rect().contains(event->position().toPoint()))
         emit mouseReleased();
+}
+
+void FlashLamp::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit mouseReleased();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // A round lamp, lit and bright, with a reflection: shows one settable colour and reports the
-// release of any mouse button over it.
+// release of any mouse button over it, or Space or Enter while it has the keyboard.
 class FlashLamp : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QColor m_color;

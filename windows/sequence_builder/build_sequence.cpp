@@ -78,6 +78,9 @@ QWidget *groupBox(QWidget *parent, QGroupBox *&box, const char *name, const QStr
 bool isCharacterKey(const QKeyEvent *event)
 {
     const int key = event->key();
+    // Ctrl+A, C, V, X and Z are the field's own commands, not characters typed.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
     return !event->text().isEmpty() && key != Qt::Key_Tab && key != Qt::Key_Backtab
         && key != Qt::Key_Delete;
 }
