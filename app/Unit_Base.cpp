@@ -23,6 +23,7 @@
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 TForm_Base *Form_Base = nullptr;
 
@@ -189,6 +190,16 @@ void TForm_Base::createControls()
         }
     });
 
+    ToolButton_Menu = new QToolButton(this);
+    ToolButton_Menu->setObjectName(QStringLiteral("ToolButton_Menu"));
+    Menu_Bar = new QMenu(ToolButton_Menu);
+    Menu_Bar->setObjectName(QStringLiteral("Menu_Bar"));
+    ToolButton_Menu->setText(tr("&Menu"));
+    ToolButton_Menu->setToolTip(tr("Files, the device, the manual"));
+    ToolButton_Menu->setPopupMode(QToolButton::InstantPopup);
+    ToolButton_Menu->setMenu(Menu_Bar);
+    ToolButton_Menu->setGeometry(kDesignWidth - 76, 60, 72, 23);
+
     Timer_Messages = new QTimer(this);
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
     Timer_Messages->setInterval(2000);
@@ -213,6 +224,7 @@ void TForm_Base::resizeEvent(QResizeEvent *event)
     Label_GPSStatus1->move(762 + dx, 30);
     Label_GPSStatus2->move(m_dataLeft + dx, 42);
     TabControl->setGeometry(0, 58, kDesignWidth + dx, 30);
+    ToolButton_Menu->move(kDesignWidth - 76 + dx, 60);
 }
 
 bool TForm_Base::event(QEvent *event)

@@ -7,6 +7,8 @@
 class DeviceLink;
 class PortStatus;
 class QComboBox;
+class QMenu;
+class QToolButton;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -47,6 +49,9 @@ public:
     // The port once connected, why none is the device while searching, and the Port menu.
     PortStatus *portStatus;
     QTabBar *TabControl;
+    // The bar's menu, at the right of the tabs.
+    QToolButton *ToolButton_Menu;
+    QMenu *Menu_Bar;
     QTimer *Timer_Messages;
 
     bool FirstActivation = false;

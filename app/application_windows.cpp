@@ -1,6 +1,7 @@
 #include "app/application_windows.h"
 
 #include "app/Unit_Base.h"
+#include "app/bar_menu.h"
 #include "link/traffic/traffic_log.h"
 #include "ui/message_boxes.h"
 #include "windows/about/about.h"
@@ -36,11 +37,13 @@ ApplicationWindows::ApplicationWindows(SerialBackend *backend, const QStringList
                      &TForm_BuildSequence::clearUploadNotice);
 
     // Files, reached without moving a control: context menus and the usual shortcuts.
-    new PulseFileActions(Form_PulseDesign);
-    new PulseCurveActions(Form_PulseDesign);
+    auto *pulseFiles = new PulseFileActions(Form_PulseDesign);
+    auto *curves = new PulseCurveActions(Form_PulseDesign);
     auto *deviceFiles = new DeviceBackupActions(&m_link, Form_Base);
     deviceFiles->addTo(Form_Base->Panel_Comm);
     deviceFiles->addTo(Form_PulseDesign);
+    // And all of them, with the rest, in the bar's menu.
+    new BarMenu(Form_Base, pulseFiles, curves, deviceFiles);
 }
 
 void ApplicationWindows::attachTrafficLog(TrafficLog *log)
