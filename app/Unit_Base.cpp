@@ -114,11 +114,15 @@ void TForm_Base::createControls()
     Label_ConnexionUSB =
         bandLabel(Panel_Comm, "Label_ConnexionUSB", awaitingConnexion(), QRect(108, 16, 58, 29));
     Label_ConnexionUSB->setAlignment(Qt::AlignCenter);
+    Label_ConnexionUSB->setToolTip(
+        tr("The device's connection: awaiting it while the serial ports are tried"));
+    Image_USB->setToolTip(tr("Right-click: choose the serial port, or search again"));
 
     ColorProgress_Connexion = new QProgressBar(Panel_Comm);
     ColorProgress_Connexion->setObjectName(QStringLiteral("ColorProgress_Connexion"));
     ColorProgress_Connexion->setGeometry(216, 20, 627, 20);
     ColorProgress_Connexion->setTextVisible(false);
+    ColorProgress_Connexion->setToolTip(tr("The search for the device among the serial ports"));
     // Never the busy look of a range 0..0: the bar shows the search's progress only.
     ColorProgress_Connexion->setRange(0, 1);
     ColorProgress_Connexion->setStyleSheet(QStringLiteral(
@@ -136,6 +140,8 @@ void TForm_Base::createControls()
     Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", GpsStateWord(GpsState::Awaiting),
                                  QRect(762, 30, 70, 15));
     Label_GPSStatus1->setAlignment(Qt::AlignCenter);
+    Image_LogoGPS->setToolTip(gpsMeaning());
+    Label_GPSStatus1->setToolTip(gpsMeaning());
     Label_GPSStatus2 =
         bandLabel(Panel_Comm, "Label_GPSStatus2", tr("data"), QRect(785, 42, 24, 15));
     // A language whose word for "data" is wider grows the label both ways, so that it stays
@@ -204,6 +210,15 @@ void TForm_Base::createControls()
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
     Timer_Messages->setInterval(2000);
     connect(Timer_Messages, &QTimer::timeout, this, Guarded([this] { Timer_MessagesTimer(); }));
+}
+
+QString TForm_Base::gpsMeaning()
+{
+    return tr("The state of the device's GPS receiver, as the device reports it:\n"
+              "Awaiting data: the device has not reported it yet, or reports no GPS data;\n"
+              "Received: GPS data are received;\n"
+              "Update: the receiver is updating its data;\n"
+              "Almanach: the receiver is loading its almanac, the satellites' orbits.");
 }
 
 QString TForm_Base::awaitingConnexion()

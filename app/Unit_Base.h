@@ -79,6 +79,7 @@ protected:
 
 private:
     static QString awaitingConnexion();
+    static QString gpsMeaning();
     [[nodiscard]] QRect availableArea() const;
     // The current tab's window, when it is up.
     [[nodiscard]] QWidget *shownWindow() const;

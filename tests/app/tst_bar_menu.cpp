@@ -1,6 +1,7 @@
 // The bar's menu: opened by Alt+M, it holds every action of the context menus; F1 shows the
 // manual from any window, without a network.
 #include "luxora_run.h"
+#include "ui/flash_lamp.h"
 #include "windows/pulse_design/pulse_design.h"
 
 #include <QDialog>
@@ -30,6 +31,8 @@ private slots:
     void altMOpensTheMenu();
     void everyContextMenuActionIsInTheMenu();
     void f1ShowsTheManual();
+    void everyPictureButtonAndStateWordSaysWhatItIs_data();
+    void everyPictureButtonAndStateWordSaysWhatItIs();
 };
 
 void BarMenuTest::altMOpensTheMenu()
@@ -84,6 +87,42 @@ void BarMenuTest::f1ShowsTheManual()
         manual->findChild<QTextBrowser *>(QStringLiteral("TextBrowser_Manual"))->toPlainText();
     QVERIFY2(text.contains(QLatin1String("sudo usermod -aG dialout $USER")), qPrintable(text));
     QVERIFY(text.contains(QLatin1String("Ctrl+PgUp")));
+}
+
+void BarMenuTest::everyPictureButtonAndStateWordSaysWhatItIs_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("bar") << "Form_Base";
+    QTest::newRow("pulse window") << "Form_PulseDesign";
+    QTest::newRow("sequence window") << "Form_BuildSequence";
+}
+
+void BarMenuTest::everyPictureButtonAndStateWordSaysWhatItIs()
+{
+    QFETCH(QString, window);
+    LuxoraRun run;
+    QWidget *const shown = window == QLatin1String("Form_Base")
+        ? static_cast<QWidget *>(Form_Base)
+        : Form_Base->findChild<QWidget *>(window);
+    QVERIFY(shown);
+    QStringList silent;
+    // A button with a picture and no caption says nothing until its tooltip does.
+    for (const QToolButton *button : shown->findChildren<QToolButton *>()) {
+        if (!button->icon().isNull() && button->text().isEmpty() && button->toolTip().isEmpty())
+            silent << button->objectName();
+    }
+    if (window == QLatin1String("Form_Base")) {
+        for (const char *name : {"Label_ConnexionUSB", "Image_USB", "Label_GPSStatus1",
+                                 "Image_LogoGPS", "ToolButton_Menu"}) {
+            const auto *control = shown->findChild<QWidget *>(QLatin1String(name));
+            if (control->toolTip().isEmpty())
+                silent << control->objectName();
+        }
+    }
+    if (window == QLatin1String("Form_PulseDesign")
+        && Form_PulseDesign->uELED_FlashColor->toolTip().isEmpty())
+        silent << QStringLiteral("uELED_FlashColor");
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(BarMenuTest)

@@ -141,6 +141,7 @@ void TForm_PulseDesign::createControls()
     uELED_FlashColor->setObjectName(QStringLiteral("uELED_FlashColor"));
     uELED_FlashColor->setGeometry(inClient(387, -4, 36, 36));
     uELED_FlashColor->setColorValue(0xA00000);
+    uELED_FlashColor->setToolTip(tr("The pulse's colour: click, or Space, to choose another"));
     const QString widestLevel = levelCaption(tr("G: "), 0);
     Label_RedLevel =
         makeLabel(box, "Label_RedLevel", levelCaption(tr("R: "), 0), 387, 36, widestLevel);
@@ -179,17 +180,23 @@ void TForm_PulseDesign::createControls()
         const char *name;
         const char *picture;
         int x;
+        QString hint;
     };
     const Wave waves[] = {
-        {SpeedButton_Square, "SpeedButton_Square", "wave_square.svg", 10},
-        {SpeedButton_Sinus, "SpeedButton_Sinus", "wave_sinus.svg", 48},
-        {SpeedButton_Triangle, "SpeedButton_Triangle", "wave_triangle.svg", 90},
-        {SpeedButton_RampUp, "SpeedButton_RampUp", "wave_rampup.svg", 130},
-        {SpeedButton_RampDown, "SpeedButton_RampDown", "wave_rampdown.svg", 168},
+        {SpeedButton_Square, "SpeedButton_Square", "wave_square.svg", 10,
+         tr("Square: the maximum level for the whole duration")},
+        {SpeedButton_Sinus, "SpeedButton_Sinus", "wave_sinus.svg", 48,
+         tr("Sine: rises from 0 to the maximum level and falls back, smoothly")},
+        {SpeedButton_Triangle, "SpeedButton_Triangle", "wave_triangle.svg", 90,
+         tr("Triangle: rises, then falls, in straight lines")},
+        {SpeedButton_RampUp, "SpeedButton_RampUp", "wave_rampup.svg", 130,
+         tr("Ramp up: rises in a straight line")},
+        {SpeedButton_RampDown, "SpeedButton_RampDown", "wave_rampdown.svg", 168,
+         tr("Ramp down: falls in a straight line")},
     };
     for (const Wave &wave : waves)
         wave.button = makeButton(GroupBox2, wave.name, QString::fromLatin1(wave.picture),
-                                 inClient(wave.x, 8, 32, 32));
+                                 inClient(wave.x, 8, 32, 32), wave.hint);
 
     SpeedButton_New = makeButton(box, "SpeedButton_New", QStringLiteral("new.svg"),
                                  inClient(54, 44, 34, 34), tr("New Pulse"));
@@ -198,7 +205,7 @@ void TForm_PulseDesign::createControls()
     SpeedButton_Rename = makeButton(box, "SpeedButton_Rename", QStringLiteral("rename.svg"),
                                     inClient(134, 44, 34, 34), tr("Rename Pulse"));
     SpeedButton_Delete = makeButton(box, "SpeedButton_Delete", QStringLiteral("delete.svg"),
-                                    inClient(194, 44, 34, 34));
+                                    inClient(194, 44, 34, 34), tr("Delete Pulse"));
 
     Label_Comment = new QLabel(QString(7, QLatin1Char(' ')), box);
     Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
