@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 namespace {
-QString tr(const char *text)
+class PortTroubleTexts
 {
-    return QCoreApplication::translate("PortTrouble", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PortTrouble)
+};
 
 // Lower tells more.
 int rank(PortTrouble::Kind kind)
@@ -31,19 +31,19 @@ QString PortTroubleText(const PortTrouble &trouble)
 {
     switch (trouble.kind) {
     case PortTrouble::PermissionDenied:
-        return tr("Permission denied: add your user to the dialout group (sudo usermod -aG "
+        return PortTroubleTexts::tr("Permission denied: add your user to the dialout group (sudo usermod -aG "
                   "dialout $USER), then log in again");
     case PortTrouble::InUse:
-        return tr("in use by another program");
+        return PortTroubleTexts::tr("in use by another program");
     case PortTrouble::CtsOff:
-        return tr("CTS off");
+        return PortTroubleTexts::tr("CTS off");
     case PortTrouble::NoAnswer:
-        return tr("no answer");
+        return PortTroubleTexts::tr("no answer");
     case PortTrouble::CannotOpen:
         break;
     }
-    return trouble.detail.isEmpty() ? tr("cannot be opened")
-                                    : tr("cannot be opened: %1").arg(trouble.detail);
+    return trouble.detail.isEmpty() ? PortTroubleTexts::tr("cannot be opened")
+                                    : PortTroubleTexts::tr("cannot be opened: %1").arg(trouble.detail);
 }
 
 QString MostTellingPort(const QMap<QString, PortTrouble> &troubles, const QStringList &named)

@@ -2,6 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>BarMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Pulse</source>
+        <translation>&amp;Impulsion</translation>
+    </message>
+    <message>
+        <source>&amp;Device</source>
+        <translation>&amp;Appareil</translation>
+    </message>
+    <message>
+        <source>&amp;Test Flash</source>
+        <translation>Flash de &amp;test</translation>
+    </message>
+    <message>
+        <source>The device fires the pulse chosen in the pulse window</source>
+        <translation>L&apos;appareil déclenche l&apos;impulsion choisie dans la fenêtre des impulsions</translation>
+    </message>
+    <message>
+        <source>Open the Traffic &amp;Log Folder</source>
+        <translation>Ouvrir le dossier du &amp;journal des échanges</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Manuel</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>À &amp;propos...</translation>
+    </message>
+    <message>
+        <source>LUXORA Manual</source>
+        <translation>Manuel de LUXORA</translation>
+    </message>
+</context>
+<context>
     <name>CheckIdle</name>
     <message>
         <source>Nothing was sent.</source>
@@ -523,6 +570,64 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
     <message>
         <source> ms</source>
         <translation> ms</translation>
+    </message>
+</context>
+<context>
+    <name>PortStatus</name>
+    <message>
+        <source>&amp;Port</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>&amp;Search Again</source>
+        <translation>&amp;Chercher à nouveau</translation>
+    </message>
+    <message>
+        <source>Try every serial port again now, from the first</source>
+        <translation>Essayer de nouveau chaque port série, maintenant, depuis le premier</translation>
+    </message>
+    <message>
+        <source>Port %1</source>
+        <translation>Port %1</translation>
+    </message>
+    <message>
+        <source>The serial port the device answers on</source>
+        <translation>Le port série sur lequel l&apos;appareil répond</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>No serial port is listed</source>
+        <translation>Aucun port série n&apos;est listé</translation>
+    </message>
+</context>
+<context>
+    <name>PortTrouble</name>
+    <message>
+        <source>Permission denied: add your user to the dialout group (sudo usermod -aG dialout $USER), then log in again</source>
+        <translation>Permission refusée : ajoutez votre utilisateur au groupe dialout (sudo usermod -aG dialout $USER), puis reconnectez-vous</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>utilisé par un autre programme</translation>
+    </message>
+    <message>
+        <source>CTS off</source>
+        <translation>CTS inactif</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>pas de réponse</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>ne peut pas être ouvert</translation>
+    </message>
+    <message>
+        <source>cannot be opened: %1</source>
+        <translation>ne peut pas être ouvert : %1</translation>
     </message>
 </context>
 <context>
@@ -1119,6 +1224,38 @@ connexion</translation>
         <source> and </source>
         <translation> et </translation>
     </message>
+    <message>
+        <source>The device&apos;s connection: awaiting it while the serial ports are tried</source>
+        <translation>La connexion de l&apos;appareil : en attente tant que les ports série sont essayés</translation>
+    </message>
+    <message>
+        <source>Right-click: choose the serial port, or search again</source>
+        <translation>Clic droit : choisir le port série, ou chercher à nouveau</translation>
+    </message>
+    <message>
+        <source>The search for the device among the serial ports</source>
+        <translation>La recherche de l&apos;appareil parmi les ports série</translation>
+    </message>
+    <message>
+        <source>&amp;Menu</source>
+        <translation>&amp;Menu</translation>
+    </message>
+    <message>
+        <source>Files, the device, the manual</source>
+        <translation>Les fichiers, l&apos;appareil, le manuel</translation>
+    </message>
+    <message>
+        <source>The state of the device&apos;s GPS receiver, as the device reports it:
+Awaiting data: the device has not reported it yet, or reports no GPS data;
+Received: GPS data are received;
+Update: the receiver is updating its data;
+Almanach: the receiver is loading its almanac, the satellites&apos; orbits.</source>
+        <translation>L&apos;état du récepteur GPS de l&apos;appareil, tel que l&apos;appareil l&apos;indique :
+Attente données : l&apos;appareil ne l&apos;a pas encore indiqué, ou n&apos;indique aucune donnée GPS ;
+Reçu : les données GPS sont reçues ;
+Mise à jour : le récepteur met ses données à jour ;
+Almanach : le récepteur charge son almanach, les orbites des satellites.</translation>
+    </message>
 </context>
 <context>
     <name>TForm_BuildSequence</name>
@@ -1233,6 +1370,13 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
     <message>
         <source>Name :</source>
         <translation>Nom :</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characters at most</source>
+        <translation>
+            <numerusform>%n caractère au plus</numerusform>
+            <numerusform>%n caractères au plus</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1500,6 +1644,38 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>The device&apos;s text of this pulse has no name line to change.</source>
         <translation>Le texte de cette impulsion dans l&apos;appareil n&apos;a pas de ligne de nom à changer.</translation>
+    </message>
+    <message>
+        <source>The pulse&apos;s colour: click, or Space, to choose another</source>
+        <translation>La couleur de l&apos;impulsion : cliquez, ou Espace, pour en choisir une autre</translation>
+    </message>
+    <message>
+        <source>Square: the maximum level for the whole duration</source>
+        <translation>Carré : le niveau maximal pendant toute la durée</translation>
+    </message>
+    <message>
+        <source>Sine: rises from 0 to the maximum level and falls back, smoothly</source>
+        <translation>Sinus : monte de 0 au niveau maximal et redescend, en douceur</translation>
+    </message>
+    <message>
+        <source>Triangle: rises, then falls, in straight lines</source>
+        <translation>Triangle : monte, puis descend, en lignes droites</translation>
+    </message>
+    <message>
+        <source>Ramp up: rises in a straight line</source>
+        <translation>Rampe montante : monte en ligne droite</translation>
+    </message>
+    <message>
+        <source>Ramp down: falls in a straight line</source>
+        <translation>Rampe descendante : descend en ligne droite</translation>
+    </message>
+    <message>
+        <source>Delete Pulse</source>
+        <translation>Supprimer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Pulse: %1</source>
+        <translation>Impulsion : %1</translation>
     </message>
 </context>
 <context>
