@@ -17,11 +17,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-# The Qt libraries the programs link come from dpkg-shlibdeps. The SVG icon engine is a
-# plugin, loaded at run time where dpkg-shlibdeps cannot see it: without it no icon shows.
+# The Qt libraries the programs link come from dpkg-shlibdeps. The SVG icon engine, a plugin
+# loaded at run time, ships in libqt6svg6, which the program links and so depends on already:
+# naming it here too listed it twice.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/require_shlibdeps.cmake)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
 # The program's own catalogues are built in; Qt's (its buttons and dialogs) are a package.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 include(CPack)

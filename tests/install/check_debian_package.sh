@@ -36,6 +36,11 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libqt6svg
         failures=$((failures + 1))
     }
 done
+twice=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | sort | uniq -d)
+[[ -z $twice ]] || {
+    echo "FAIL: Depends names more than once: $twice"
+    failures=$((failures + 1))
+}
 contents=$(dpkg-deb -c "$package")
 for file in usr/bin/luxora usr/bin/luxora-devsim usr/share/applications/luxora.desktop \
     usr/share/icons/hicolor/scalable/apps/luxora.svg usr/share/man/man1/luxora.1.gz \
