@@ -1,5 +1,6 @@
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/command_line.h"
 #include "app/demo_device.h"
 #include "app/translations.h"
 #include "core/base/errors.h"
@@ -8,52 +9,42 @@
 #include "link/traffic/traffic_log_files.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <memory>
 
+namespace {
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("LUXORA"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    {
+        // No window system yet: --help and --version work without a display.
+        QCoreApplication bare(argc, argv);
+        nameTheProgram();
+        InstallTranslations(&bare, QLocale::system());
+        CommandLine().answerHelpOrVersion(QCoreApplication::arguments());
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("LUXORA"));
-    QApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
+    nameTheProgram();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
     InstallTranslations(&app, QLocale::system());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("main",
-                                    "Designs light pulses and flash sequences for the "
-                                    "LUXORA GPS flash device and uploads them over its "
-                                    "serial port."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QCoreApplication::translate("main",
-                                    "Also try the serial port NAME when searching for the "
-                                    "device (repeatable)."),
-        QCoreApplication::translate("main", "NAME"));
-    const QCommandLineOption demoOption(
-        QStringLiteral("demo"),
-        QCoreApplication::translate("main",
-                                    "Start a simulated device and work with it instead of "
-                                    "the serial ports of this computer."));
-    const QCommandLineOption logOption(
-        QStringLiteral("log"),
-        QCoreApplication::translate("main",
-                                    "Also append every command written and every packet "
-                                    "received, with its UTC time, to FILE."),
-        QCoreApplication::translate("main", "FILE"));
-    parser.addOptions({portOption, demoOption, logOption});
-    parser.process(app);
+    CommandLine options;
+    options.process(app);
 
     auto backend = std::make_unique<QtSerialBackend>();
-    QStringList ports = parser.values(portOption);
+    QStringList ports = options.ports();
     DemoDevice demo;
-    if (parser.isSet(demoOption)) {
+    if (options.demo()) {
         try {
             ports.prepend(demo.start());
         } catch (const LuxoraError &error) {
@@ -64,7 +55,7 @@ int main(int argc, char *argv[])
     }
 
     ApplicationWindows windows(backend.release(), ports);
-    TrafficLog log(DefaultTrafficLogFolder(), parser.value(logOption));
+    TrafficLog log(DefaultTrafficLogFolder(), options.log());
     windows.attachTrafficLog(&log);
     Form_Base->show();
     return QApplication::exec();

@@ -31,8 +31,9 @@ QString PortTroubleText(const PortTrouble &trouble)
 {
     switch (trouble.kind) {
     case PortTrouble::PermissionDenied:
-        return PortTroubleTexts::tr("Permission denied: add your user to the dialout group (sudo usermod -aG "
-                  "dialout $USER), then log in again");
+        return PortTroubleTexts::tr(
+            "Permission denied: add your user to the dialout group (sudo usermod -aG "
+            "dialout $USER), then log in again");
     case PortTrouble::InUse:
         return PortTroubleTexts::tr("in use by another program");
     case PortTrouble::CtsOff:
@@ -42,8 +43,9 @@ QString PortTroubleText(const PortTrouble &trouble)
     case PortTrouble::CannotOpen:
         break;
     }
-    return trouble.detail.isEmpty() ? PortTroubleTexts::tr("cannot be opened")
-                                    : PortTroubleTexts::tr("cannot be opened: %1").arg(trouble.detail);
+    return trouble.detail.isEmpty()
+        ? PortTroubleTexts::tr("cannot be opened")
+        : PortTroubleTexts::tr("cannot be opened: %1").arg(trouble.detail);
 }
 
 QString MostTellingPort(const QMap<QString, PortTrouble> &troubles, const QStringList &named)

@@ -2,6 +2,7 @@
 
 #include "core/timing/light_curve.h"
 #include "core/timing/timing_solver.h"
+#include "windows/timing/axis_ticks.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -42,7 +43,6 @@ TimingChart::TimingChart(QWidget *parent)
         chart->addSeries(series);
     m_x->setTitleText(tr("Frame"));
     m_y->setTitleText(tr("Signal"));
-    m_x->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(m_x, Qt::AlignBottom);
     chart->addAxis(m_y, Qt::AlignLeft);
     for (QAbstractSeries *series : chart->series()) {
@@ -53,6 +53,7 @@ TimingChart::TimingChart(QWidget *parent)
     chart->setMargins(QMargins(4, 4, 4, 4));
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
+    showWhole();
 }
 
 void TimingChart::showCurve(const LightCurve &curve)
@@ -108,8 +109,9 @@ void TimingChart::showRows(int first, int last)
 {
     chart()->zoomReset();
     if (first > last) {
-        m_x->setRange(0, 1);
-        m_y->setRange(0, 1);
+        // No curve yet: a few frames and a signal from 0 to 1, with ticks to match.
+        setRange(m_x, 0, 10, true);
+        setRange(m_y, 0, 1, false);
         return;
     }
     const auto from = m_signal.begin() + first;
@@ -117,7 +119,26 @@ void TimingChart::showRows(int first, int last)
     const double low = *std::min_element(from, to);
     const double high = *std::max_element(from, to);
     const double room = std::max((high - low) * 0.08, 1e-9);
-    m_x->setRange(m_frames[std::size_t(first)],
-                  std::max(m_frames[std::size_t(last)], m_frames[std::size_t(first)] + 1));
-    m_y->setRange(low - room, high + room);
+    setRange(m_x, m_frames[std::size_t(first)],
+             std::max(m_frames[std::size_t(last)], m_frames[std::size_t(first)] + 1), true);
+    setRange(m_y, low - room, high + room, false);
+}
+
+void TimingChart::setRange(QValueAxis *axis, double from, double to, bool whole)
+{
+    const AxisTicks ticks = RoundTicks(to - from, kMostTicks, whole);
+    // Ticks on the multiples of the step, wherever the range begins. Range and step change in
+    // the order that never asks for more ticks than either the old or the new pair does.
+    // An axis starts with a step of 0: dynamic ticks only once it has one.
+    axis->setTickAnchor(0);
+    if (ticks.step < axis->tickInterval()) {
+        axis->setRange(from, to);
+        axis->setTickInterval(ticks.step);
+    } else {
+        axis->setTickInterval(ticks.step);
+        axis->setRange(from, to);
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(ticks.decimals)
+                         + QStringLiteral("f"));
 }

@@ -29,6 +29,9 @@ public:
 
 private:
     void showRows(int first, int last);
+    // whole: frame numbers, never a tick between two.
+    void setRange(QValueAxis *axis, double from, double to, bool whole);
+    static constexpr int kMostTicks = 8;
 
     QLineSeries *m_curve;
     QLineSeries *m_model;
