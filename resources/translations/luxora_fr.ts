@@ -1692,6 +1692,10 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <source>Pulse: %1</source>
         <translation>Impulsion : %1</translation>
     </message>
+    <message>
+        <source>The test of %1 was sent to the device.</source>
+        <translation>Le test de %1 a été envoyé à l&apos;appareil.</translation>
+    </message>
 </context>
 <context>
     <name>TSdpoSerial</name>

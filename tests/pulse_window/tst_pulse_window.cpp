@@ -359,6 +359,11 @@ void PulseWindowTest::testWritesTheFileNameOnly()
     click("SpeedButton_Test");
     QCOMPARE(listed.run.takeWritten(), QByteArray("$T<TOP.imp>%"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    // Told, without holding anything up.
+    auto *notice = Form_PulseDesign->findChild<QMessageBox *>(QStringLiteral("TestFlashNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("The test of TOP was sent to the device."));
+    QVERIFY(!notice->isModal());
 }
 
 void PulseWindowTest::enterLimitsTheDurationAndRedraws()

@@ -616,7 +616,11 @@ void TForm_PulseDesign::SpeedButton_TestClick()
         ShowWarning(this, caption, tr("No pulse is selected: choose the pulse to test first."));
         return;
     }
-    m_link->testPulse(ComboBox_FichiersImp->currentText().toUtf8());
+    const QString name = ComboBox_FichiersImp->currentText();
+    // Told only once written: whether the device fired it, it does not say.
+    if (m_link->testPulse(name.toUtf8()))
+        ShowNotice(this, QStringLiteral("TestFlashNotice"), caption,
+                   tr("The test of %1 was sent to the device.").arg(name));
 }
 
 // --- Colour and duration ---
