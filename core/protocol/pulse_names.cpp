@@ -13,6 +13,16 @@ QString PulseNameProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return Texts::tr("A pulse name needs at least one character other than a space.");
+    // The device keeps a pulse as the file NAME.imp: a hidden file is not listed, and no file
+    // name is longer than 255 bytes.
+    if (name.startsWith(QLatin1Char('.')))
+        return Texts::tr("A pulse name cannot begin with \".\": the device would hide its file.");
+    if (name.toUtf8().size() > kMaxPulseNameBytes) {
+        return Texts::tr("A pulse name can be %1 bytes long at most (it is %2): the device's "
+                         "file name holds the name and \".imp\".")
+            .arg(kMaxPulseNameBytes)
+            .arg(name.toUtf8().size());
+    }
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return Texts::tr("A pulse name cannot hold a control character.");
