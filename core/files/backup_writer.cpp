@@ -120,6 +120,54 @@ private:
     QTemporaryDir m_folder;
 };
 
+// Every text into the folder, marked unfinished until each is written and synced.
+void writeTexts(const QDir &built, const QList<NamedText> &events, const QList<NamedText> &pulses,
+                const BackupStep &step, BackupSummary &summary)
+{
+    const QString mark = built.filePath(UnfinishedBackupMark());
+    step(mark);
+    WriteTextFile(mark,
+                  QByteArrayLiteral("This folder is a backup being written, or one that "
+                                    "was never finished: it is not restored.\n"));
+    const auto write = [&](const QString &relative, const QByteArray &text) {
+        const QString path = built.filePath(relative);
+        step(path);
+        WriteTextFile(path, text);
+        summary.files << relative;
+    };
+    const QList<QByteArray> eventNames = fileNames(events);
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const QString relative = QString::fromUtf8(eventNames[i]) + QStringLiteral(".eve");
+        write(relative, events[i].text);
+        if (eventNames[i] != events[i].name)
+            summary.numberedFiles << relative;
+        ++summary.events;
+    }
+    const QString pulseFolder = built.filePath(QString::fromLatin1(kPulseFolder));
+    if (!pulses.isEmpty()) {
+        step(pulseFolder);
+        if (!built.mkdir(QString::fromLatin1(kPulseFolder)))
+            stepFailed(pulseFolder, BackupWriter::tr("cannot be made"), errno);
+    }
+    const QList<QByteArray> pulseNames = fileNames(pulses);
+    for (qsizetype i = 0; i < pulses.size(); ++i) {
+        const QString relative = QString::fromUtf8(PulseDevicePath(pulseNames[i]));
+        write(relative, pulses[i].text);
+        if (pulseNames[i] != pulses[i].name)
+            summary.numberedFiles << relative;
+        ++summary.pulses;
+    }
+    if (!pulses.isEmpty()) {
+        step(pulseFolder);
+        SyncFolder(pulseFolder);
+    }
+    step(mark);
+    if (!QFile::remove(mark))
+        stepFailed(mark, BackupWriter::tr("cannot be removed"), errno);
+    step(built.path());
+    SyncFolder(built.path());
+}
+
 } // namespace
 
 QString UnfinishedBackupMark()
@@ -163,59 +211,30 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder,
     const QString parent = QFileInfo(target).absolutePath();
     step(parent);
     PartialFolder partial(parent, QFileInfo(target).fileName());
-    const QDir built(partial.path());
-    const QString mark = built.filePath(UnfinishedBackupMark());
-    step(mark);
-    WriteTextFile(mark,
-                  QByteArrayLiteral("This folder is a backup being written, or one that "
-                                    "was never finished: it is not restored.\n"));
-
     BackupSummary summary;
     summary.folder = target;
     summary.notSaved = store.droppedLines();
-    const auto write = [&](const QString &relative, const QByteArray &text) {
-        const QString path = built.filePath(relative);
-        step(path);
-        WriteTextFile(path, text);
-        summary.files << relative;
-    };
-    const QList<QByteArray> eventNames = fileNames(events);
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        const QString relative = QString::fromUtf8(eventNames[i]) + QStringLiteral(".eve");
-        write(relative, events[i].text);
-        if (eventNames[i] != events[i].name)
-            summary.numberedFiles << relative;
-        ++summary.events;
-    }
-    if (!pulses.isEmpty()) {
-        const QString pulseFolder = built.filePath(QString::fromLatin1(kPulseFolder));
-        step(pulseFolder);
-        if (!built.mkdir(QString::fromLatin1(kPulseFolder)))
-            stepFailed(pulseFolder, BackupWriter::tr("cannot be made"), errno);
-    }
-    const QList<QByteArray> pulseNames = fileNames(pulses);
-    for (qsizetype i = 0; i < pulses.size(); ++i) {
-        const QString relative = QString::fromUtf8(PulseDevicePath(pulseNames[i]));
-        write(relative, pulses[i].text);
-        if (pulseNames[i] != pulses[i].name)
-            summary.numberedFiles << relative;
-        ++summary.pulses;
-    }
-    if (!pulses.isEmpty()) {
-        step(built.filePath(QString::fromLatin1(kPulseFolder)));
-        SyncFolder(built.filePath(QString::fromLatin1(kPulseFolder)));
-    }
-    step(mark);
-    if (!QFile::remove(mark))
-        stepFailed(mark, BackupWriter::tr("cannot be removed"), errno);
-    step(partial.path());
-    SyncFolder(partial.path());
-    step(target);
-    // An empty folder is replaced; one that filled meanwhile, or a file, makes the rename fail.
-    if (std::rename(QFile::encodeName(partial.path()).constData(),
-                    QFile::encodeName(target).constData())
-        != 0) {
-        stepFailed(folder, BackupWriter::tr("cannot be made"), errno);
+    try {
+        writeTexts(QDir(partial.path()), events, pulses, step, summary);
+        step(target);
+        // An empty folder is replaced; one that filled meanwhile, or a file, makes the rename
+        // fail.
+        if (std::rename(QFile::encodeName(partial.path()).constData(),
+                        QFile::encodeName(target).constData())
+            != 0) {
+            stepFailed(folder, BackupWriter::tr("cannot be made"), errno);
+        }
+    } catch (const FileError &error) {
+        // Told as the files of the backup the user named, not of the hidden folder that goes.
+        QList<FileProblem> problems = error.problems();
+        for (FileProblem &problem : problems) {
+            const QString inside = QDir(partial.path()).relativeFilePath(problem.path);
+            if (problem.path.startsWith(partial.path() + QLatin1Char('/')))
+                problem.path = QDir(folder).filePath(inside);
+            else if (problem.path == partial.path())
+                problem.path = folder;
+        }
+        throw FileError(problems);
     }
     partial.keep();
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 struct DeviceBackup
@@ -42,6 +44,15 @@ bool isEventFile(const QString &fileName)
     return fileName == kEventFileName
         || (fileName.endsWith(extension)
             && namesText(fileName.chopped(extension.size()), QStringLiteral("event")));
+}
+
+// Files by their name without extension, so that NAME.imp comes before NAME (2).imp.
+QStringList byName(QStringList files)
+{
+    std::stable_sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        return a.left(a.lastIndexOf(QLatin1Char('.'))) < b.left(b.lastIndexOf(QLatin1Char('.')));
+    });
+    return files;
 }
 
 QString joinedNames(const QList<TextName> &texts, TextKind kind)
@@ -104,7 +115,7 @@ BackupContents ReadBackupContents(const QString &folder)
     if (entries.contains(kPulseFolderName)) {
         const QString pulseFolder = QDir(folder).filePath(kPulseFolderName);
         try {
-            for (const QString &file : FolderEntries(pulseFolder)) {
+            for (const QString &file : byName(FolderEntries(pulseFolder))) {
                 const QString path = QDir(pulseFolder).filePath(file);
                 if (!file.endsWith(kPulseFileExtension)) {
                     contents.skipped << kPulseFolderName + QLatin1Char('/') + file;
@@ -127,7 +138,7 @@ BackupContents ReadBackupContents(const QString &folder)
             contents.problems << error.problems();
         }
     }
-    for (const QString &file : entries) {
+    for (const QString &file : byName(entries)) {
         if (isEventFile(file))
             read(QDir(folder).filePath(file), TextKind::Event);
         else if (file != kPulseFolderName)

@@ -13,6 +13,15 @@ QString PulseNameProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return Texts::tr("A pulse name needs at least one character other than a space.");
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return Texts::tr("A pulse name cannot hold a control character.");
+        if (QStringLiteral("$%<>/\\").contains(c)) {
+            return Texts::tr("A pulse name cannot hold \"%1\": the characters $ % < > / \\ "
+                             "have a meaning in the device's commands and file names.")
+                .arg(c);
+        }
+    }
     // The device keeps a pulse as the file NAME.imp: a hidden file is not listed, and no file
     // name is longer than 255 bytes.
     if (name.startsWith(QLatin1Char('.')))
@@ -22,15 +31,6 @@ QString PulseNameProblem(const QString &name)
                          "file name holds the name and \".imp\".")
             .arg(kMaxPulseNameBytes)
             .arg(name.toUtf8().size());
-    }
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
-            return Texts::tr("A pulse name cannot hold a control character.");
-        if (QStringLiteral("$%<>/\\").contains(c)) {
-            return Texts::tr("A pulse name cannot hold \"%1\": the characters $ % < > / \\ "
-                             "have a meaning in the device's commands and file names.")
-                .arg(c);
-        }
     }
     return {};
 }

@@ -174,8 +174,8 @@ void CliTest::backupOfADeviceListingMoreThanTwentyTextsFails()
     const CliOutcome saved = runCli({"--port", device.portName(), "backup", backup});
     QCOMPARE(saved.status, 1);
     QCOMPARE(saved.err,
-             "luxora-cli: backed up only 20 of the device's 25 texts into " + backup.toUtf8()
-                 + ": 5 were not saved, as LUXORA receives 20 at most\n");
+             "luxora-cli: backed up 20 of the device's 25 texts into " + backup.toUtf8()
+                 + ", but 5 were not saved, as LUXORA receives 20 at most\n");
     QCOMPARE(FilesUnder(backup).size(), 20);
 }
 

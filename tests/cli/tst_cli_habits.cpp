@@ -80,11 +80,14 @@ void CliHabitsTest::badUsageExitsWithTwo_data()
     QTest::newRow("list with an argument") << QStringList {"list", "x"} << "list takes no argument";
     QTest::newRow("upload without file") << QStringList {"upload"} << "one or more files";
     QTest::newRow("--follow elsewhere") << QStringList {"list", "--follow"} << "gps only";
-    QTest::newRow("--json with fire") << QStringList {"--json", "fire", "A"}
-                                      << "--json goes with list, status, backup, restore and "
-                                         "upload only";
+    QTest::newRow("--json with --follow")
+        << QStringList {"--json", "gps", "--follow"} << "--json and --follow exclude each other";
     QTest::newRow("quiet and verbose") << QStringList {"-q", "-v", "list"} << "exclude each other";
     QTest::newRow("help for no command") << QStringList {"help", "erase"} << "unknown command";
+    QTest::newRow("a mistyped command")
+        << QStringList {"bakcup", "x"} << "unknown command \"bakcup\" (did you mean \"backup\"?)";
+    QTest::newRow("a mistyped option")
+        << QStringList {"--jsno", "list"} << "(did you mean \"--json\"?)";
     QTest::newRow("unknown option") << QStringList {"--baud", "9600", "list"} << "baud";
     QTest::newRow("--port without name") << QStringList {"list", "--port"} << "port";
     QTest::newRow("a name for no pulse")
@@ -97,8 +100,16 @@ void CliHabitsTest::badUsageExitsWithTwo()
     QFETCH(QString, problem);
     const CliOutcome outcome = runCli(arguments);
     QCOMPARE(outcome.status, 2);
-    QCOMPARE(outcome.out, QByteArray());
     QCOMPARE(outcome.errLines().size(), 1);
+    // With --json a script reads the same error as one object.
+    if (arguments.contains(QStringLiteral("--json"))) {
+        const QJsonObject error = QJsonDocument::fromJson(outcome.out).object();
+        QCOMPARE(error.value("ok"), QJsonValue(false));
+        QCOMPARE(error.value("command"), QJsonValue(QJsonValue::Null));
+        QCOMPARE("luxora-cli: " + error.value("error").toString().toUtf8() + '\n', outcome.err);
+    } else {
+        QCOMPARE(outcome.out, QByteArray());
+    }
     QVERIFY2(outcome.err.startsWith("luxora-cli: ") && outcome.err.contains(problem.toUtf8()),
              outcome.err.constData());
 }
@@ -322,7 +333,8 @@ void CliHabitsTest::aClosedPipeEndsTheRunQuietly()
                 {"-c", "\"$0\" --port \"$1\" gps --follow | head -1; exit ${PIPESTATUS[0]}",
                  QStringLiteral(CLI_PATH), device.portName()});
     QVERIFY(shell.waitForFinished(20000));
-    QCOMPARE(shell.exitCode(), 1);
+    // The reader took what it wanted: not a failure.
+    QCOMPARE(shell.exitCode(), 0);
     QCOMPARE(shell.readAllStandardOutput().count('\n'), 1);
     QCOMPARE(shell.readAllStandardError(), QByteArray());
     QVERIFY(clock.elapsed() < 10000);

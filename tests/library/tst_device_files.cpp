@@ -171,7 +171,7 @@ void DeviceFilesTest::aFailedWriteLeavesTheTargetAsItWas()
 void DeviceFilesTest::backupWritesTheDeviceLayout()
 {
     QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("new/backup"));
+    const QString folder = root.filePath(QStringLiteral("backup"));
     const QList<QByteArray> texts {EventText("P1"), PulseText("P1"),
                                    PulseText("P2", 0, 0, 255, kSinus, 200)};
     const BackupSummary summary = WriteBackup(ListedStore(texts), folder);
