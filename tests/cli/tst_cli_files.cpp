@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class CliFilesTest : public QObject
@@ -31,6 +32,8 @@ private slots:
     void oneDeviceUnderTwoNamesIsOneDevice();
     void listingsCutAtTwentyTextsAreTold();
     void closedStandardStreamsAreNotTakenOver();
+    void theTrafficLogNeverHangsACommand_data();
+    void theTrafficLogNeverHangsACommand();
 
 private:
     CliOutcome runCli(const QStringList &arguments, const QString &workingFolder = QString(),
@@ -267,6 +270,40 @@ void CliFilesTest::closedStandardStreamsAreNotTakenOver()
     const CliOutcome outcome = cli.finish();
     QCOMPARE(outcome.status, 130);
     QVERIFY2(outcome.err.endsWith("\nluxora-cli: interrupted\n"), outcome.err.constData());
+}
+
+void CliFilesTest::theTrafficLogNeverHangsACommand_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a named pipe nobody reads")
+        << true << "traffic log PIPE: No such device or address; going on without it";
+    QTest::newRow("a daily folder that cannot be made")
+        << false
+        << "traffic log DATA/luxora/traffic: cannot be made: Not a directory; going on "
+           "without it";
+}
+
+void CliFilesTest::theTrafficLogNeverHangsACommand()
+{
+    QFETCH(bool, pipe);
+    QFETCH(QString, problem);
+    DevsimProcess device;
+    QVERIFY(StartDevice(device, path("store")));
+    const QString fifo = path(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A file where the daily log's folder should be made.
+    const QString data = path(QStringLiteral("data"));
+    if (!pipe)
+        WriteFileBytes(data, "a file");
+    QStringList arguments {"--port", device.portName(), "list"};
+    if (pipe)
+        arguments << "--log" << fifo;
+    const CliOutcome outcome = CliProcess(data).run(arguments);
+    QCOMPARE(outcome.status, 1);
+    QVERIFY(outcome.out.startsWith("event SEQ1\n"));
+    problem.replace(QStringLiteral("PIPE"), fifo).replace(QStringLiteral("DATA"), data);
+    QCOMPARE(outcome.err, "luxora-cli: " + problem.toUtf8() + '\n');
 }
 
 QTEST_GUILESS_MAIN(CliFilesTest)
