@@ -79,28 +79,29 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        CliOptionTexts::tr("Works with the LUXORA flash device from the command line.\n"
-                           "\n"
-                           "Commands:\n"
-                           "%1"
-                           "  timing CURVE ... a camera's frame times from its light curve of the "
-                           "flashes,\n"
-                           "                   offline (luxora-cli timing --help)\n"
-                           "  help COMMAND     what COMMAND does (or: luxora-cli COMMAND --help)\n"
-                           "\n"
-                           "Without --port, the port named by the environment variable "
-                           "LUXORA_PORT is used, else the device is searched for among the "
-                           "system's ports.\n"
-                           "Options may come anywhere on the line.\n"
-                           "Exit status: 0 success, 1 device, file or output error (timing: no "
-                           "fit), 2 bad usage, 130 stopped by Ctrl-C (129 SIGHUP, 143 "
-                           "SIGTERM).\n"
-                           "--json: every result is one object with \"command\", \"ok\" and, "
-                           "when ok is false, \"error\"; \"problems\": [{\"file\", "
-                           "\"problem\"}...] when files are at fault and \"interrupted\": true "
-                           "when a signal stopped it; the other keys are in each command's help, "
-                           "there from the start (null until known). A usage error with --json "
-                           "is {\"command\": null, \"ok\": false, \"error\"}.")
+        CliOptionTexts::tr(
+            "Works with the LUXORA flash device from the command line.\n"
+            "\n"
+            "Commands:\n"
+            "%1"
+            "  timing CURVE ... a camera's frame times from its light curve of the "
+            "flashes,\n"
+            "                   offline (luxora-cli timing --help)\n"
+            "  help COMMAND     what COMMAND does (or: luxora-cli COMMAND --help)\n"
+            "\n"
+            "Without --port, the port named by the environment variable "
+            "LUXORA_PORT is used, else the device is searched for among the "
+            "system's ports.\n"
+            "Options may come anywhere on the line.\n"
+            "Exit status: 0 success, 1 device, file or output error (timing: no "
+            "fit), 2 bad usage, 130 stopped by Ctrl-C (129 SIGHUP, 143 "
+            "SIGTERM).\n"
+            "--json: every result but the timing's is one object with \"command\", \"ok\" and, "
+            "when ok is false, \"error\"; \"problems\": [{\"file\", "
+            "\"problem\"}...] when files are at fault and \"interrupted\": true "
+            "when a signal stopped it; the other keys are in each command's help, "
+            "there from the start (null until known). A usage error with --json "
+            "is {\"command\": null, \"ok\": false, \"error\"}.")
             .arg(CommandsOverview()));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")},
