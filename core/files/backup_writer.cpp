@@ -6,6 +6,7 @@
 #include "core/protocol/pulse_names.h"
 #include "core/protocol/text_kind.h"
 #include "core/pulse/pulse_text.h"
+#include "core/sequence/event_text.h"
 #include "core/store/listing_store.h"
 
 #include <QCoreApplication>
@@ -141,7 +142,7 @@ void writeTexts(const QDir &built, const QList<NamedText> &events, const QList<N
         write(relative, events[i].text);
         if (eventNames[i] != events[i].name)
             summary.numberedFiles << relative;
-        ++summary.events;
+        summary.events << QString::fromUtf8(EventNameFromText(events[i].text));
     }
     const QString pulseFolder = built.filePath(QString::fromLatin1(kPulseFolder));
     if (!pulses.isEmpty()) {
@@ -155,7 +156,7 @@ void writeTexts(const QDir &built, const QList<NamedText> &events, const QList<N
         write(relative, pulses[i].text);
         if (pulseNames[i] != pulses[i].name)
             summary.numberedFiles << relative;
-        ++summary.pulses;
+        summary.pulses << QString::fromUtf8(pulses[i].name);
     }
     if (!pulses.isEmpty()) {
         step(pulseFolder);

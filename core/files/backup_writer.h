@@ -12,8 +12,9 @@ struct BackupSummary
 {
     // The absolute path of the backup folder.
     QString folder;
-    int events = 0;
-    int pulses = 0;
+    // The names of the texts saved, as the device listed them.
+    QStringList events;
+    QStringList pulses;
     // Texts of the device's listing past the store's 20, which the backup could not hold.
     int notSaved = 0;
     // The files written, by their path in the folder.

@@ -272,8 +272,9 @@ void CliHabitsTest::jsonGivesOneObjectPerCommand()
     const QJsonObject saved = jsonOf(runCli({"--json", "--port", port, "backup", backup}).out);
     QCOMPARE(saved.value("ok").toBool(), true);
     QCOMPARE(saved.value("folder").toString(), backup);
-    QCOMPARE(saved.value("events").toInt(), 1);
-    QCOMPARE(saved.value("pulses").toInt(), 7);
+    // Names, as list gives them.
+    QCOMPARE(strings(saved.value("events")), QStringList {"SEQ1"});
+    QCOMPARE(strings(saved.value("pulses")), pulses);
     QCOMPARE(saved.value("notSaved").toInt(), 0);
     QCOMPARE(strings(saved.value("files")), FilesUnder(backup).keys());
 

@@ -175,8 +175,8 @@ void DeviceFilesTest::backupWritesTheDeviceLayout()
     const QList<QByteArray> texts {EventText("P1"), PulseText("P1"),
                                    PulseText("P2", 0, 0, 255, kSinus, 200)};
     const BackupSummary summary = WriteBackup(ListedStore(texts), folder);
-    QCOMPARE(summary.events, 1);
-    QCOMPARE(summary.pulses, 2);
+    QCOMPARE(summary.events, QStringList {"SEQ1"});
+    QCOMPARE(summary.pulses, (QStringList {"P1", "P2"}));
     QCOMPARE(summary.notSaved, 0);
     QCOMPARE(summary.files,
              (QStringList {QStringLiteral("event.eve"), QStringLiteral("impuls/P1.imp"),
@@ -188,7 +188,7 @@ void DeviceFilesTest::backupWritesTheDeviceLayout()
 
     // An empty folder takes a backup too, and a device without sequence gives no event file.
     QTemporaryDir empty;
-    QCOMPARE(WriteBackup(ListedStore({PulseText("P1")}), empty.path()).events, 0);
+    QCOMPARE(WriteBackup(ListedStore({PulseText("P1")}), empty.path()).events, QStringList());
     QCOMPARE(FilesUnder(empty.path()).keys(), QStringList {QStringLiteral("impuls/P1.imp")});
 }
 
@@ -231,7 +231,7 @@ void DeviceFilesTest::backupOfACutListingCountsWhatWasNotSaved()
     store.compact();
     QTemporaryDir folder;
     const BackupSummary summary = WriteBackup(store, folder.path());
-    QCOMPARE(summary.events + summary.pulses, ListingStore::kCount);
+    QCOMPARE(summary.events.size() + summary.pulses.size(), ListingStore::kCount);
     QCOMPARE(summary.notSaved, 5);
     QCOMPARE(FilesUnder(folder.path()).size(), ListingStore::kCount);
 }

@@ -38,8 +38,9 @@ constexpr CommandForm kCommands[] = {
          "A backup that restore would refuse as it stands (a numbered file, a text restore "
          "does not take) fails (status 1), naming the files and why; so does a device that "
          "listed more than the 20 texts LUXORA receives, telling how many were not saved.\n"
-         "--json: {\"command\", \"ok\", \"port\", \"folder\", \"events\", \"pulses\", "
-         "\"notSaved\", \"files\": [PATH...], \"numbered\": [PATH...], \"unrestorable\": "
+         "--json: {\"command\", \"ok\", \"port\", \"folder\", \"events\": [NAME...], "
+         "\"pulses\": [NAME...], \"notSaved\", \"files\": [PATH...], \"numbered\": [PATH...], "
+         "\"unrestorable\": "
          "[PROBLEM...]}; a PROBLEM is {\"file\", \"problem\"}.")},
     {CliCommand::Restore, "restore", "DIR", 1, 1,
      QT_TRANSLATE_NOOP("CliCommands", "every file of such a folder uploaded, one at a time"),

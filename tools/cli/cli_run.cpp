@@ -293,13 +293,13 @@ void CliRun::backup()
         fail(error.message() + tr("; nothing was saved"));
         return;
     }
-    m_report.insert(QStringLiteral("events"), summary.events);
-    m_report.insert(QStringLiteral("pulses"), summary.pulses);
+    m_report.insert(QStringLiteral("events"), jsonStrings(summary.events));
+    m_report.insert(QStringLiteral("pulses"), jsonStrings(summary.pulses));
     m_report.insert(QStringLiteral("notSaved"), summary.notSaved);
     m_report.insert(QStringLiteral("files"), jsonStrings(summary.files));
     m_report.insert(QStringLiteral("numbered"), jsonStrings(summary.numberedFiles));
     m_report.insert(QStringLiteral("unrestorable"), jsonProblems(summary.unrestorable));
-    const int saved = summary.events + summary.pulses;
+    const qsizetype saved = summary.events.size() + summary.pulses.size();
     QStringList problems;
     if (summary.notSaved > 0) {
         problems << tr("%1 were not saved, as LUXORA receives %2 at most")

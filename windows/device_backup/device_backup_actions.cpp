@@ -98,8 +98,8 @@ void DeviceBackupActions::backup()
     try {
         const BackupSummary summary = WriteBackup(m_link->store(), folder);
         QString saved = tr("The device's %1 pulses and %2 sequence are saved in %3.")
-                            .arg(summary.pulses)
-                            .arg(summary.events)
+                            .arg(summary.pulses.size())
+                            .arg(summary.events.size())
                             .arg(QDir::toNativeSeparators(folder));
         if (!summary.numberedFiles.isEmpty()) {
             saved += QLatin1Char(' ')
