@@ -245,8 +245,11 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder,
     } catch (const FileError &error) {
         summary.unsyncedReason = error.message();
     }
+    // Named by their paths in the backup, as the files are.
     summary.unrestorable = ReadBackupContents(target).problems;
-    for (FileProblem &problem : summary.unrestorable)
+    for (FileProblem &problem : summary.unrestorable) {
         problem.path = QDir(target).relativeFilePath(problem.path);
+        problem.problem.replace(target + QLatin1Char('/'), QString());
+    }
     return summary;
 }

@@ -3,6 +3,7 @@
 #include "link/traffic/traffic_log_files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -75,7 +76,11 @@ bool TrafficLogWriter::openDaily(const QDate &day)
     m_daily.close();
     m_dailyDay = day;
     if (!QDir().mkpath(m_dailyFolder)) {
-        emit failed(m_dailyFolder + QStringLiteral(": cannot be made: ") + qt_error_string(errno));
+        // The system's reason, but for a file in the way, which it calls "File exists".
+        const QString reason = QFileInfo::exists(m_dailyFolder)
+            ? QStringLiteral("it is a file, not a folder")
+            : qt_error_string(errno);
+        emit failed(m_dailyFolder + QStringLiteral(": cannot be made: ") + reason);
         return false;
     }
     // A new day's file is the moment to let the oldest ones go.
