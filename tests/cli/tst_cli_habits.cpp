@@ -124,6 +124,14 @@ void CliHabitsTest::helpForTheProgramAndForEachCommand()
           "-v, --verbose", "-V, --version", "--json", "LUXORA_PORT", "130"})
         QVERIFY2(help.out.contains(text), text);
     QCOMPARE(runCli({"help"}).out, help.out);
+    // The program's name, however it was started (here by its full path).
+    QVERIFY2(help.out.startsWith("Usage: luxora-cli [options] "), help.out.constData());
+    const CliOutcome helpHelp = runCli({"help", "help"});
+    QCOMPARE(helpHelp.status, 0);
+    QVERIFY(helpHelp.out.startsWith("Usage: luxora-cli help [COMMAND]\n"));
+    for (const char *command : {"fire", "gps"})
+        QVERIFY2(runCli({"help", command}).out.contains("--json: {\"command\", \"ok\", \"port\""),
+                 command);
 
     const CliOutcome backupHelp = runCli({"help", "backup"});
     QCOMPARE(backupHelp.status, 0);
@@ -254,8 +262,17 @@ void CliHabitsTest::jsonGivesOneObjectPerCommand()
     const QString port = device.portName();
     const QStringList pulses = {"DOWN", "FLASH", "PEAK", "RED", "SUNRISE", "UP", "WAVE"};
 
-    const CliOutcome listed = runCli({"--json", "--port", port, "list"});
+    // Options after the command as before it.
+    const CliOutcome listed = runCli({"list", "--port", port, "--json"});
     QCOMPARE(listed.status, 0);
+    const CliOutcome fired = runCli({"--json", "--port", port, "fire", "FLASH"});
+    QCOMPARE(fired.status, 0);
+    QCOMPARE(jsonOf(fired.out),
+             (QJsonObject {{"command", "fire"}, {"ok", true}, {"port", port}, {"pulse", "FLASH"}}));
+    const CliOutcome gps = runCli({"--json", "--port", port, "gps"});
+    QCOMPARE(gps.status, 0);
+    QVERIFY(QStringList({"Awaiting", "Received", "Update", "Almanach"})
+                .contains(jsonOf(gps.out).value("gps").toString()));
     const QJsonObject list = jsonOf(listed.out);
     QCOMPARE(list.value("command").toString(), QStringLiteral("list"));
     QCOMPARE(list.value("ok").toBool(), true);

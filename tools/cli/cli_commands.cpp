@@ -77,7 +77,7 @@ constexpr CommandForm kCommands[] = {
                        "With --follow, prints every state the device reports, after its UTC "
                        "time, until Ctrl-C (status 130) or until the device goes away (status "
                        "1).\n"
-                       "--json (without --follow): {\"command\", \"ok\", \"port\", \"gps\"}.")},
+                       "--json: {\"command\", \"ok\", \"port\", \"gps\"}, without --follow.")},
 };
 
 constexpr int kHelpWidth = 79;
