@@ -32,6 +32,7 @@ private slots:
     void oneDeviceUnderTwoNamesIsOneDevice();
     void listingsCutAtTwentyTextsAreTold();
     void closedStandardStreamsAreNotTakenOver();
+    void ctrlCDuringTheFinalCheckSaysSo();
     void theTrafficLogNeverHangsACommand_data();
     void theTrafficLogNeverHangsACommand();
 
@@ -270,6 +271,27 @@ void CliFilesTest::closedStandardStreamsAreNotTakenOver()
     const CliOutcome outcome = cli.finish();
     QCOMPARE(outcome.status, 130);
     QVERIFY2(outcome.err.endsWith("\nluxora-cli: interrupted\n"), outcome.err.constData());
+}
+
+void CliFilesTest::ctrlCDuringTheFinalCheckSaysSo()
+{
+    // Long pulses on a device at the line's pace: the listing that checks them takes seconds.
+    const QString backup = path(QStringLiteral("backup"));
+    for (const QByteArray name : {"L1", "L2", "L3"})
+        WriteFileBytes(backup + "/impuls/" + name + ".imp", PulseText(name, 9, 9, 9, kSinus, 200));
+    DevsimProcess device;
+    QVERIFY(StartDevice(device, path("store"), {"--paced"}));
+    CliProcess cli(path(QStringLiteral("data")));
+    cli.start({"-v", "--port", device.portName(), "restore", backup});
+    // The second listing asked for is the check.
+    QVERIFY(cli.waitForErrors(" sent $D%", 2, 60000));
+    ::kill(pid_t(cli.process().processId()), SIGINT);
+    const CliOutcome outcome = cli.finish();
+    QCOMPARE(outcome.status, 130);
+    QVERIFY2(outcome.errLines().constLast()
+                 == "luxora-cli: interrupted during the final check: every text was uploaded and "
+                    "answered, but whether the device holds them as sent is not known",
+             outcome.errLines().constLast().constData());
 }
 
 void CliFilesTest::theTrafficLogNeverHangsACommand_data()
