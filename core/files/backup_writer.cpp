@@ -245,8 +245,15 @@ BackupSummary WriteBackup(const ListingStore &store, const QString &folder,
     } catch (const FileError &error) {
         summary.unsyncedReason = error.message();
     }
+    // Read back as restore reads it; an empty device gives an empty backup, nothing to restore.
+    if (!summary.files.isEmpty()) {
+        try {
+            summary.unrestorable = ReadBackupContents(target).problems;
+        } catch (const FileError &error) {
+            summary.unrestorable = error.problems();
+        }
+    }
     // Named by their paths in the backup, as the files are.
-    summary.unrestorable = ReadBackupContents(target).problems;
     for (FileProblem &problem : summary.unrestorable) {
         problem.path = QDir(target).relativeFilePath(problem.path);
         problem.problem.replace(target + QLatin1Char('/'), QString());

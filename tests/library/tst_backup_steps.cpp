@@ -213,6 +213,14 @@ void BackupStepsTest::theSummaryNamesWhatRestoreWouldRefuse()
     QVERIFY2(summary.unrestorable[0].problem.contains(u"300"),
              qPrintable(summary.unrestorable[0].problem));
 
+    // A device without any text gives an empty folder, with nothing to refuse.
+    const QString none = root.filePath(QStringLiteral("none"));
+    const BackupSummary empty = WriteBackup(ListedStore({}), none);
+    QCOMPARE(empty.files, QStringList());
+    QCOMPARE(empty.unrestorable, QList<FileProblem>());
+    QCOMPARE(EntriesUnder(none), (QMap<QString, QByteArray>()));
+    QVERIFY(QFileInfo(none).isDir());
+
     QTemporaryDir other;
     const BackupSummary numbered = WriteBackup(ListedStore(kTexts), other.filePath("backup"));
     QCOMPARE(numbered.numberedFiles, (QStringList {"event (2).eve", "impuls/P1 (2).imp"}));
