@@ -96,8 +96,13 @@ void CliFilesTest::backupRefusesItsFolderBeforeAskingTheDevice()
     QCOMPARE(FilesUnder(m_folder->path()), held);
     const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
     QCOMPARE(json.value("folder"), QJsonValue(folder));
-    QCOMPARE(json.value("port"), QJsonValue(QJsonValue::Null));
     QCOMPARE(json.value("ok"), QJsonValue(false));
+    // The same keys as a backup that ran, null for what is not known.
+    for (const char *key :
+         {"port", "events", "pulses", "notSaved", "files", "numbered", "unrestorable"}) {
+        QVERIFY2(json.contains(QLatin1String(key)), key);
+        QCOMPARE(json.value(QLatin1String(key)), QJsonValue(QJsonValue::Null));
+    }
 }
 
 void CliFilesTest::backupNamesWhatRestoreWouldRefuse()

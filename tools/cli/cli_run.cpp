@@ -62,6 +62,32 @@ QList<DeviceText> readTextFiles(const QStringList &files)
     return texts;
 }
 
+// The keys of each command's result besides "command", "ok", "error", "problems" and
+// "interrupted", as its help documents them.
+QStringList resultKeys(CliCommand command)
+{
+    switch (command) {
+    case CliCommand::List:
+        return {"port", "events", "pulses", "notListed"};
+    case CliCommand::Status:
+        return {"port", "link", "gps"};
+    case CliCommand::Backup:
+        return {"port",     "folder", "events",   "pulses",
+                "notSaved", "files",  "numbered", "unrestorable"};
+    case CliCommand::Restore:
+        return {"port",  "folder", "skipped",  "held",    "replaced", "kept",
+                "added", "total",  "uploaded", "notSent", "checked",  "notHeld"};
+    case CliCommand::Upload:
+        return {"port",  "held",     "replaced", "kept",    "added",
+                "total", "uploaded", "notSent",  "checked", "notHeld"};
+    case CliCommand::Fire:
+        return {"port", "pulse"};
+    case CliCommand::Gps:
+        return {"port", "gps"};
+    }
+    return {};
+}
+
 QString signalName(int signalNumber)
 {
     switch (signalNumber) {
@@ -102,9 +128,12 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
     m_report.insert(QStringLiteral("command"), CommandName(options.command));
     // Every key of the command's result is there from the start, a failure before the device
     // was reached included: null until known.
-    m_report.insert(QStringLiteral("port"), QJsonValue::Null);
+    for (const QString &key : resultKeys(options.command))
+        m_report.insert(key, QJsonValue::Null);
     if (options.command == CliCommand::Backup || options.command == CliCommand::Restore)
         m_report.insert(QStringLiteral("folder"), options.arguments.constFirst());
+    if (options.command == CliCommand::Fire)
+        m_report.insert(QStringLiteral("pulse"), options.arguments.constFirst());
     m_gpsTimeout->setSingleShot(true);
     m_gpsTimeout->setInterval(kGpsAnswer);
     connect(m_gpsTimeout, &QTimer::timeout, this, [this] {
@@ -380,7 +409,6 @@ void CliRun::uploadFinished(const UploadResult &result)
 void CliRun::fire()
 {
     const QString name = m_options.arguments.constFirst();
-    m_report.insert(QStringLiteral("pulse"), name);
     if (!m_link->pulseNames()->stringList().contains(name)) {
         const int notListed = m_link->store().droppedLines();
         if (notListed > 0) {
