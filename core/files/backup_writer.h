@@ -35,7 +35,7 @@ using BackupStep = std::function<void(const QString &path)>;
 
 // The name of the file that marks a folder as a backup being written: such a folder is never
 // restored.
-QString UnfinishedBackupMark();
+[[nodiscard]] QString UnfinishedBackupMark();
 
 // A backup goes into a new folder, or an empty one, in a folder that exists; throws FileError
 // for an empty name, ".", "..", a file, a folder that is not empty or a missing parent.

@@ -32,7 +32,7 @@ struct BackupContents
 
 // Throws FileError when the folder cannot be read, holds no text at all, or is a backup that
 // was never finished.
-BackupContents ReadBackupContents(const QString &folder);
+[[nodiscard]] BackupContents ReadBackupContents(const QString &folder);
 
 // The texts of a backup folder, as ReadBackupContents gives them; throws FileError naming every
 // problem.

@@ -34,7 +34,7 @@ private:
 };
 
 // The problems as one message, one after the other.
-QString ProblemsText(const QList<FileProblem> &problems);
+[[nodiscard]] QString ProblemsText(const QList<FileProblem> &problems);
 
 // The bytes of a regular file of at most maxBytes. What is not a regular file (a folder, a named
 // pipe, a device such as /dev/zero) is refused without waiting on it, and reading stops once the
@@ -54,7 +54,7 @@ void WriteTextFile(const QString &path, const QByteArray &bytes, const QStringLi
 
 // Why the program must not write over this path (see WriteTextFile), or an empty text; a path
 // that does not exist yet is fine.
-QString WriteTargetProblem(const QString &path, const QStringList &inputs = {});
+[[nodiscard]] QString WriteTargetProblem(const QString &path, const QStringList &inputs = {});
 
 // Makes the names just given to files in the folder last across a power cut.
 void SyncFolder(const QString &folder);

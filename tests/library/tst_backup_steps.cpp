@@ -251,7 +251,7 @@ void BackupStepsTest::restoreChecksTheWholeSetAndNamesWhatItSkips()
     // A backup never finished is never restored, whatever it holds.
     WriteFileBytes(folder.filePath(UnfinishedBackupMark()), "");
     QVERIFY(fileErrorOf([&] {
-                ReadBackupContents(folder.path());
+                [[maybe_unused]] const BackupContents never = ReadBackupContents(folder.path());
             }).contains(u"is a backup that was never finished"));
 }
 

@@ -21,7 +21,7 @@ struct CommandForm
 // The command of that name, or nullptr.
 const CommandForm *FindCommand(const QString &name);
 QString CommandName(CliCommand command);
-QStringList CommandNames();
+[[nodiscard]] QStringList CommandNames();
 // Its name followed by its arguments: "backup DIR".
 QString CommandUsage(const CommandForm &form);
 // The commands, one line each, for the overview of --help.

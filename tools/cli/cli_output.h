@@ -30,7 +30,7 @@ void PrintSummary(const QString &line);
 void PrintJson(const QJsonObject &object);
 // {"command", "ok": false, "error"}: a failure before the command had a result; a null command
 // when none was understood.
-QJsonObject FailureJson(const QString &command, const QString &error);
+[[nodiscard]] QJsonObject FailureJson(const QString &command, const QString &error);
 // Text as it stands on stdout (help, version).
 void PrintText(const QString &text);
 
