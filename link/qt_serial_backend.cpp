@@ -6,8 +6,23 @@
 #include <QSerialPortInfo>
 
 #ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+#ifdef Q_OS_UNIX
+// A name without a folder is one under /dev, as QSerialPort takes it.
+QString unixPath(const QString &name)
+{
+    const bool isPath = name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./"))
+        || name.startsWith(QLatin1String("../"));
+    return isPath ? name : QStringLiteral("/dev/") + name;
+}
+#endif
+
+} // namespace
 
 QtSerialBackend::QtSerialBackend(QObject *parent)
     : SerialBackend(parent)
@@ -57,9 +72,7 @@ PortTrouble QtSerialBackend::openErrorTrouble(const QString &name) const
     if (m_port->error() != QSerialPort::PermissionError)
         return {PortTrouble::CannotOpen, reason};
 #ifdef Q_OS_UNIX
-    // A name without a folder is one under /dev, as QSerialPort takes it.
-    const QString path = name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
-    if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0)
+    if (::access(QFile::encodeName(unixPath(name)).constData(), R_OK | W_OK) == 0)
         return {PortTrouble::InUse, tr("in use by another program (%1)").arg(reason)};
 #else
     Q_UNUSED(name)
@@ -71,9 +84,20 @@ bool QtSerialBackend::open(const QString &name)
 {
     if (m_port->isOpen())
         return false;
+#ifdef Q_OS_UNIX
+    // One device, one lock, whatever name it is given (/dev/serial/by-id/... is a link to
+    // /dev/ttyUSB0): the port's lock file is named after the device itself.
+    const QString canonical = QFileInfo(unixPath(name)).canonicalFilePath();
+    m_port->setPortName(canonical.isEmpty() ? name : canonical);
+#else
     m_port->setPortName(name);
+#endif
     ++m_openCount;
     if (m_port->open(QIODevice::ReadWrite)) {
+#ifdef Q_OS_UNIX
+        // No other program opens the device while it is ours, by any name.
+        ::ioctl(int(m_port->handle()), TIOCEXCL);
+#endif
         m_openErrors.remove(name);
         return true;
     }

@@ -1,16 +1,16 @@
 #include "core/files/device_backup.h"
 
+#include "core/files/text_set.h"
+
 #include "core/protocol/device_layout.h"
-#include "core/protocol/pulse_names.h"
 #include "core/pulse/pulse_text.h"
 #include "core/store/listing_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
-#include <cerrno>
+#include <algorithm>
 
 namespace {
 
@@ -23,56 +23,12 @@ const QString kEventFileName = QString::fromLatin1(kEventFile);
 const QString kPulseFolderName = QString::fromLatin1(kPulseFolder);
 const QString kPulseFileExtension = QString::fromLatin1(kPulseExtension);
 
-// The store's pulse texts with their names, every name checked before anything is written.
-QList<QPair<QByteArray, QByteArray>> namedPulses(const ListingStore &store, const QString &folder)
+// NAME.imp holds the text NAME; NAME (n).imp may too, one of several of that name.
+bool namesText(const QString &fileName, const QString &textName)
 {
-    QList<QPair<QByteArray, QByteArray>> pulses;
-    for (int entry = 0; store.pulseLine(entry) != 0; ++entry) {
-        const QByteArray text = store.ReceivedLines()[store.pulseLine(entry)];
-        const QByteArray name = PulseNameFromText(text);
-        const QString problem = DevicePulseNameProblem(name);
-        if (!problem.isEmpty()) {
-            throw FileError(folder,
-                            DeviceBackup::tr("the device's pulse \"%1\" cannot be saved: %2")
-                                .arg(QString::fromUtf8(name), problem));
-        }
-        pulses.append({name, text});
-    }
-    return pulses;
-}
-
-QByteArray numberedName(const QByteArray &name, int number)
-{
-    return name + " (" + QByteArray::number(number) + ")";
-}
-
-// The file names of the pulses, in order: a name met again gets the first free number from 2.
-QList<QByteArray> pulseFileNames(const QList<QPair<QByteArray, QByteArray>> &pulses)
-{
-    QSet<QByteArray> taken;
-    for (const auto &pulse : pulses)
-        taken.insert(pulse.first);
-    QSet<QByteArray> written;
-    QList<QByteArray> names;
-    for (const auto &pulse : pulses) {
-        QByteArray name = pulse.first;
-        for (int number = 2; written.contains(name); ++number) {
-            name = numberedName(pulse.first, number);
-            if (taken.contains(name))
-                name = pulse.first;
-        }
-        written.insert(name);
-        names << name;
-    }
-    return names;
-}
-
-// NAME.imp holds the pulse NAME; NAME (n).imp may too, one of several of that name.
-bool FileNamesPulse(const QString &fileName, const QString &pulseName)
-{
-    if (fileName == pulseName)
+    if (fileName == textName)
         return true;
-    const QString prefix = pulseName + QStringLiteral(" (");
+    const QString prefix = textName + QStringLiteral(" (");
     if (!fileName.startsWith(prefix) || !fileName.endsWith(QLatin1Char(')')))
         return false;
     bool isNumber = false;
@@ -81,17 +37,22 @@ bool FileNamesPulse(const QString &fileName, const QString &pulseName)
     return isNumber && number >= 2;
 }
 
-// Takes back what a backup wrote before it failed: its files, and the folders it made.
-void removeWritten(const QString &folder, const QStringList &files, bool madePulseFolder,
-                   bool madeFolder)
+// event.eve, or event (n).eve beside it for a device that listed more than one event.
+bool isEventFile(const QString &fileName)
 {
-    QDir target(folder);
-    for (const QString &file : files)
-        target.remove(file);
-    if (madePulseFolder)
-        target.rmdir(kPulseFolderName);
-    if (madeFolder)
-        QDir().rmdir(folder);
+    const QString extension = QStringLiteral(".eve");
+    return fileName == kEventFileName
+        || (fileName.endsWith(extension)
+            && namesText(fileName.chopped(extension.size()), QStringLiteral("event")));
+}
+
+// Files by their name without extension, so that NAME.imp comes before NAME (2).imp.
+QStringList byName(QStringList files)
+{
+    std::stable_sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        return a.left(a.lastIndexOf(QLatin1Char('.'))) < b.left(b.lastIndexOf(QLatin1Char('.')));
+    });
+    return files;
 }
 
 QString joinedNames(const QList<TextName> &texts, TextKind kind)
@@ -133,84 +94,71 @@ QString PulseFilePath(const QString &folder, const QByteArray &pulseName)
     return QDir(folder).filePath(QString::fromUtf8(PulseDevicePath(pulseName)));
 }
 
-void CheckBackupFolder(const QString &folder)
-{
-    const QFileInfo target(folder);
-    if (target.exists() && !target.isDir())
-        throw FileError(folder, DeviceBackup::tr("is not a folder"));
-    if (target.exists() && !FolderEntries(folder).isEmpty()) {
-        throw FileError(folder,
-                        DeviceBackup::tr("is not empty: a backup goes into a new or empty folder"));
-    }
-}
-
-BackupSummary WriteBackup(const ListingStore &store, const QString &folder)
-{
-    CheckBackupFolder(folder);
-    const auto pulses = namedPulses(store, folder);
-    const QDir target(folder);
-    const bool madeFolder = !QFileInfo::exists(folder);
-    const bool madePulseFolder = !pulses.isEmpty();
-    const QString madeLast = madePulseFolder ? target.filePath(kPulseFolderName) : folder;
-    if (!QDir().mkpath(madeLast))
-        throw FileError(madeLast,
-                        DeviceBackup::tr("cannot be made: %1").arg(qt_error_string(errno)));
-
-    BackupSummary summary;
-    summary.notSaved = store.droppedLines();
-    try {
-        if (!store.eventText().isEmpty()) {
-            WriteTextFile(EventFilePath(folder), store.eventText());
-            summary.files << kEventFileName;
-            summary.events = 1;
-        }
-        const QList<QByteArray> fileNames = pulseFileNames(pulses);
-        for (qsizetype i = 0; i < pulses.size(); ++i) {
-            const QString path = PulseFilePath(folder, fileNames[i]);
-            WriteTextFile(path, pulses[i].second);
-            summary.files << target.relativeFilePath(path);
-            if (fileNames[i] != pulses[i].first)
-                summary.numberedFiles << QFileInfo(path).fileName();
-            ++summary.pulses;
-        }
-        if (madePulseFolder)
-            SyncFolder(target.filePath(kPulseFolderName));
-        SyncFolder(folder);
-    } catch (const FileError &) {
-        removeWritten(folder, summary.files, madePulseFolder, madeFolder);
-        throw;
-    }
-    return summary;
-}
-
-QList<DeviceText> ReadBackupFolder(const QString &folder)
+BackupContents ReadBackupContents(const QString &folder)
 {
     const QStringList entries = FolderEntries(folder);
-    QList<DeviceText> texts;
+    if (entries.contains(UnfinishedBackupMark())) {
+        throw FileError(folder,
+                        DeviceBackup::tr("is a backup that was never finished (it holds %1)")
+                            .arg(UnfinishedBackupMark()));
+    }
+    BackupContents contents;
+    const auto read = [&contents](const QString &path, TextKind kind) {
+        try {
+            contents.texts << ReadTextFile(path, kind);
+            return true;
+        } catch (const FileError &error) {
+            contents.problems << error.problems();
+            return false;
+        }
+    };
     if (entries.contains(kPulseFolderName)) {
         const QString pulseFolder = QDir(folder).filePath(kPulseFolderName);
-        for (const QString &file : FolderEntries(pulseFolder)) {
-            if (!file.endsWith(kPulseFileExtension))
-                continue;
-            DeviceText pulse = ReadTextFile(QDir(pulseFolder).filePath(file), TextKind::Pulse);
-            const QString named = file.chopped(kPulseFileExtension.size());
-            if (!FileNamesPulse(named, QString::fromUtf8(pulse.name))) {
-                throw FileError(pulse.path,
-                                DeviceBackup::tr("holds the pulse \"%1\", not \"%2\": a pulse file "
-                                                 "is named after its pulse")
-                                    .arg(QString::fromUtf8(pulse.name), named));
+        try {
+            for (const QString &file : byName(FolderEntries(pulseFolder))) {
+                const QString path = QDir(pulseFolder).filePath(file);
+                if (!file.endsWith(kPulseFileExtension)) {
+                    contents.skipped << kPulseFolderName + QLatin1Char('/') + file;
+                    continue;
+                }
+                if (!read(path, TextKind::Pulse))
+                    continue;
+                const QString named = file.chopped(kPulseFileExtension.size());
+                const QString pulse = QString::fromUtf8(contents.texts.constLast().name);
+                if (!namesText(named, pulse)) {
+                    contents.texts.removeLast();
+                    contents.problems.append(
+                        {path,
+                         DeviceBackup::tr("holds the pulse \"%1\", not \"%2\": a pulse "
+                                          "file is named after its pulse")
+                             .arg(pulse, named)});
+                }
             }
-            texts << pulse;
+        } catch (const FileError &error) {
+            contents.problems << error.problems();
         }
     }
-    if (entries.contains(kEventFileName))
-        texts << ReadTextFile(EventFilePath(folder), TextKind::Event);
-    if (texts.isEmpty()) {
+    for (const QString &file : byName(entries)) {
+        if (isEventFile(file))
+            read(QDir(folder).filePath(file), TextKind::Event);
+        else if (file != kPulseFolderName)
+            contents.skipped << file;
+    }
+    contents.problems << TextSetProblems(contents.texts);
+    if (contents.texts.isEmpty() && contents.problems.isEmpty()) {
         throw FileError(folder,
                         DeviceBackup::tr("holds neither %1 nor %2/*%3")
                             .arg(kEventFileName, kPulseFolderName, kPulseFileExtension));
     }
-    return texts;
+    return contents;
+}
+
+QList<DeviceText> ReadBackupFolder(const QString &folder)
+{
+    const BackupContents contents = ReadBackupContents(folder);
+    if (!contents.problems.isEmpty())
+        throw FileError(contents.problems);
+    return contents.texts;
 }
 
 QString RestorePlan::description() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/files/backup_writer.h"
 #include "core/files/device_files.h"
 
 #include <QList>
@@ -13,34 +14,28 @@ class ListingStore;
 QString EventFilePath(const QString &folder);
 QString PulseFilePath(const QString &folder, const QByteArray &pulseName);
 
-struct BackupSummary
+// What a backup folder holds for restore: its texts, each read and checked, the files that keep
+// it from being restored, and the files a backup does not hold, left alone.
+struct BackupContents
 {
-    int events = 0;
-    int pulses = 0;
-    // Texts of the device's listing past the store's 20, which the backup could not hold.
-    int notSaved = 0;
-    // The files written, by their path in the folder.
-    QStringList files;
-    // The files of pulses whose name an earlier pulse of the device has: NAME (2).imp, ...
-    QStringList numberedFiles;
+    // The pulses by file name, then the event, so that the pulse the event fires is on the
+    // device before it.
+    QList<DeviceText> texts;
+    // A file that cannot be read or is not a usable text, a pulse file that does not hold the
+    // pulse it is named after (NAME.imp, or NAME (n).imp for a name the device held more than
+    // once), two texts for one pulse, more than one event.
+    QList<FileProblem> problems;
+    // Paths in the folder of the files skipped for their name (another extension, another
+    // case): a backup holds none.
+    QStringList skipped;
 };
 
-// A backup goes into a new or empty folder; throws FileError for any other.
-void CheckBackupFolder(const QString &folder);
+// Throws FileError when the folder cannot be read, holds no text at all, or is a backup that
+// was never finished.
+[[nodiscard]] BackupContents ReadBackupContents(const QString &folder);
 
-// Writes the device's texts as the store holds them into a new or empty folder, each file
-// exactly its text, written whole or not at all. Pulses that share a name are all kept: the
-// second is NAME (2).imp, and so on. A pulse name that is not a safe file name is
-// refused before anything is written; when a file cannot be written (a full disk), the files
-// already written are removed again, so that the folder is as it was. Throws FileError.
-BackupSummary WriteBackup(const ListingStore &store, const QString &folder);
-
-// The texts of a backup folder, read and checked: the pulses by file name, then the event, so
-// that the pulse the event fires is on the device before it. The whole folder is checked: a
-// folder or a file that cannot be read, a file that is not a usable text, a pulse file that
-// does not hold the pulse it is named after (NAME.imp, or NAME (n).imp for a name the device held
-// more than once). Other files are not the device's and are left
-// alone. Throws FileError for the first problem, and for a folder without any text.
+// The texts of a backup folder, as ReadBackupContents gives them; throws FileError naming every
+// problem.
 QList<DeviceText> ReadBackupFolder(const QString &folder);
 
 // One of the device's texts, as restore and upload tell them apart.

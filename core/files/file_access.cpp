@@ -72,8 +72,22 @@ int openRegularFile(const QString &path)
 } // namespace
 
 FileError::FileError(const QString &path, const QString &problem)
-    : LuxoraError(path + QStringLiteral(": ") + problem)
+    : FileError(QList<FileProblem> {{path, problem}})
 {
+}
+
+FileError::FileError(const QList<FileProblem> &problems)
+    : LuxoraError(ProblemsText(problems))
+    , m_problems(problems)
+{
+}
+
+QString ProblemsText(const QList<FileProblem> &problems)
+{
+    QStringList lines;
+    for (const FileProblem &problem : problems)
+        lines << problem.text();
+    return lines.join(QStringLiteral("; "));
 }
 
 QByteArray ReadRegularFile(const QString &path, qint64 maxBytes)
@@ -130,8 +144,43 @@ QStringList FolderEntries(const QString &folder)
     return names;
 }
 
-void WriteTextFile(const QString &path, const QByteArray &bytes)
+QString WriteTargetProblem(const QString &path, const QStringList &inputs)
 {
+#ifdef Q_OS_UNIX
+    struct stat target
+    {
+    };
+    // Followed through links: the rename would replace the link, the file it names is the one
+    // the user meant.
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+        return {};
+    if (const QString problem = notAFile(target.st_mode); !problem.isEmpty())
+        return problem;
+    for (const QString &input : inputs) {
+        struct stat read
+        {
+        };
+        if (::stat(QFile::encodeName(input).constData(), &read) == 0 && read.st_dev == target.st_dev
+            && read.st_ino == target.st_ino) {
+            return FileAccess::tr("is an input of this command (%1), not written over").arg(input);
+        }
+    }
+#else
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return FileAccess::tr("is not a regular file");
+    for (const QString &input : inputs) {
+        if (target.exists() && target.canonicalFilePath() == QFileInfo(input).canonicalFilePath())
+            return FileAccess::tr("is an input of this command (%1), not written over").arg(input);
+    }
+#endif
+    return {};
+}
+
+void WriteTextFile(const QString &path, const QByteArray &bytes, const QStringList &inputs)
+{
+    if (const QString problem = WriteTargetProblem(path, inputs); !problem.isEmpty())
+        writeFailed(path, problem);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         writeFailed(path, file.errorString());

@@ -22,6 +22,16 @@ QString PulseNameProblem(const QString &name)
                 .arg(c);
         }
     }
+    // The device keeps a pulse as the file NAME.imp: a hidden file is not listed, and no file
+    // name is longer than 255 bytes.
+    if (name.startsWith(QLatin1Char('.')))
+        return Texts::tr("A pulse name cannot begin with \".\": the device would hide its file.");
+    if (name.toUtf8().size() > kMaxPulseNameBytes) {
+        return Texts::tr("A pulse name can be %1 bytes long at most (it is %2): the device's "
+                         "file name holds the name and \".imp\".")
+            .arg(kMaxPulseNameBytes)
+            .arg(name.toUtf8().size());
+    }
     return {};
 }
 

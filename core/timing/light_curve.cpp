@@ -222,7 +222,8 @@ LightCurve ParseLightCurve(const QByteArray &text, const LightCurveColumns &colu
 LightCurve ReadLightCurve(const QString &path, const LightCurveColumns &columns)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile())
+    // A missing file is told by the open below, in the system's words.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
         throw LightCurveError(path + Texts::tr(": is not a file"));
     if (!file.open(QIODevice::ReadOnly))
         throw LightCurveError(path + Texts::tr(": cannot be read: ") + file.errorString());

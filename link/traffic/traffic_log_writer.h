@@ -19,7 +19,7 @@ struct TrafficRecord
 
 // Writes records as log lines to the file of their UTC day in the daily folder and, when one is
 // named, to an extra file; meant to run on a thread of its own. A file that cannot be written is
-// tried again with the next records.
+// tried again with the next records. No file, a named pipe included, can hang it.
 class TrafficLogWriter : public QObject
 {
     Q_OBJECT
@@ -34,10 +34,12 @@ signals:
 
 private:
     bool openDaily(const QDate &day);
-    void append(QFile &file, const QByteArray &bytes);
+    void append(QFile &file, const QString &path, const QByteArray &bytes);
 
     QString m_dailyFolder;
     QFile m_daily;
+    QString m_dailyPath;
     QDate m_dailyDay;
+    QString m_extraPath;
     QFile m_extra;
 };

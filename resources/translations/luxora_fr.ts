@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>BackupWriter</name>
+    <message>
+        <source>the device&apos;s pulse &quot;%1&quot; cannot be saved: %2</source>
+        <translation>l&apos;impulsion « %1 » de l&apos;appareil ne peut pas être enregistrée : %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot be written: %1</source>
+        <translation>ne peut pas être écrit : %1</translation>
+    </message>
+    <message>
+        <source>cannot be written</source>
+        <translation>ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>cannot be made</source>
+        <translation>ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>cannot be removed</source>
+        <translation>ne peut pas être supprimé</translation>
+    </message>
+    <message>
+        <source>is not a name for a new folder: a backup goes into a new or empty folder</source>
+        <translation>n&apos;est pas un nom de nouveau dossier : une sauvegarde va dans un dossier nouveau ou vide</translation>
+    </message>
+    <message>
+        <source>is not a folder</source>
+        <translation>n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>is not empty: a backup goes into a new or empty folder</source>
+        <translation>n&apos;est pas vide : une sauvegarde va dans un dossier nouveau ou vide</translation>
+    </message>
+    <message>
+        <source>cannot be made: the folder %1 does not exist</source>
+        <translation>ne peut pas être créé : le dossier %1 n&apos;existe pas</translation>
+    </message>
+</context>
+<context>
     <name>BarMenu</name>
     <message>
         <source>&amp;File</source>
@@ -136,10 +179,6 @@
 <context>
     <name>DeviceBackup</name>
     <message>
-        <source>the device&apos;s pulse &quot;%1&quot; cannot be saved: %2</source>
-        <translation>l&apos;impulsion « %1 » de l&apos;appareil ne peut pas être enregistrée : %2</translation>
-    </message>
-    <message>
         <source>the sequence %1</source>
         <translation>la séquence %1</translation>
     </message>
@@ -154,18 +193,6 @@
     <message>
         <source> and </source>
         <translation> et </translation>
-    </message>
-    <message>
-        <source>is not a folder</source>
-        <translation>n&apos;est pas un dossier</translation>
-    </message>
-    <message>
-        <source>is not empty: a backup goes into a new or empty folder</source>
-        <translation>n&apos;est pas vide : une sauvegarde va dans un dossier nouveau ou vide</translation>
-    </message>
-    <message>
-        <source>cannot be made: %1</source>
-        <translation>ne peut pas être créé : %1</translation>
     </message>
     <message>
         <source>holds the pulse &quot;%1&quot;, not &quot;%2&quot;: a pulse file is named after its pulse</source>
@@ -206,6 +233,10 @@
     <message>
         <source>the device holds %1 texts and these would add %2, %3 at most</source>
         <translation>l&apos;appareil contient %1 textes et ceux-ci en ajouteraient %2, %3 au plus</translation>
+    </message>
+    <message>
+        <source>is a backup that was never finished (it holds %1)</source>
+        <translation>est une sauvegarde jamais terminée (il contient %1)</translation>
     </message>
 </context>
 <context>
@@ -287,6 +318,22 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
         <translation>La restauration s&apos;est arrêtée à %1
 
 %2</translation>
+    </message>
+    <message>
+        <source>
+
+Restore would refuse this backup as it stands, the device&apos;s texts being saved as they are: %1</source>
+        <translation>
+
+La restauration refuserait cette sauvegarde telle quelle, les textes de l&apos;appareil étant enregistrés tels quels : %1</translation>
+    </message>
+    <message>
+        <source>
+
+Its name may not last a power cut: %1</source>
+        <translation>
+
+Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     </message>
 </context>
 <context>
@@ -381,6 +428,10 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
     <message>
         <source>not a readable folder</source>
         <translation>dossier illisible</translation>
+    </message>
+    <message>
+        <source>is an input of this command (%1), not written over</source>
+        <translation>est une entrée de cette commande (%1), il n&apos;est pas écrasé</translation>
     </message>
 </context>
 <context>
@@ -799,6 +850,14 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>A pulse name cannot hold &quot;%1&quot;: the characters $ % &lt; &gt; / \ have a meaning in the device&apos;s commands and file names.</source>
         <translation>Un nom d&apos;impulsion ne peut pas contenir « %1 » : les caractères $ % &lt; &gt; / \ ont un sens dans les commandes et les noms de fichiers de l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>A pulse name cannot begin with &quot;.&quot;: the device would hide its file.</source>
+        <translation>Un nom d&apos;impulsion ne peut pas commencer par « . » : l&apos;appareil cacherait son fichier.</translation>
+    </message>
+    <message>
+        <source>A pulse name can be %1 bytes long at most (it is %2): the device&apos;s file name holds the name and &quot;.imp&quot;.</source>
+        <translation>Un nom d&apos;impulsion fait au plus %1 octets (il en fait %2) : le nom de fichier de l&apos;appareil contient le nom et « .imp ».</translation>
     </message>
 </context>
 <context>
@@ -1841,6 +1900,17 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>repeat</source>
         <translation>répétition</translation>
+    </message>
+</context>
+<context>
+    <name>TextSet</name>
+    <message>
+        <source>is a second event beside %1: the device keeps one sequence</source>
+        <translation>est un second événement à côté de %1 : l&apos;appareil garde une seule séquence</translation>
+    </message>
+    <message>
+        <source>holds the pulse &quot;%1&quot; as %2 does: the device keeps one text per pulse</source>
+        <translation>contient l&apos;impulsion « %1 » comme %2 : l&apos;appareil garde un seul texte par impulsion</translation>
     </message>
 </context>
 <context>

@@ -45,10 +45,15 @@ void CliProcess::readTerminal()
 
 bool CliProcess::waitForError(const QByteArray &text, int timeoutMs)
 {
+    return waitForErrors(text, 1, timeoutMs);
+}
+
+bool CliProcess::waitForErrors(const QByteArray &text, int times, int timeoutMs)
+{
     return QTest::qWaitFor(
         [&] {
             readTerminal();
-            return m_err.contains(text);
+            return m_err.count(text) >= times;
         },
         timeoutMs);
 }

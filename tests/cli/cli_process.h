@@ -47,6 +47,8 @@ public:
     void start(const QStringList &arguments, const CliSetup &setup = CliSetup());
     // Waits until stderr holds a line containing text; false after the timeout.
     bool waitForError(const QByteArray &text, int timeoutMs = 20000);
+    // Waits until stderr holds text that many times; false after the timeout.
+    bool waitForErrors(const QByteArray &text, int times, int timeoutMs = 20000);
     QProcess &process() { return m_process; }
     // Waits for the end and gives what it told.
     CliOutcome finish();

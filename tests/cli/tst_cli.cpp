@@ -6,6 +6,9 @@
 #include "listing_texts.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +66,7 @@ private slots:
     void init();
     void backupThenRestoreReproduceTheStoreByteForByte_data();
     void backupThenRestoreReproduceTheStoreByteForByte();
+    void backupOntoAFullDiskSavesNothing_data();
     void backupOntoAFullDiskSavesNothing();
     void backupOfADeviceListingMoreThanTwentyTextsFails();
     void listGivesALineEachAndStatusTheLinkAndGps();
@@ -141,22 +145,36 @@ void CliTest::backupThenRestoreReproduceTheStoreByteForByte()
     QCOMPARE(listedAfter.out, listedBefore.out);
 }
 
+void CliTest::backupOntoAFullDiskSavesNothing_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("absolute folder") << false;
+    QTest::newRow("relative folder") << true;
+}
+
 void CliTest::backupOntoAFullDiskSavesNothing()
 {
+    QFETCH(bool, relative);
     DevsimProcess device;
     QVERIFY(StartDevice(device, path("store")));
     const SmallDisk disk(path(QStringLiteral("disk")));
-    const QString backup = disk.folder() + QStringLiteral("/backup");
-    const CliOutcome saved = runCli({"--port", device.portName(), "backup", backup}, disk.setup());
+    const QString backup = relative ? QStringLiteral("backup") : disk.folder() + "/backup";
+    CliProcess cli(path(QStringLiteral("data")));
+    cli.process().setWorkingDirectory(disk.folder());
+    const CliOutcome saved =
+        cli.run({"--json", "--port", device.portName(), "backup", backup}, disk.setup());
     QCOMPARE(saved.status, 1);
-    QCOMPARE(saved.out, QByteArray());
-    QVERIFY2(saved.err.contains("luxora-cli: " + backup.toUtf8() + "/")
+    QVERIFY2(saved.err.startsWith("luxora-cli: " + backup.toUtf8() + "/")
                  && saved.err.contains(": cannot be written: ")
                  && saved.err.contains("; nothing was saved\n"),
              saved.err.constData());
-    // No file under its name short of its text: no backup at all.
-    QVERIFY(!QFileInfo::exists(backup));
-    QCOMPARE(FilesUnder(disk.folder()), (QMap<QString, QByteArray>()));
+    // No file under its name short of its text, no folder, nothing hidden: no backup at all.
+    QVERIFY(QDir(disk.folder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    // Its problems name the files as the command was given them.
+    const QJsonObject json = QJsonDocument::fromJson(saved.out).object();
+    QCOMPARE(json.value("folder").toString(), backup);
+    const QString file = json.value("problems").toArray().at(0).toObject().value("file").toString();
+    QVERIFY2(file.startsWith(backup + "/"), qPrintable(file));
 }
 
 void CliTest::backupOfADeviceListingMoreThanTwentyTextsFails()
@@ -174,8 +192,8 @@ void CliTest::backupOfADeviceListingMoreThanTwentyTextsFails()
     const CliOutcome saved = runCli({"--port", device.portName(), "backup", backup});
     QCOMPARE(saved.status, 1);
     QCOMPARE(saved.err,
-             "luxora-cli: backed up only 20 of the device's 25 texts into " + backup.toUtf8()
-                 + ": 5 were not saved, as LUXORA receives 20 at most\n");
+             "luxora-cli: backed up 20 of the device's 25 texts into " + backup.toUtf8()
+                 + ", but 5 were not saved, as LUXORA receives 20 at most\n");
     QCOMPARE(FilesUnder(backup).size(), 20);
 }
 

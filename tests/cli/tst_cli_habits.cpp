@@ -80,11 +80,14 @@ void CliHabitsTest::badUsageExitsWithTwo_data()
     QTest::newRow("list with an argument") << QStringList {"list", "x"} << "list takes no argument";
     QTest::newRow("upload without file") << QStringList {"upload"} << "one or more files";
     QTest::newRow("--follow elsewhere") << QStringList {"list", "--follow"} << "gps only";
-    QTest::newRow("--json with fire") << QStringList {"--json", "fire", "A"}
-                                      << "--json goes with list, status, backup, restore and "
-                                         "upload only";
+    QTest::newRow("--json with --follow")
+        << QStringList {"--json", "gps", "--follow"} << "--json and --follow exclude each other";
     QTest::newRow("quiet and verbose") << QStringList {"-q", "-v", "list"} << "exclude each other";
     QTest::newRow("help for no command") << QStringList {"help", "erase"} << "unknown command";
+    QTest::newRow("a mistyped command")
+        << QStringList {"bakcup", "x"} << "unknown command \"bakcup\" (did you mean \"backup\"?)";
+    QTest::newRow("a mistyped option")
+        << QStringList {"--jsno", "list"} << "(did you mean \"--json\"?)";
     QTest::newRow("unknown option") << QStringList {"--baud", "9600", "list"} << "baud";
     QTest::newRow("--port without name") << QStringList {"list", "--port"} << "port";
     QTest::newRow("a name for no pulse")
@@ -97,8 +100,16 @@ void CliHabitsTest::badUsageExitsWithTwo()
     QFETCH(QString, problem);
     const CliOutcome outcome = runCli(arguments);
     QCOMPARE(outcome.status, 2);
-    QCOMPARE(outcome.out, QByteArray());
     QCOMPARE(outcome.errLines().size(), 1);
+    // With --json a script reads the same error as one object.
+    if (arguments.contains(QStringLiteral("--json"))) {
+        const QJsonObject error = QJsonDocument::fromJson(outcome.out).object();
+        QCOMPARE(error.value("ok"), QJsonValue(false));
+        QCOMPARE(error.value("command"), QJsonValue(QJsonValue::Null));
+        QCOMPARE("luxora-cli: " + error.value("error").toString().toUtf8() + '\n', outcome.err);
+    } else {
+        QCOMPARE(outcome.out, QByteArray());
+    }
     QVERIFY2(outcome.err.startsWith("luxora-cli: ") && outcome.err.contains(problem.toUtf8()),
              outcome.err.constData());
 }
@@ -113,6 +124,14 @@ void CliHabitsTest::helpForTheProgramAndForEachCommand()
           "-v, --verbose", "-V, --version", "--json", "LUXORA_PORT", "130"})
         QVERIFY2(help.out.contains(text), text);
     QCOMPARE(runCli({"help"}).out, help.out);
+    // The program's name, however it was started (here by its full path).
+    QVERIFY2(help.out.startsWith("Usage: luxora-cli [options] "), help.out.constData());
+    const CliOutcome helpHelp = runCli({"help", "help"});
+    QCOMPARE(helpHelp.status, 0);
+    QVERIFY(helpHelp.out.startsWith("Usage: luxora-cli help [COMMAND]\n"));
+    for (const char *command : {"fire", "gps"})
+        QVERIFY2(runCli({"help", command}).out.contains("--json: {\"command\", \"ok\", \"port\""),
+                 command);
 
     const CliOutcome backupHelp = runCli({"help", "backup"});
     QCOMPARE(backupHelp.status, 0);
@@ -243,8 +262,17 @@ void CliHabitsTest::jsonGivesOneObjectPerCommand()
     const QString port = device.portName();
     const QStringList pulses = {"DOWN", "FLASH", "PEAK", "RED", "SUNRISE", "UP", "WAVE"};
 
-    const CliOutcome listed = runCli({"--json", "--port", port, "list"});
+    // Options after the command as before it.
+    const CliOutcome listed = runCli({"list", "--port", port, "--json"});
     QCOMPARE(listed.status, 0);
+    const CliOutcome fired = runCli({"--json", "--port", port, "fire", "FLASH"});
+    QCOMPARE(fired.status, 0);
+    QCOMPARE(jsonOf(fired.out),
+             (QJsonObject {{"command", "fire"}, {"ok", true}, {"port", port}, {"pulse", "FLASH"}}));
+    const CliOutcome gps = runCli({"--json", "--port", port, "gps"});
+    QCOMPARE(gps.status, 0);
+    QVERIFY(QStringList({"Awaiting", "Received", "Update", "Almanach"})
+                .contains(jsonOf(gps.out).value("gps").toString()));
     const QJsonObject list = jsonOf(listed.out);
     QCOMPARE(list.value("command").toString(), QStringLiteral("list"));
     QCOMPARE(list.value("ok").toBool(), true);
@@ -261,8 +289,9 @@ void CliHabitsTest::jsonGivesOneObjectPerCommand()
     const QJsonObject saved = jsonOf(runCli({"--json", "--port", port, "backup", backup}).out);
     QCOMPARE(saved.value("ok").toBool(), true);
     QCOMPARE(saved.value("folder").toString(), backup);
-    QCOMPARE(saved.value("events").toInt(), 1);
-    QCOMPARE(saved.value("pulses").toInt(), 7);
+    // Names, as list gives them.
+    QCOMPARE(strings(saved.value("events")), QStringList {"SEQ1"});
+    QCOMPARE(strings(saved.value("pulses")), pulses);
     QCOMPARE(saved.value("notSaved").toInt(), 0);
     QCOMPARE(strings(saved.value("files")), FilesUnder(backup).keys());
 
@@ -322,7 +351,8 @@ void CliHabitsTest::aClosedPipeEndsTheRunQuietly()
                 {"-c", "\"$0\" --port \"$1\" gps --follow | head -1; exit ${PIPESTATUS[0]}",
                  QStringLiteral(CLI_PATH), device.portName()});
     QVERIFY(shell.waitForFinished(20000));
-    QCOMPARE(shell.exitCode(), 1);
+    // The reader took what it wanted: not a failure.
+    QCOMPARE(shell.exitCode(), 0);
     QCOMPARE(shell.readAllStandardOutput().count('\n'), 1);
     QCOMPARE(shell.readAllStandardError(), QByteArray());
     QVERIFY(clock.elapsed() < 10000);

@@ -192,7 +192,8 @@ void DevsimTest::pulseNamesAreTakenExactlyAsTheProgramTakesThem_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("taken");
     QTest::newRow("two dots inside") << QByteArray("A..B") << true;
-    QTest::newRow("dots alone") << QByteArray("..") << true;
+    // A hidden file on the device.
+    QTest::newRow("dots alone") << QByteArray("..") << false;
     QTest::newRow("spaces around") << QByteArray(" A ") << true;
     QTest::newRow("accented, in UTF-8") << QByteArray("\xc3\x89T\xc3\x89") << true;
     QTest::newRow("parent") << QByteArray("../EVIL") << false;

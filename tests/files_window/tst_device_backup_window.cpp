@@ -151,14 +151,17 @@ void DeviceBackupWindowTest::backupKeepsEveryTextOfASharedName()
                                          {"impuls/P1.imp", first},
                                          {"impuls/P1 (2).imp", PulseText("P1 (2)")},
                                          {"impuls/P1 (3).imp", second}}));
+    // Kept as the device holds them, and told as a backup restore would refuse as it stands.
     QVERIFY2(told.text.contains(u"3 pulses and 1 sequence")
-                 && told.text.contains(u"numbered file name: P1 (3).imp."),
+                 && told.text.contains(u"numbered file name: impuls/P1 (3).imp.")
+                 && told.text.contains(u"Restore would refuse this backup as it stands")
+                 && told.text.contains(
+                     u"impuls/P1 (3).imp: holds the pulse \"P1\" as impuls/P1.imp does"),
              qPrintable(told.text));
-    // The folder reads back whole: every text, the numbered one under its pulse's name.
-    QList<QByteArray> read;
-    for (const DeviceText &text : ReadBackupFolder(folder))
-        read << text.text;
-    QCOMPARE(read, (QList<QByteArray> {PulseText("P1 (2)"), second, first, EventText("P1")}));
+    const BackupContents contents = ReadBackupContents(folder);
+    QCOMPARE(contents.texts.size(), 4);
+    QCOMPARE(contents.problems.size(), 1);
+    QCOMPARE(contents.problems[0].path, QDir(folder).filePath("impuls/P1 (3).imp"));
 }
 
 void DeviceBackupWindowTest::backupOfACutListingWarnsOfWhatWasNotSaved()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_tree.sh PREFIX VERSION: the installed programs answer with the project's version, and the
-# desktop entry, the icon, the metainfo, the manual pages, the copyright and the changelog are
-# where desktops, man and Debian look for them.
+# desktop entry, the icon, the metainfo, the manual pages, the shell completion, the copyright and
+# the changelog are where desktops, man, the shells and Debian look for them.
 set -uo pipefail
 prefix=$1
 version=$2
@@ -36,6 +36,8 @@ for program in luxora luxora-devsim luxora-cli; do
     fi
 done
 expect_file share/doc/luxora/copyright
+expect_file share/bash-completion/completions/luxora-cli
+expect_file share/zsh/vendor-completions/_luxora-cli
 expect_file share/doc/luxora/changelog.gz
 if [[ -f $prefix/share/doc/luxora/changelog.gz ]]; then
     entry=$(gzip -dc "$prefix/share/doc/luxora/changelog.gz" | head -n1)

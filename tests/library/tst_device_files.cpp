@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +50,8 @@ private slots:
     void readingRefusesWhatIsNotASmallRegularFile_data();
     void readingRefusesWhatIsNotASmallRegularFile();
     void aFailedWriteLeavesTheTargetAsItWas();
+    void theWriterRefusesWhatIsNotAFileAndTheInputs_data();
+    void theWriterRefusesWhatIsNotAFileAndTheInputs();
     void backupWritesTheDeviceLayout();
     void backupOnAFullDiskSavesNothing_data();
     void backupOnAFullDiskSavesNothing();
@@ -168,15 +172,68 @@ void DeviceFilesTest::aFailedWriteLeavesTheTargetAsItWas()
     QVERIFY(!QFile::exists(inMissingFolder));
 }
 
+void DeviceFilesTest::theWriterRefusesWhatIsNotAFileAndTheInputs_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a device") << "/dev/null"
+                              << "is a device, not a file";
+    QTest::newRow("a named pipe") << "(fifo)"
+                                  << "is a named pipe (FIFO), not a file";
+    QTest::newRow("a socket") << "(socket)"
+                              << "is not a regular file";
+    QTest::newRow("its input") << "(input)"
+                               << "is an input of this command";
+    QTest::newRow("its input by a link") << "(link)"
+                                         << "is an input of this command";
+}
+
+void DeviceFilesTest::theWriterRefusesWhatIsNotAFileAndTheInputs()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    const QString input = folder.filePath(QStringLiteral("curve.csv"));
+    WriteFileBytes(input, "ms,level\n");
+    const QString made = folder.filePath(QStringLiteral("made"));
+    if (target == QLatin1String("(fifo)")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+        target = made;
+    } else if (target == QLatin1String("(socket)")) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(made);
+        QVERIFY(std::size_t(name.size()) < sizeof address.sun_path);
+        std::copy(name.cbegin(), name.cend(), address.sun_path);
+        QCOMPARE(::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(socket);
+        target = made;
+    } else if (target == QLatin1String("(input)")) {
+        target = input;
+    } else if (target == QLatin1String("(link)")) {
+        QVERIFY(QFile::link(input, made));
+        target = made;
+    }
+    const QFileInfo before(target);
+    const QString found = fileErrorOf([&] { WriteTextFile(target, "replaced", {input}); });
+    QVERIFY2(found.startsWith(target + QStringLiteral(": cannot be written: ") + problem),
+             qPrintable(found));
+    // Left as it was: the same kind of file, the input's bytes.
+    QCOMPARE(QFileInfo(target).isFile(), before.isFile());
+    QCOMPARE(QFileInfo(target).isSymLink(), before.isSymLink());
+    QCOMPARE(FileBytes(input), QByteArray("ms,level\n"));
+}
+
 void DeviceFilesTest::backupWritesTheDeviceLayout()
 {
     QTemporaryDir root;
-    const QString folder = root.filePath(QStringLiteral("new/backup"));
+    const QString folder = root.filePath(QStringLiteral("backup"));
     const QList<QByteArray> texts {EventText("P1"), PulseText("P1"),
                                    PulseText("P2", 0, 0, 255, kSinus, 200)};
     const BackupSummary summary = WriteBackup(ListedStore(texts), folder);
-    QCOMPARE(summary.events, 1);
-    QCOMPARE(summary.pulses, 2);
+    QCOMPARE(summary.events, QStringList {"SEQ1"});
+    QCOMPARE(summary.pulses, (QStringList {"P1", "P2"}));
     QCOMPARE(summary.notSaved, 0);
     QCOMPARE(summary.files,
              (QStringList {QStringLiteral("event.eve"), QStringLiteral("impuls/P1.imp"),
@@ -188,7 +245,7 @@ void DeviceFilesTest::backupWritesTheDeviceLayout()
 
     // An empty folder takes a backup too, and a device without sequence gives no event file.
     QTemporaryDir empty;
-    QCOMPARE(WriteBackup(ListedStore({PulseText("P1")}), empty.path()).events, 0);
+    QCOMPARE(WriteBackup(ListedStore({PulseText("P1")}), empty.path()).events, QStringList());
     QCOMPARE(FilesUnder(empty.path()).keys(), QStringList {QStringLiteral("impuls/P1.imp")});
 }
 
@@ -231,7 +288,7 @@ void DeviceFilesTest::backupOfACutListingCountsWhatWasNotSaved()
     store.compact();
     QTemporaryDir folder;
     const BackupSummary summary = WriteBackup(store, folder.path());
-    QCOMPARE(summary.events + summary.pulses, ListingStore::kCount);
+    QCOMPARE(summary.events.size() + summary.pulses.size(), ListingStore::kCount);
     QCOMPARE(summary.notSaved, 5);
     QCOMPARE(FilesUnder(folder.path()).size(), ListingStore::kCount);
 }

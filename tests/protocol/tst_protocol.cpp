@@ -144,6 +144,13 @@ void ProtocolTest::namesAreCheckedAsTheDeviceReceivesThem_data()
     QTest::newRow("frame stop") << QByteArray("A%") << false;
     QTest::newRow("spaces only") << QByteArray("  ") << false;
     QTest::newRow("NUL") << QByteArray("A\0B", 3) << false;
+    // The device's file NAME.imp: not hidden, and a file name of 255 bytes at most.
+    QTest::newRow("hidden") << QByteArray(".TOP") << false;
+    QTest::newRow("dots alone") << QByteArray("..") << false;
+    QTest::newRow("251 bytes") << QByteArray(251, 'N') << true;
+    QTest::newRow("252 bytes") << QByteArray(252, 'N') << false;
+    QTest::newRow("126 two-byte letters")
+        << QByteArray(126 * 2, '\xc3').replace("\xc3\xc3", "\xc3\x89") << false;
 }
 
 void ProtocolTest::namesAreCheckedAsTheDeviceReceivesThem()

@@ -1,6 +1,7 @@
 // `luxora-cli timing` as a script runs it: its JSON, the frames file, its exit statuses.
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/files/file_access.h"
 #include "synthetic_recording.h"
 
 #include <QDir>
@@ -20,13 +21,25 @@ struct Outcome
     QByteArray err;
 };
 
-Outcome runCli(const QStringList &arguments)
+// The whole command line, the word timing wherever it is given.
+Outcome runLine(const QStringList &arguments)
 {
     QProcess cli;
-    cli.start(QStringLiteral(CLI_PATH), QStringList {QStringLiteral("timing")} + arguments);
+    cli.start(QStringLiteral(CLI_PATH), arguments);
     cli.waitForFinished(60000);
     return Outcome {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1,
                     cli.readAllStandardOutput(), cli.readAllStandardError()};
+}
+
+Outcome runCli(const QStringList &arguments)
+{
+    return runLine(QStringList {QStringLiteral("timing")} + arguments);
+}
+
+QByteArray FileBytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -40,6 +53,8 @@ private slots:
     void cameraTimesGiveTheClock();
     void failuresAndUsage_data();
     void failuresAndUsage();
+    void framesNeverReplaceAnInputOrADevice_data();
+    void framesNeverReplaceAnInputOrADevice();
 
 private:
     QTemporaryDir m_folder;
@@ -132,7 +147,7 @@ void TimingCliTest::failuresAndUsage_data()
     QTest::newRow("no curve file")
         << QStringList {"missing.csv",         "--backup", backup, "--exposure", "40", "--near",
                         "2026-03-20T20:59:58Z"}
-        << 1 << "missing.csv: is not a file";
+        << 1 << "missing.csv: cannot be read: No such file or directory";
     QTest::newRow("no exposure") << QStringList {curve, "--backup", backup} << 2
                                  << "give the exposure";
     QTest::newRow("event without pulse")
@@ -157,6 +172,40 @@ void TimingCliTest::failuresAndUsage()
     QCOMPARE(outcome.status, status);
     QCOMPARE(outcome.out, QByteArray());
     QVERIFY2(outcome.err.contains(message.toUtf8()), outcome.err.constData());
+}
+
+void TimingCliTest::framesNeverReplaceAnInputOrADevice_data()
+{
+    QTest::addColumn<QString>("frames");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("its own curve") << "CURVE"
+                                   << "is an input of this command";
+    QTest::newRow("the event it reads") << "BACKUP/event.eve"
+                                        << "is an input of this command";
+    QTest::newRow("a device") << "/dev/null"
+                              << "is a device, not a file";
+}
+
+void TimingCliTest::framesNeverReplaceAnInputOrADevice()
+{
+    QFETCH(QString, frames);
+    QFETCH(QString, problem);
+    frames.replace(QStringLiteral("CURVE"), m_curve);
+    frames.replace(QStringLiteral("BACKUP"), m_folder.filePath(QStringLiteral("backup")));
+    const QFileInfo before(frames);
+    const QByteArray bytes = before.isFile() ? FileBytesOf(frames) : QByteArray();
+    // Global options before the command as after it.
+    const Outcome outcome = runLine({"--json", "timing", m_curve, "--backup",
+                                     m_folder.filePath(QStringLiteral("backup")), "--exposure",
+                                     "40", "--near", "2026-03-20T20:59:58Z", "--frames", frames});
+    QCOMPARE(outcome.status, 1);
+    QVERIFY2(outcome.err.contains(problem.toUtf8()), outcome.err.constData());
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    QCOMPARE(json.value("ok"), QJsonValue(false));
+    QVERIFY(json.value("error").toString().contains(problem));
+    QCOMPARE(QFileInfo(frames).isFile(), before.isFile());
+    if (before.isFile())
+        QCOMPARE(FileBytesOf(frames), bytes);
 }
 
 QTEST_GUILESS_MAIN(TimingCliTest)

@@ -184,8 +184,8 @@ void TrafficLogTest::unwritableLogIsToldOnceAndTheRestGoesOn()
         log.flush();
     }
     QTRY_COMPARE(failed.size(), 1);
-    QVERIFY2(failed.constFirst().constFirst().toString().startsWith(blocked + QLatin1Char('/')),
-             qPrintable(failed.constFirst().constFirst().toString()));
+    QCOMPARE(failed.constFirst().constFirst().toString(),
+             blocked + QStringLiteral(": cannot be made: it is a file, not a folder"));
     QCOMPARE(fileContents(named).count('\n'), 5);
 
     // Both files blocked: still told once.

@@ -13,8 +13,6 @@ struct CommandForm
     const char *arguments;
     int minimumArguments;
     int maximumArguments; // -1: any number
-    // --json gives its result as one JSON object.
-    bool json;
     // One line of the overview.
     const char *summary;
     const char *description;
@@ -23,11 +21,10 @@ struct CommandForm
 // The command of that name, or nullptr.
 const CommandForm *FindCommand(const QString &name);
 QString CommandName(CliCommand command);
+[[nodiscard]] QStringList CommandNames();
 // Its name followed by its arguments: "backup DIR".
 QString CommandUsage(const CommandForm &form);
 // The commands, one line each, for the overview of --help.
 QString CommandsOverview();
 // The help of one command: usage, what it does, its --json form.
 QString CommandHelp(const CommandForm &form);
-// The names of the commands that take --json, as a sentence: "list, status, ... and upload".
-QString JsonCommandNames();

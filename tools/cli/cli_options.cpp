@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "cli_suggest.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -18,6 +20,43 @@ CliParse usageError(const QString &problem)
     parse.error = problem + CliOptionTexts::tr(" (see luxora-cli --help)");
     parse.status = kExitUsage;
     return parse;
+}
+
+QString unknownCommand(const QString &name)
+{
+    QStringList known = CommandNames();
+    known << kHelpCommand << QStringLiteral("timing");
+    return CliOptionTexts::tr("unknown command \"%1\"").arg(name) + DidYouMean(name, known);
+}
+
+// The parser's error, with the closest option for one it does not know.
+QString parseError(const QCommandLineParser &parser, const QList<QCommandLineOption> &options)
+{
+    QString error = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        QStringList known;
+        for (const QCommandLineOption &option : options) {
+            for (const QString &name : option.names()) {
+                if (name.size() > 1)
+                    known << name;
+            }
+        }
+        const QString closest = ClosestWord(unknown.constFirst(), known);
+        if (!closest.isEmpty())
+            error += CliOptionTexts::tr(" (did you mean \"--%1\"?)").arg(closest);
+    }
+    return error;
+}
+
+// The help with the program's name in its usage line, however it was started.
+QString helpText(const QCommandLineParser &parser, const QString &started)
+{
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    if (text.startsWith(usage + started))
+        text.replace(usage.size(), started.size(), QCoreApplication::applicationName());
+    return text;
 }
 
 CliParse printed(const QString &text)
@@ -40,20 +79,29 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        CliOptionTexts::tr("Works with the LUXORA flash device from the command line.\n"
-                           "\n"
-                           "Commands:\n"
-                           "%1"
-                           "  timing CURVE ... a camera's frame times from its light curve of the "
-                           "flashes,\n"
-                           "                   offline (luxora-cli timing --help)\n"
-                           "  help COMMAND     what COMMAND does (or: luxora-cli COMMAND --help)\n"
-                           "\n"
-                           "Without --port, the port named by the environment variable "
-                           "LUXORA_PORT is used, else the device is searched for among the "
-                           "system's ports.\n"
-                           "Exit status: 0 success, 1 device, file or output error (timing: no "
-                           "fit), 2 bad usage, 130 stopped by Ctrl-C.")
+        CliOptionTexts::tr(
+            "Works with the LUXORA flash device from the command line.\n"
+            "\n"
+            "Commands:\n"
+            "%1"
+            "  timing CURVE ... a camera's frame times from its light curve of the "
+            "flashes,\n"
+            "                   offline (luxora-cli timing --help)\n"
+            "  help COMMAND     what COMMAND does (or: luxora-cli COMMAND --help)\n"
+            "\n"
+            "Without --port, the port named by the environment variable "
+            "LUXORA_PORT is used, else the device is searched for among the "
+            "system's ports.\n"
+            "Options may come anywhere on the line.\n"
+            "Exit status: 0 success, 1 device, file or output error (timing: no "
+            "fit), 2 bad usage, 130 stopped by Ctrl-C (129 SIGHUP, 143 "
+            "SIGTERM).\n"
+            "--json: every result but the timing's is one object with \"command\", \"ok\" and, "
+            "when ok is false, \"error\"; \"problems\": [{\"file\", "
+            "\"problem\"}...] when files are at fault and \"interrupted\": true "
+            "when a signal stopped it; the other keys are in each command's help, "
+            "there from the start (null until known). A usage error with --json "
+            "is {\"command\": null, \"ok\": false, \"error\"}.")
             .arg(CommandsOverview()));
     const QCommandLineOption help(
         {QStringLiteral("h"), QStringLiteral("help")},
@@ -70,8 +118,7 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
                            "stderr, as the traffic log writes them."));
     const QCommandLineOption json(
         QStringLiteral("json"),
-        CliOptionTexts::tr("Print the result as one JSON object on stdout (%1).")
-            .arg(JsonCommandNames()));
+        CliOptionTexts::tr("Print the result as one JSON object on stdout."));
     const QCommandLineOption port(
         QStringLiteral("port"),
         CliOptionTexts::tr("Use the serial port NAME (repeatable); without it, LUXORA_PORT, else "
@@ -84,12 +131,13 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
         QStringLiteral("FILE"));
     const QCommandLineOption follow(QStringLiteral("follow"),
                                     CliOptionTexts::tr("gps: go on printing every GPS state."));
-    parser.addOptions({help, version, quiet, verbose, json, port, log, follow});
+    const QList<QCommandLineOption> known {help, version, quiet, verbose, json, port, log, follow};
+    parser.addOptions(known);
     parser.addPositionalArgument(QStringLiteral("COMMAND"), CliOptionTexts::tr("What to do."),
                                  QStringLiteral("COMMAND [ARGUMENT]..."));
 
     if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+        return usageError(parseError(parser, known));
     if (parser.isSet(version)) {
         return printed(QCoreApplication::applicationName() + QLatin1Char(' ')
                        + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
@@ -102,14 +150,17 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
         if (helpCommand)
             positional.removeFirst();
         if (positional.isEmpty())
-            return printed(parser.helpText());
+            return printed(helpText(parser, arguments.value(0)));
         if (helpCommand && positional.size() > 1)
             return usageError(CliOptionTexts::tr("help takes one command"));
-        const CommandForm *form = FindCommand(positional.constFirst());
-        if (form == nullptr) {
-            return usageError(
-                CliOptionTexts::tr("unknown command \"%1\"").arg(positional.constFirst()));
+        if (positional.constFirst() == kHelpCommand) {
+            return printed(CliOptionTexts::tr("Usage: luxora-cli help [COMMAND]\n\n"
+                                              "Shows what COMMAND does, or without it the "
+                                              "program's help.\n"));
         }
+        const CommandForm *form = FindCommand(positional.constFirst());
+        if (form == nullptr)
+            return usageError(unknownCommand(positional.constFirst()));
         return printed(CommandHelp(*form));
     }
 
@@ -118,15 +169,15 @@ CliParse ParseCliOptions(const QStringList &arguments, const QString &environmen
     const QString name = positional.takeFirst();
     const CommandForm *form = FindCommand(name);
     if (form == nullptr)
-        return usageError(CliOptionTexts::tr("unknown command \"%1\"").arg(name));
+        return usageError(unknownCommand(name));
     if (positional.size() < form->minimumArguments
         || (form->maximumArguments >= 0 && positional.size() > form->maximumArguments)) {
         return usageError(CliOptionTexts::tr("%1 takes %2").arg(name, argumentsWanted(*form)));
     }
     if (parser.isSet(follow) && form->command != CliCommand::Gps)
         return usageError(CliOptionTexts::tr("--follow goes with gps only"));
-    if (parser.isSet(json) && !form->json)
-        return usageError(CliOptionTexts::tr("--json goes with %1 only").arg(JsonCommandNames()));
+    if (parser.isSet(json) && parser.isSet(follow))
+        return usageError(CliOptionTexts::tr("--json and --follow exclude each other"));
     if (parser.isSet(quiet) && parser.isSet(verbose))
         return usageError(CliOptionTexts::tr("-q and -v exclude each other"));
 

@@ -53,6 +53,14 @@ void PrintJson(const QJsonObject &object)
     put(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
+QJsonObject FailureJson(const QString &command, const QString &error)
+{
+    return QJsonObject {
+        {QStringLiteral("command"), command.isEmpty() ? QJsonValue() : QJsonValue(command)},
+        {QStringLiteral("ok"), false},
+        {QStringLiteral("error"), error}};
+}
+
 void PrintText(const QString &text)
 {
     put(stdout, text.toUtf8());

@@ -28,6 +28,9 @@ void PrintResult(const QString &line);
 // The line that ends a backup, restore or upload.
 void PrintSummary(const QString &line);
 void PrintJson(const QJsonObject &object);
+// {"command", "ok": false, "error"}: a failure before the command had a result; a null command
+// when none was understood.
+[[nodiscard]] QJsonObject FailureJson(const QString &command, const QString &error);
 // Text as it stands on stdout (help, version).
 void PrintText(const QString &text);
 

@@ -2,6 +2,7 @@
 
 #include "cli_output.h"
 #include "core/files/device_backup.h"
+#include "core/files/text_set.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/pulse_names.h"
 #include "link/device_link.h"
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QStringListModel>
 #include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -29,6 +32,72 @@ QJsonArray jsonTexts(const QList<TextName> &texts)
             {QStringLiteral("name"), text.name}});
     }
     return array;
+}
+
+QJsonArray jsonProblems(const QList<FileProblem> &problems)
+{
+    QJsonArray array;
+    for (const FileProblem &problem : problems) {
+        array.append(QJsonObject {{QStringLiteral("file"), problem.path},
+                                  {QStringLiteral("problem"), problem.problem}});
+    }
+    return array;
+}
+
+// Every file read and checked alone, then the set as a whole: every problem named at once.
+QList<DeviceText> readTextFiles(const QStringList &files)
+{
+    QList<DeviceText> texts;
+    QList<FileProblem> problems;
+    for (const QString &path : files) {
+        try {
+            texts << ReadDeviceTextFile(path);
+        } catch (const FileError &error) {
+            problems << error.problems();
+        }
+    }
+    problems << TextSetProblems(texts);
+    if (!problems.isEmpty())
+        throw FileError(problems);
+    return texts;
+}
+
+// The keys of each command's result besides "command", "ok", "error", "problems" and
+// "interrupted", as its help documents them.
+QStringList resultKeys(CliCommand command)
+{
+    switch (command) {
+    case CliCommand::List:
+        return {"port", "events", "pulses", "notListed"};
+    case CliCommand::Status:
+        return {"port", "link", "gps"};
+    case CliCommand::Backup:
+        return {"port",     "folder", "events",   "pulses",
+                "notSaved", "files",  "numbered", "unrestorable"};
+    case CliCommand::Restore:
+        return {"port",  "folder", "skipped",  "held",    "replaced", "kept",
+                "added", "total",  "uploaded", "notSent", "checked",  "notHeld"};
+    case CliCommand::Upload:
+        return {"port",  "held",     "replaced", "kept",    "added",
+                "total", "uploaded", "notSent",  "checked", "notHeld"};
+    case CliCommand::Fire:
+        return {"port", "pulse"};
+    case CliCommand::Gps:
+        return {"port", "gps"};
+    }
+    return {};
+}
+
+QString signalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    default:
+        return QStringLiteral("signal %1").arg(signalNumber);
+    }
 }
 
 QList<TextName> textNames(const QList<DeviceText> &texts)
@@ -57,6 +126,14 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
     , m_gpsTimeout(new QTimer(this))
 {
     m_report.insert(QStringLiteral("command"), CommandName(options.command));
+    // Every key of the command's result is there from the start, a failure before the device
+    // was reached included: null until known.
+    for (const QString &key : resultKeys(options.command))
+        m_report.insert(key, QJsonValue::Null);
+    if (options.command == CliCommand::Backup || options.command == CliCommand::Restore)
+        m_report.insert(QStringLiteral("folder"), options.arguments.constFirst());
+    if (options.command == CliCommand::Fire)
+        m_report.insert(QStringLiteral("pulse"), options.arguments.constFirst());
     m_gpsTimeout->setSingleShot(true);
     m_gpsTimeout->setInterval(kGpsAnswer);
     connect(m_gpsTimeout, &QTimer::timeout, this, [this] {
@@ -69,6 +146,7 @@ CliRun::CliRun(DeviceLink *link, const CliOptions &options, QObject *parent)
                 m_uploading = path;
                 PrintProgress(tr("uploading %1 of %2: %3").arg(position).arg(total).arg(path));
             });
+    connect(m_uploader, &TextUploader::checking, this, [this] { m_checking = true; });
     connect(m_uploader, &TextUploader::finished, this, &CliRun::uploadFinished);
     // A backup's long transfer is the listing.
     if (m_options.command == CliCommand::Backup) {
@@ -86,12 +164,20 @@ std::optional<int> CliRun::prepare()
         case CliCommand::Backup:
             CheckBackupFolder(m_options.arguments.constFirst());
             break;
-        case CliCommand::Restore:
-            m_texts = ReadBackupFolder(m_options.arguments.constFirst());
+        case CliCommand::Restore: {
+            const BackupContents contents = ReadBackupContents(m_options.arguments.constFirst());
+            m_report.insert(QStringLiteral("skipped"), jsonStrings(contents.skipped));
+            if (!contents.skipped.isEmpty()) {
+                PrintNote(tr("not a backup's files, left alone: %1")
+                              .arg(contents.skipped.join(QStringLiteral(", "))));
+            }
+            if (!contents.problems.isEmpty())
+                throw FileError(contents.problems);
+            m_texts = contents.texts;
             break;
+        }
         case CliCommand::Upload:
-            for (const QString &path : std::as_const(m_options.arguments))
-                m_texts << ReadDeviceTextFile(path);
+            m_texts = readTextFiles(m_options.arguments);
             break;
         case CliCommand::Fire: {
             const QString problem = PulseNameProblem(m_options.arguments.constFirst());
@@ -106,11 +192,21 @@ std::optional<int> CliRun::prepare()
         case CliCommand::Gps:
             break;
         }
+    } catch (const FileError &error) {
+        m_report.insert(QStringLiteral("problems"), jsonProblems(error.problems()));
+        finish(kExitFailure, error.message() + nothingDone());
+        return kExitFailure;
     } catch (const LuxoraError &error) {
-        finish(kExitFailure, error.message() + tr("; nothing was sent"));
+        finish(kExitFailure, error.message() + nothingDone());
         return kExitFailure;
     }
     return std::nullopt;
+}
+
+QString CliRun::nothingDone() const
+{
+    return m_options.command == CliCommand::Backup ? tr("; nothing was saved")
+                                                   : tr("; nothing was sent");
 }
 
 void CliRun::run()
@@ -156,6 +252,16 @@ void CliRun::list()
         PrintResult(QStringLiteral("pulse ") + name);
     m_report.insert(QStringLiteral("events"), jsonStrings(events));
     m_report.insert(QStringLiteral("pulses"), jsonStrings(pulses));
+    const int notListed = m_link->store().droppedLines();
+    m_report.insert(QStringLiteral("notListed"), notListed);
+    if (notListed > 0) {
+        fail(tr("the device on %1 listed %2 texts more, which are not shown: LUXORA receives %3 "
+                "at most")
+                 .arg(m_link->portName())
+                 .arg(notListed)
+                 .arg(ListingStore::kCount));
+        return;
+    }
     finish(kExitSuccess);
 }
 
@@ -197,9 +303,9 @@ bool CliRun::outputFailed()
 {
     if (OutputProblem().isEmpty())
         return false;
-    // The reader of a pipe that has gone ("| head") is the end of the run, not an error to tell.
+    // The reader of a pipe that has gone ("| head") took what it wanted: the end of the run.
     if (OutputReaderGone())
-        finish(kExitFailure);
+        finish(kExitSuccess);
     else
         fail(tr("cannot write to standard output: %1").arg(OutputProblem()));
     return true;
@@ -208,24 +314,38 @@ bool CliRun::outputFailed()
 void CliRun::backup()
 {
     const QString folder = m_options.arguments.constFirst();
-    m_report.insert(QStringLiteral("folder"), folder);
     BackupSummary summary;
     try {
         summary = WriteBackup(m_link->store(), folder);
     } catch (const FileError &error) {
+        m_report.insert(QStringLiteral("problems"), jsonProblems(error.problems()));
         fail(error.message() + tr("; nothing was saved"));
         return;
     }
-    m_report.insert(QStringLiteral("events"), summary.events);
-    m_report.insert(QStringLiteral("pulses"), summary.pulses);
+    m_report.insert(QStringLiteral("events"), jsonStrings(summary.events));
+    m_report.insert(QStringLiteral("pulses"), jsonStrings(summary.pulses));
     m_report.insert(QStringLiteral("notSaved"), summary.notSaved);
     m_report.insert(QStringLiteral("files"), jsonStrings(summary.files));
-    const int saved = summary.events + summary.pulses;
+    m_report.insert(QStringLiteral("numbered"), jsonStrings(summary.numberedFiles));
+    m_report.insert(QStringLiteral("unrestorable"), jsonProblems(summary.unrestorable));
+    const qsizetype saved = summary.events.size() + summary.pulses.size();
+    QStringList problems;
     if (summary.notSaved > 0) {
-        fail(tr("backed up only %1 of the device's %2 texts into %3: %4 were not saved, as "
-                "LUXORA receives %5 at most")
+        problems << tr("%1 were not saved, as LUXORA receives %2 at most")
+                        .arg(summary.notSaved)
+                        .arg(ListingStore::kCount);
+    }
+    if (!summary.unrestorable.isEmpty()) {
+        problems << tr("restore would refuse it as it stands, the device's texts being kept as "
+                       "they are: %1")
+                        .arg(ProblemsText(summary.unrestorable));
+    }
+    if (!summary.unsyncedReason.isEmpty())
+        problems << tr("its name may not last a power cut: %1").arg(summary.unsyncedReason);
+    if (!problems.isEmpty()) {
+        fail(tr("backed up %1 of the device's %2 texts into %3, but %4")
                  .arg(QString::number(saved), QString::number(saved + summary.notSaved), folder,
-                      QString::number(summary.notSaved), QString::number(ListingStore::kCount)));
+                      problems.join(tr("; and "))));
         return;
     }
     PrintSummary(tr("backed up %1 texts into %2").arg(saved).arg(folder));
@@ -234,8 +354,6 @@ void CliRun::backup()
 
 void CliRun::upload()
 {
-    if (m_options.command == CliCommand::Restore)
-        m_report.insert(QStringLiteral("folder"), m_options.arguments.constFirst());
     try {
         CheckDeviceRoom(m_link->store(), m_texts);
     } catch (const LuxoraError &error) {
@@ -275,7 +393,7 @@ void CliRun::uploadFinished(const UploadResult &result)
         const QString uploaded = sent.isEmpty()
             ? QString()
             : QStringLiteral(" (%1)").arg(DescribedTexts(textNames(sent)));
-        finish(kExitInterrupted,
+        finish(m_interruptStatus,
                tr("interrupted: %1 of %2 texts uploaded%3; not sent: %4")
                    .arg(result.uploaded)
                    .arg(result.total)
@@ -292,6 +410,15 @@ void CliRun::fire()
 {
     const QString name = m_options.arguments.constFirst();
     if (!m_link->pulseNames()->stringList().contains(name)) {
+        const int notListed = m_link->store().droppedLines();
+        if (notListed > 0) {
+            fail(tr("the device on %1 listed no pulse \"%2\" among the %3 texts LUXORA "
+                    "receives; it may hold it among the %4 texts more it listed")
+                     .arg(m_link->portName(), name)
+                     .arg(ListingStore::kCount)
+                     .arg(notListed));
+            return;
+        }
         fail(tr("the device on %1 holds no pulse \"%2\"").arg(m_link->portName(), name));
         return;
     }
@@ -299,11 +426,22 @@ void CliRun::fire()
     finish(kExitSuccess);
 }
 
-void CliRun::interrupt()
+void CliRun::interrupt(int signalNumber)
 {
     if (m_finished)
         return;
     m_interrupted = true;
+    m_interruptStatus = 128 + signalNumber;
+    const QString stopped = signalNumber == SIGINT
+        ? tr("interrupted")
+        : tr("stopped by %1").arg(signalName(signalNumber));
+    if (m_checking) {
+        finish(m_interruptStatus,
+               tr("%1 during the final check: every text was uploaded and answered, but whether "
+                  "the device holds them as sent is not known")
+                   .arg(stopped));
+        return;
+    }
     if (m_uploader->isRunning()) {
         m_uploader->cancel();
         PrintNote(tr("stopping once the device has answered the upload under way (Ctrl-C again "
@@ -311,17 +449,16 @@ void CliRun::interrupt()
         return;
     }
     if (m_running)
-        finish(kExitInterrupted, tr("interrupted"));
-    else if (m_options.command == CliCommand::Backup)
-        finish(kExitInterrupted, tr("interrupted before the device was listed; nothing was saved"));
+        finish(m_interruptStatus, stopped);
     else
-        finish(kExitInterrupted, tr("interrupted before the device was listed; nothing was sent"));
+        finish(m_interruptStatus,
+               tr("%1 before the device was listed%2").arg(stopped, nothingDone()));
 }
 
 void CliRun::stopAtOnce()
 {
     m_interrupted = true;
-    finish(kExitInterrupted,
+    finish(m_interruptStatus,
            m_uploader->isRunning()
                ? tr("stopped at once: the device had not answered the upload of %1 yet")
                      .arg(m_uploading)

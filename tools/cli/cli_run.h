@@ -30,9 +30,9 @@ public:
     void run();
     // Ends the command with this failure, told on stderr.
     void fail(const QString &message);
-    // Ctrl-C: the command stops once the upload under way is answered, at once when nothing
-    // is under way, and tells what was done.
-    void interrupt();
+    // Ctrl-C, SIGTERM or SIGHUP: the command stops once the upload under way is answered, at
+    // once when nothing is under way, and tells what was done; the status is 128 + the signal.
+    void interrupt(int signalNumber);
     // Ctrl-C again: the command ends now, whatever is under way.
     void stopAtOnce();
     // The result as --json prints it, "ok" and "error" set at the end.
@@ -54,6 +54,8 @@ private:
     bool outputFailed();
     // Once: the first outcome is the command's.
     void finish(int status, const QString &error = QString());
+    // "; nothing was saved" or "; nothing was sent".
+    QString nothingDone() const;
 
     DeviceLink *m_link;
     CliOptions m_options;
@@ -67,5 +69,8 @@ private:
     int m_listed = 0;
     bool m_running = false;
     bool m_interrupted = false;
+    int m_interruptStatus = kExitInterrupted;
+    // The device is listed again to compare what it holds with what was sent.
+    bool m_checking = false;
     bool m_finished = false;
 };

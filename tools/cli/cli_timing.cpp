@@ -4,6 +4,7 @@
 #include "cli_output.h"
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/files/file_access.h"
 #include "core/sequence/event_text.h"
 #include "core/timing/timing_report.h"
 #include "core/timing/timing_solver.h"
@@ -172,7 +173,8 @@ TimingParse parse(const QStringList &arguments)
     return TimingParse {request, QString(), QString(), kExitSuccess};
 }
 
-FlashSequence sequenceOf(const TimingRequest &request)
+// The files it reads are added to inputs, which the timing's output must not replace.
+FlashSequence sequenceOf(const TimingRequest &request, QStringList &inputs)
 {
     if (!request.backupFolder.isEmpty()) {
         const QString eventPath = EventFilePath(request.backupFolder);
@@ -180,8 +182,10 @@ FlashSequence sequenceOf(const TimingRequest &request)
         const QByteArray pulseName = EventPulseName(event.text);
         const QString pulsePath = PulseFilePath(request.backupFolder, pulseName);
         const DeviceText pulse = ReadTextFile(pulsePath, TextKind::Pulse);
+        inputs << eventPath << pulsePath;
         return FlashSequenceFromTexts(event.text, pulse.text);
     }
+    inputs << request.eventFile << request.pulseFile;
     const DeviceText event = ReadTextFile(request.eventFile, TextKind::Event);
     const DeviceText pulse = ReadTextFile(request.pulseFile, TextKind::Pulse);
     return FlashSequenceFromTexts(event.text, pulse.text);
@@ -189,27 +193,48 @@ FlashSequence sequenceOf(const TimingRequest &request)
 
 } // namespace
 
-bool IsTimingCommand(const QStringList &arguments)
+std::optional<QStringList> TimingArguments(const QStringList &arguments)
 {
-    return arguments.size() > 1 && arguments.at(1) == QLatin1String("timing");
+    // The first word that is neither an option nor an option's value is the command.
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--port") || argument == QLatin1String("--log")) {
+            ++i;
+            continue;
+        }
+        if (argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (argument != QLatin1String("timing"))
+            return std::nullopt;
+        QStringList ordered = arguments;
+        ordered.move(i, 1);
+        return ordered;
+    }
+    return std::nullopt;
 }
 
 int RunTimingCommand(const QStringList &arguments)
 {
     const TimingParse parsed = parse(arguments);
+    const bool json = arguments.contains(QStringLiteral("--json"));
     if (!parsed.request) {
         if (!parsed.error.isEmpty())
             PrintError(parsed.error);
+        if (!parsed.error.isEmpty() && json)
+            PrintJson(FailureJson(QStringLiteral("timing"), parsed.error));
         PrintText(parsed.output);
         return parsed.status;
     }
     const TimingRequest &request = *parsed.request;
     try {
-        const FlashSequence sequence = sequenceOf(request);
+        QStringList inputs {request.curve};
+        const FlashSequence sequence = sequenceOf(request, inputs);
         const LightCurve curve = ReadLightCurve(request.curve, request.columns);
         const TimingResult result = FitTiming(curve, sequence, request.options);
-        if (!request.framesFile.isEmpty())
-            WriteFramesCsv(request.framesFile, curve, result);
+        if (request.framesFile == QLatin1String("-"))
+            PrintText(QString::fromUtf8(FramesCsv(curve, result)));
+        else if (!request.framesFile.isEmpty())
+            WriteTextFile(request.framesFile, FramesCsv(curve, result), inputs);
         if (request.json)
             PrintText(QString::fromUtf8(QJsonDocument(TimingJson(curve, result)).toJson()));
         else
@@ -217,6 +242,8 @@ int RunTimingCommand(const QStringList &arguments)
                 PrintResult(line);
     } catch (const LuxoraError &error) {
         PrintError(QStringLiteral("timing: ") + error.message());
+        if (request.json)
+            PrintJson(FailureJson(QStringLiteral("timing"), error.message()));
         return kExitFailure;
     }
     return kExitSuccess;

@@ -10,6 +10,7 @@
 #include "link/traffic/traffic_log.h"
 #include "link/traffic/traffic_log_files.h"
 #include "shared/signal_notifier.h"
+#include "shared/standard_streams.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,15 +26,14 @@ struct CliMain
     Q_DECLARE_TR_FUNCTIONS(CliMain)
 };
 
-// stdout written out: a success whose output cannot be written fails, told unless the reader of
-// a pipe has gone. A failure the command has told already (a followed state that could not be
-// written) is not told twice.
+// stdout written out: a success whose output cannot be written fails. A reader of a pipe that
+// has gone ("| head") took what it wanted. A failure the command has told already (a followed
+// state that could not be written) is not told twice.
 int WithOutputWritten(int status)
 {
-    if (FinishOutput() || status != kExitSuccess)
+    if (FinishOutput() || status != kExitSuccess || OutputReaderGone())
         return status;
-    if (!OutputReaderGone())
-        PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
+    PrintError(CliMain::tr("cannot write to standard output: %1").arg(OutputProblem()));
     return kExitFailure;
 }
 
@@ -69,6 +69,7 @@ void TellQtMessage(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char *argv[])
 {
+    OpenClosedStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("luxora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUXORA_VERSION));
@@ -83,12 +84,14 @@ int main(int argc, char *argv[])
         arguments = QStringList {arguments.constFirst(), QStringLiteral("timing"),
                                  QStringLiteral("--help")};
     // The timing works on files alone: no device, no port, no log.
-    if (IsTimingCommand(arguments))
-        return WithOutputWritten(RunTimingCommand(arguments));
+    if (const std::optional<QStringList> timing = TimingArguments(arguments))
+        return WithOutputWritten(RunTimingCommand(*timing));
     const CliParse parse = ParseCliOptions(arguments, qEnvironmentVariable("LUXORA_PORT"));
     if (!parse.options) {
         if (!parse.error.isEmpty())
             PrintError(parse.error);
+        if (!parse.error.isEmpty() && arguments.contains(QStringLiteral("--json")))
+            PrintJson(FailureJson(QString(), parse.error));
         PrintText(parse.output);
         return WithOutputWritten(parse.status);
     }
@@ -123,15 +126,17 @@ int main(int argc, char *argv[])
     QObject::connect(&run, &CliRun::finished, &app,
                      [](int status) { QCoreApplication::exit(status); });
 
-    // Ctrl-C once: stop between two texts; twice: at once.
-    SignalNotifier interrupts({SIGINT});
+    // Ctrl-C once: stop between two texts; twice: at once. A closed terminal or a polite kill
+    // ends the run the same way.
+    SignalNotifier interrupts({SIGINT, SIGTERM, SIGHUP});
     int interruptCount = 0;
-    QObject::connect(&interrupts, &SignalNotifier::received, &run, [&run, &interruptCount] {
-        if (++interruptCount == 1)
-            run.interrupt();
-        else
-            run.stopAtOnce();
-    });
+    QObject::connect(&interrupts, &SignalNotifier::received, &run,
+                     [&run, &interruptCount](int signalNumber) {
+                         if (++interruptCount == 1)
+                             run.interrupt(signalNumber);
+                         else
+                             run.stopAtOnce();
+                     });
 
     connection.start();
     return Finish(run, log, logProblem, options, QCoreApplication::exec());

@@ -98,8 +98,8 @@ void DeviceBackupActions::backup()
     try {
         const BackupSummary summary = WriteBackup(m_link->store(), folder);
         QString saved = tr("The device's %1 pulses and %2 sequence are saved in %3.")
-                            .arg(summary.pulses)
-                            .arg(summary.events)
+                            .arg(summary.pulses.size())
+                            .arg(summary.events.size())
                             .arg(QDir::toNativeSeparators(folder));
         if (!summary.numberedFiles.isEmpty()) {
             saved += QLatin1Char(' ')
@@ -107,15 +107,23 @@ void DeviceBackupActions::backup()
                      "name: %1.")
                       .arg(summary.numberedFiles.join(QStringLiteral(", ")));
         }
-        if (summary.notSaved == 0) {
-            ShowInformation(m_window, backupCaption(), saved);
-        } else {
-            ShowWarning(m_window, backupCaption(),
-                        saved
-                            + tr("\n\nThe device listed %1 texts more, which LUXORA cannot hold "
-                                 "(20 at most): they were not saved.")
-                                  .arg(summary.notSaved));
+        QString warnings;
+        if (summary.notSaved > 0) {
+            warnings += tr("\n\nThe device listed %1 texts more, which LUXORA cannot hold "
+                           "(20 at most): they were not saved.")
+                            .arg(summary.notSaved);
         }
+        if (!summary.unrestorable.isEmpty()) {
+            warnings += tr("\n\nRestore would refuse this backup as it stands, the device's "
+                           "texts being saved as they are: %1")
+                            .arg(ProblemsText(summary.unrestorable));
+        }
+        if (!summary.unsyncedReason.isEmpty())
+            warnings += tr("\n\nIts name may not last a power cut: %1").arg(summary.unsyncedReason);
+        if (warnings.isEmpty())
+            ShowInformation(m_window, backupCaption(), saved);
+        else
+            ShowWarning(m_window, backupCaption(), saved + warnings);
     } catch (const LuxoraError &error) {
         ShowWarning(m_window, backupCaption(),
                     error.message() + QStringLiteral("\n\n") + tr("Nothing was saved."));
