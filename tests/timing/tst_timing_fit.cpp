@@ -86,8 +86,8 @@ void TimingFitTest::errorWithinItsUncertainty_data()
         << int(kRampDown) << 100 << 40.0 << 50.0 << 0.5 << -2.0137;
     QTest::newRow("sinus 200 ms, E 10, SNR 200")
         << int(kSinus) << 200 << 10.0 << 200.0 << 0.2 << -2.0137;
-    QTest::newRow("triangle 100 ms, E 100, SNR 10")
-        << int(kTriangle) << 100 << 100.0 << 10.0 << 5.0 << -2.0137;
+    QTest::newRow("triangle 100 ms, E 20, SNR 10")
+        << int(kTriangle) << 100 << 20.0 << 10.0 << 5.0 << -2.0137;
     QTest::newRow("square 200 ms, E 40, SNR 50")
         << int(kSquare) << 200 << 40.0 << 50.0 << 0.5 << -2.0137;
     // Frames change 10 ms after each firing: two frames share the square's light.

@@ -164,18 +164,22 @@ void TimingInputsTest::curveProblemsNameTheLine()
     }
 }
 
-// Samples are the luminance of their colours, constant through their millisecond.
+// Samples are the luminance of their colours, unrounded (the window shows 146, the camera sees
+// the light itself), constant through their millisecond.
 void TimingInputsTest::pulseLightIsTheSamplesLuminance()
 {
     const PulseLight light = PulseLight::fromPulseText(squarePulse("TOP", 3, "255;128;000"));
+    const double level = 255 * 0.2126 + 128 * 0.7152;
     QCOMPARE(light.durationMs(), 3);
-    QCOMPARE(light.levels(), (std::vector<int> {146, 146, 146}));
-    QCOMPARE(light.total(), 438.0);
-    QCOMPARE(light.lightBefore(1.25), 146 * 1.25);
-    QCOMPARE(light.levelAt(2.99), 146.0);
+    QCOMPARE(light.levels(), (std::vector<double> {level, level, level}));
+    QCOMPARE(light.total(), 3 * level);
+    QCOMPARE(light.lightBefore(1.25), level * 1.25);
+    QCOMPARE(light.levelAt(2.99), level);
     QCOMPARE(light.levelAt(3.0), 0.0);
     QCOMPARE(light.centroidMs(), 1.5);
-    const PulseLight ramp(std::vector<int> {10, 20, 30});
+    const PulseLight dim = PulseLight::fromPulseText(squarePulse("DIM", 2, "000;000;003"));
+    QCOMPARE(dim.total(), 2 * 3 * 0.0722);
+    const PulseLight ramp(std::vector<double> {10, 20, 30});
     QCOMPARE(ramp.lightBefore(2.5), 10 + 20 + 15.0);
     QCOMPARE(ramp.centroidMs(), (0.5 * 10 + 1.5 * 20 + 2.5 * 30) / 60);
 }
