@@ -27,8 +27,7 @@ struct Placement
 
     bool betterThan(const Placement &other) const
     {
-        return explained != other.explained ? explained > other.explained
-                                            : unseen < other.unseen;
+        return explained != other.explained ? explained > other.explained : unseen < other.unseen;
     }
     bool alike(const Placement &other) const
     {
@@ -111,10 +110,7 @@ private:
         return firings;
     }
 
-    bool fires(qint64 firing) const
-    {
-        return firing >= 0 && (!m_in.count || firing < *m_in.count);
-    }
+    bool fires(qint64 firing) const { return firing >= 0 && (!m_in.count || firing < *m_in.count); }
 
     Placement placed(double firstRow) const
     {
@@ -124,8 +120,7 @@ private:
         for (std::size_t k = 0; k < m_in.flashTimes.size(); ++k) {
             const double fired = firstRow + m_in.flashTimes[k] - m_in.lightDelay;
             const auto firing = qint64(std::llround((fired - m_in.firstFiring) / m_in.period));
-            const double off =
-                std::abs(fired - m_in.firstFiring - double(firing) * m_in.period);
+            const double off = std::abs(fired - m_in.firstFiring - double(firing) * m_in.period);
             if (!fires(firing) || off > m_in.period / 4)
                 continue;
             // Two flashes near one firing: the nearer is the device's.

@@ -5,8 +5,9 @@
 
 // The light of a pulse: its luminance during each millisecond, constant within it, as the
 // device shows sample after sample; from the colour's components with the luminance weights
-// unrounded, as a camera sees the light itself, not the whole levels the window shows. Integrals over any stretch of time are exact, so that the
-// light a camera collects is a continuous function of when its exposure starts.
+// unrounded, as a camera sees the light itself, not the whole levels the window shows. Integrals
+// over any stretch of time are exact, so that the light a camera collects is a continuous function
+// of when its exposure starts.
 class PulseLight
 {
 public:

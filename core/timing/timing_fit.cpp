@@ -325,14 +325,25 @@ double FrameFit::chi2(const FitParameters &p, const std::vector<int> &rows, doub
     return sum;
 }
 
-std::vector<double> FrameFit::startProfile(const FitParameters &p, const std::vector<int> &rows,
-                                           const std::vector<double> &shifts) const
+std::vector<double> FrameFit::shiftProfile(const FitParameters &p, const std::vector<int> &rows,
+                                           const std::vector<double> &shifts, bool tilted) const
 {
+    const double farthest = tilted ? span(rows) : 0;
     std::vector<double> profile;
     profile.reserve(shifts.size());
-    for (const double shift : shifts)
-        profile.push_back(linearFit(p, rows, shift, 0).chi2);
+    for (const double shift : shifts) {
+        profile.push_back(tilted ? linearFit(p, rows, 0, farthest > 0 ? shift / farthest : 0).chi2
+                                 : linearFit(p, rows, shift, 0).chi2);
+    }
     return profile;
+}
+
+double FrameFit::span(const std::vector<int> &rows) const
+{
+    double farthest = 0;
+    for (const int row : rows)
+        farthest = std::max(farthest, std::abs(m_frame[std::size_t(row)] - m_centre));
+    return farthest;
 }
 
 double FrameFit::bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const

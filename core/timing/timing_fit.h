@@ -122,10 +122,14 @@ public:
     std::pair<double, double> shiftBounds(const FitParameters &p, const std::vector<int> &rows,
                                           double from, double scale) const;
     // The squared residuals of those rows with their exposures shifted, gain and background
-    // fitted anew at each shift given.
-    [[nodiscard]] std::vector<double> startProfile(const FitParameters &p,
+    // fitted anew at each shift given; tilted, the shift is that of the row farthest from the
+    // centre, the others moving in proportion (a change of the period).
+    [[nodiscard]] std::vector<double> shiftProfile(const FitParameters &p,
                                                    const std::vector<int> &rows,
-                                                   const std::vector<double> &shifts) const;
+                                                   const std::vector<double> &shifts,
+                                                   bool tilted) const;
+    // The farthest of those rows from the centre, in frames.
+    [[nodiscard]] double span(const std::vector<int> &rows) const;
     // The shift of those rows' exposures that fits them best near the shift given.
     double bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const;
 

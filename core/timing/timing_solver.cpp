@@ -29,6 +29,9 @@ constexpr double kProbeSeconds = 1e-6;
 // Rises of the squared residuals, in noise units, at three and five standard deviations.
 constexpr double kThreeSigma = 9;
 constexpr double kFiveSigma = 25;
+// How much wider than the bound tells the five-sigma stretch may be and still be taken as
+// quadratic.
+constexpr double kQuadraticSlack = 1.3;
 
 struct Texts
 {
@@ -67,7 +70,7 @@ public:
     {
         checkInput();
         // Without a guess, the flashes alone may tell which firings they are.
-        m_origin = m_options.near           ? m_options.near->seconds
+        m_origin = m_options.near         ? m_options.near->seconds
             : !m_curve.cameraTime.empty() ? m_curve.cameraTime.front().seconds
                                           : m_sequence.schedule.start();
         const ExposureModel model(m_sequence, m_origin, m_options.exposureSeconds);
@@ -170,10 +173,10 @@ private:
             if (!fitsSpacing(given)) {
                 const double spaced = spacingPeriod();
                 throw TimingError(TimingError::Reason::FrameRate,
-                                      Texts::tr("the frame rate %1 fps does not fit the flashes: "
-                                                "their spacing says about %2 fps")
-                                          .arg(*m_options.frameRate)
-                                    .arg(1 / spaced, 0, 'f', 3));
+                                  Texts::tr("the frame rate %1 fps does not fit the flashes: "
+                                            "their spacing says about %2 fps")
+                                      .arg(*m_options.frameRate)
+                                      .arg(1 / spaced, 0, 'f', 3));
             }
             return given;
         }
@@ -205,7 +208,8 @@ private:
         for (std::size_t i = 1; i < flashes.size(); ++i) {
             const double periods = (flashes[i].centroid - flashes[i - 1].centroid) * period
                 / double(m_sequence.schedule.period());
-            whole += std::round(periods) >= 1 && std::abs(periods - std::round(periods)) <= kRateTolerance;
+            whole += std::round(periods) >= 1
+                && std::abs(periods - std::round(periods)) <= kRateTolerance;
         }
         return flashes.size() < 2 || 2 * whole >= int(flashes.size()) - 1;
     }
@@ -563,26 +567,67 @@ private:
         return false;
     }
 
-    // The start's squared residuals over a whole frame either way, finer than its
-    // uncertainty: every start that fits within five standard deviations must lie inside the
-    // reported five sigma, none apart from the fit may fit nearly as well, and at none may
-    // the light stand still (the bound infinite there: nothing fixes the time).
+    // The squared residuals over a whole frame either way, the start moved (or the period, the
+    // farthest frames moving by as much), finer than the uncertainty: every value that fits
+    // within five standard deviations must lie inside the reported five sigma, none apart from
+    // the fit may fit nearly as well, and at no start may the light stand still (the bound
+    // infinite there: nothing fixes the time).
     void checkWholeFrame(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
                          const std::vector<std::vector<int>> &windows,
                          FitUncertainty &uncertainty) const
     {
         double(&c)[2][2] = uncertainty.covariance;
-        const double sigma = std::sqrt(std::min(c[0][0], uncertainty.bound[0][0]));
-        const double step = std::clamp(sigma / 3, p.period / 4000, p.period / 200);
+        const double unit = std::max(uncertainty.scale, 1.0);
+        const double(&b)[2][2] = uncertainty.bound;
+        const Reach start =
+            wholeFrameReach(fit, p, rows, windows, false, c[0][0], b[0][0] * unit, unit);
+        widen(c, 0, start.sigma);
+        const double span = fit.span(rows);
+        bool quadratic = start.quadratic;
+        if (c[1][1] > 0 && span > 0) {
+            const Reach period = wholeFrameReach(fit, p, rows, windows, true, c[1][1] * span * span,
+                                                 b[1][1] * span * span * unit, unit);
+            widen(c, 1, period.sigma / span);
+            quadratic = quadratic && period.quadratic;
+        }
+        // Far from quadratic, the curvature's correlation of the two tells nothing: the first
+        // frame, which lies off the centre, may not borrow precision from it.
+        if (!quadratic)
+            c[0][1] = c[1][0] = 0;
+    }
+
+    struct Reach
+    {
+        double sigma = 0;
+        bool quadratic = true;
+    };
+
+    // Sets parameter i's standard deviation to at least sigma, keeping its correlation.
+    static void widen(double (&c)[2][2], int i, double sigma)
+    {
+        if (!(sigma * sigma > c[i][i]) || !(c[i][i] > 0))
+            return;
+        const double widening = sigma / std::sqrt(c[i][i]);
+        c[i][i] = sigma * sigma;
+        c[0][1] *= widening;
+        c[1][0] = c[0][1];
+    }
+
+    // The standard deviation, in seconds of shift, that five of reach every shift fitting
+    // within five standard deviations; throws where the shifts do not fix the time.
+    Reach wholeFrameReach(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
+                          const std::vector<std::vector<int>> &windows, bool tilted,
+                          double variance, double curvatureVariance, double unit) const
+    {
+        const double step = std::clamp(std::sqrt(variance) / 3, p.period / 1000, p.period / 200);
         const int steps = int(std::ceil(p.period / step));
         std::vector<double> shifts;
         for (int i = -steps; i <= steps; ++i)
             shifts.push_back(step * i);
-        const std::vector<double> profile = fit.startProfile(p, rows, shifts);
+        const std::vector<double> profile = fit.shiftProfile(p, rows, shifts, tilted);
         const double base = *std::min_element(profile.begin(), profile.end());
-        const double unit = std::max(uncertainty.scale, 1.0);
 
-        // Runs of starts within five standard deviations; a run whose best lies within three
+        // Runs of shifts within five standard deviations; a run whose best lies within three
         // is a second solution when it is not the fit's own.
         double low = 0;
         double high = 0;
@@ -604,13 +649,13 @@ private:
             }
             const bool own = i <= zero + 1 && end + 1 >= zero;
             if (!own && best - base <= kThreeSigma * unit)
-                throw TimingError(
-                    TimingError::Reason::Ambiguous,
-                    Texts::tr("the frames fit nearly as well with the first frame %1 ms %2: "
-                              "the flashes do not tell the two apart; %3")
-                        .arg(std::abs(shifts[bestAt]) * 1e3, 0, 'f', 2)
-                        .arg(shifts[bestAt] > 0 ? Texts::tr("later") : Texts::tr("earlier"))
-                        .arg(remedy(p.period)));
+                throw TimingError(TimingError::Reason::Ambiguous,
+                                  Texts::tr("the frames fit nearly as well with the %1 moved by "
+                                            "%2 ms: the flashes do not tell the two apart; %3")
+                                      .arg(tilted ? Texts::tr("frame period (the farthest frames)")
+                                                  : Texts::tr("first frame"))
+                                      .arg(shifts[bestAt] * 1e3, 0, 'f', 2)
+                                      .arg(remedy(p.period)));
             if (i == 0 || end == profile.size())
                 throw TimingError(TimingError::Reason::NotFixed,
                                   Texts::tr("the flashes fit as well with the frames moved by a "
@@ -620,7 +665,7 @@ private:
             high = std::max(high, shifts[end - 1]);
             i = end;
         }
-        for (std::size_t i = 0; i < shifts.size(); ++i) {
+        for (std::size_t i = 0; i < shifts.size() && !tilted; ++i) {
             if (shifts[i] < low || shifts[i] > high)
                 continue;
             FitParameters moved = p;
@@ -634,14 +679,13 @@ private:
                                       .arg(shifts[i] * 1e3, 0, 'f', 2)
                                       .arg(remedy(p.period)));
         }
-        // Five sigma must reach every start that fits within five standard deviations.
-        const double reach = (std::max(-low, high) + step) / 5;
-        if (reach * reach > c[0][0]) {
-            const double widening = reach / std::sqrt(c[0][0]);
-            c[0][0] = reach * reach;
-            c[0][1] *= widening;
-            c[1][0] = c[0][1];
-        }
+        // Where the residuals are far from quadratic (flat stretches, kinks), the stretch is
+        // taken as four sigma: the search holds the other parameter while the truth may lie
+        // off its line.
+        const double extent = std::max(-low, high) + step;
+        const bool quadratic =
+            std::max(-low, high) / 5 <= kQuadraticSlack * std::sqrt(curvatureVariance);
+        return Reach {extent / (quadratic ? 5 : 4), quadratic};
     }
 
     // What would let the recording fix the time.
@@ -668,9 +712,9 @@ private:
                 seen[std::size_t(row)] = 1;
                 const double start = fit.rowStart(p, row);
                 const double light = p.gain * m_model->at(start).light;
-                frames.push_back(FrameResidual {m_curve.signal[std::size_t(row)]
-                                                    - (light + p.background),
-                                                light, start - firing, int(k)});
+                frames.push_back(
+                    FrameResidual {m_curve.signal[std::size_t(row)] - (light + p.background), light,
+                                   start - firing, int(k)});
             }
         }
         return JudgeFit(std::move(frames), fit.darkVariance(), m_matches.size() >= 2 ? 4 : 3,
@@ -772,7 +816,8 @@ private:
         const double drift = sxx > 0 ? sxy / sxx : 0;
         double scatter = 0;
         for (int r = 0; r < m_rows; ++r) {
-            const double miss = offsets[std::size_t(r)] - meanY - drift * (fit.rowStart(p, r) - meanX);
+            const double miss =
+                offsets[std::size_t(r)] - meanY - drift * (fit.rowStart(p, r) - meanX);
             scatter += miss * miss;
         }
         scatter /= std::max(m_rows - 2, 1);

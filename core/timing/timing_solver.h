@@ -27,7 +27,6 @@ struct TimingOptions
     std::optional<double> saturation;
 };
 
-
 struct FlashReport
 {
     FoundFlash found;

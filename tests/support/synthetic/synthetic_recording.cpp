@@ -19,8 +19,8 @@ QByteArray colourPulse(const RecordingPlan &plan, QByteArray &name)
     for (const ChartPoint &point :
          GenerateWave(kind, plan.pulseMs, level, plan.red, plan.green, plan.blue, colour))
         colours.push_back(point.color);
-    return ComposePulseText(name, QByteArray::number(plan.pulseMs), QByteArray::number(level),
-                            kind, colour, colours);
+    return ComposePulseText(name, QByteArray::number(plan.pulseMs), QByteArray::number(level), kind,
+                            colour, colours);
 }
 
 // Each millisecond's light from its sample's components: what the camera sees.
