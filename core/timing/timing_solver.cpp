@@ -725,8 +725,18 @@ private:
                         const std::vector<std::vector<int>> &windows,
                         const std::vector<int> &rows) const
     {
-        FitUncertainty uncertainty = checkedUncertainty(fit, p, rows, windows);
-        checkWholeFrame(fit, p, rows, windows, uncertainty);
+        const GoodnessOfFit goodness = judged(fit, p, windows);
+        FitUncertainty uncertainty;
+        try {
+            uncertainty = checkedUncertainty(fit, p, rows, windows);
+            checkWholeFrame(fit, p, rows, windows, uncertainty);
+        } catch (const TimingError &error) {
+            // A model that does not fit is the likelier cause: say so first.
+            if (!goodness.poor())
+                throw;
+            throw TimingError(error.reason(),
+                              MisfitWarning(goodness) + QStringLiteral("; ") + error.message());
+        }
         // The bound at the solution, for the first frame: no sigma may claim less.
         const double(&b)[2][2] = uncertainty.bound;
         const double boundSigma =
@@ -748,7 +758,7 @@ private:
         result.firstFrameBound = boundSigma;
         if (m_matches.size() >= 2)
             result.periodSigma = std::max(std::sqrt(c[1][1]), std::sqrt(std::max(b[1][1], 0.0)));
-        result.fit = judged(fit, p, windows);
+        result.fit = goodness;
         result.gain = p.gain;
         result.background = p.background;
         result.saturationLevel = m_saturationLevel;
@@ -851,6 +861,14 @@ private:
 };
 
 } // namespace
+
+QString MisfitWarning(const GoodnessOfFit &fit)
+{
+    return Texts::tr("the model does not fit the frames (chi-square %1 per degree of freedom, "
+                     "above %2): check the pulse, the exposure and the saturation level")
+        .arg(fit.chi2PerDof, 0, 'f', 1)
+        .arg(fit.threshold, 0, 'f', 1);
+}
 
 UtcTime TimingResult::rowUtc(int row) const
 {

@@ -88,6 +88,9 @@ struct TimingResult
     int unmatchedFlashes() const;
 };
 
+// The warning a result carries when its model does not fit.
+[[nodiscard]] QString MisfitWarning(const GoodnessOfFit &fit);
+
 // Fits the first row's UTC and the frame period to the light curve. Throws TimingError when
 // no fit can be made, TimingCancelled when the control stops it, LuxoraError for bad options.
 TimingResult FitTiming(const LightCurve &curve, const FlashSequence &sequence,
