@@ -572,7 +572,8 @@ private:
     // within five standard deviations must lie inside the reported five sigma, none apart from
     // the fit may fit nearly as well, and at no start may the light stand still (the bound
     // infinite there: nothing fixes the time).
-    void checkWholeFrame(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
+    // Returns false where either is far from quadratic.
+    bool checkWholeFrame(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
                          const std::vector<std::vector<int>> &windows,
                          FitUncertainty &uncertainty) const
     {
@@ -594,6 +595,71 @@ private:
         // frame, which lies off the centre, may not borrow precision from it.
         if (!quadratic)
             c[0][1] = c[1][0] = 0;
+        return quadratic;
+    }
+
+    // The farthest first-frame shift of any start and period that keep every flash within its
+    // own five standard deviations. Where the flashes repeat one phase, their flat stretches
+    // coincide and averaging them tells nothing more; this takes only what all of them allow.
+    double consistentReach(const FrameFit &fit, const FitParameters &p,
+                           const std::vector<std::vector<int>> &windows, double unit) const
+    {
+        std::vector<double> a, lo, hi;
+        double farthest = 0;
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            const double best = fit.bestShift(p, windows[k], 0);
+            const auto [low, high] = fit.shiftBounds(p, windows[k], best, kFiveSigma * unit);
+            a.push_back(m_search.flashes[std::size_t(m_matches[k].flash)].centroid - fit.centre());
+            lo.push_back(std::isfinite(low) ? low : -p.period);
+            hi.push_back(std::isfinite(high) ? high : p.period);
+            farthest = std::max(farthest, std::abs(a.back()));
+        }
+        // For a change d of the period, the starts every flash allows lie between these.
+        const auto lowest = [&](double d) {
+            double value = -std::numeric_limits<double>::infinity();
+            for (std::size_t k = 0; k < a.size(); ++k)
+                value = std::max(value, lo[k] - a[k] * d);
+            return value;
+        };
+        const auto highest = [&](double d) {
+            double value = std::numeric_limits<double>::infinity();
+            for (std::size_t k = 0; k < a.size(); ++k)
+                value = std::min(value, hi[k] - a[k] * d);
+            return value;
+        };
+        const double limit = farthest > 0 ? p.period / farthest : 0;
+        const auto room = [&](double d) { return highest(d) - lowest(d); };
+        const double widest = maximise(room, -limit, limit);
+        if (room(widest) < 0)
+            return 0;
+        const auto edge = [&](double inside, double outside) {
+            for (int i = 0; i < 60; ++i) {
+                const double middle = (inside + outside) / 2;
+                (room(middle) >= 0 ? inside : outside) = middle;
+            }
+            return inside;
+        };
+        const double from = edge(widest, -limit);
+        const double to = edge(widest, limit);
+        const double centre = fit.centre();
+        const double dLatest =
+            maximise([&](double d) { return highest(d) - centre * d; }, from, to);
+        const double dEarliest =
+            maximise([&](double d) { return -(lowest(d) - centre * d); }, from, to);
+        return std::max(std::abs(highest(dLatest) - centre * dLatest),
+                        std::abs(lowest(dEarliest) - centre * dEarliest));
+    }
+
+    // The maximum of a concave function on [from, to], by ternary search.
+    template<typename Function>
+    static double maximise(const Function &f, double from, double to)
+    {
+        for (int i = 0; i < 100; ++i) {
+            const double left = from + (to - from) / 3;
+            const double right = to - (to - from) / 3;
+            (f(left) < f(right) ? from : to) = f(left) < f(right) ? left : right;
+        }
+        return (from + to) / 2;
     }
 
     struct Reach
@@ -727,9 +793,12 @@ private:
     {
         const GoodnessOfFit goodness = judged(fit, p, windows);
         FitUncertainty uncertainty;
+        // The first frame's farthest shift that every flash allows, where that is needed.
+        double allowed = 0;
         try {
             uncertainty = checkedUncertainty(fit, p, rows, windows);
-            checkWholeFrame(fit, p, rows, windows, uncertainty);
+            if (!checkWholeFrame(fit, p, rows, windows, uncertainty))
+                allowed = consistentReach(fit, p, windows, std::max(uncertainty.scale, 1.0));
         } catch (const TimingError &error) {
             // A model that does not fit is the likelier cause: say so first.
             if (!goodness.poor())
@@ -741,11 +810,11 @@ private:
         const double(&b)[2][2] = uncertainty.bound;
         const double boundSigma =
             std::sqrt(std::max(b[0][0] - 2 * centre * b[0][1] + centre * centre * b[1][1], 0.0));
-        if (!std::isfinite(boundSigma) || boundSigma > p.period)
+        if (!std::isfinite(boundSigma) || boundSigma > p.period || allowed > p.period)
             throw TimingError(TimingError::Reason::NotFixed,
                               Texts::tr("the flashes fix the first frame's time only to %1 ms, "
                                         "more than a frame: %2")
-                                  .arg(boundSigma * 1e3, 0, 'f', 1)
+                                  .arg(std::max(boundSigma, allowed) * 1e3, 0, 'f', 1)
                                   .arg(remedy(p.period)));
         TimingResult result;
         const double start = p.start - centre * p.period;
@@ -753,8 +822,8 @@ private:
         result.firstFrameUtc = UtcTime::at(m_origin, start);
         result.period = p.period;
         result.firstFrameSigma = std::max(
-            std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0)),
-            boundSigma);
+            {std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0)),
+             boundSigma, allowed / 5});
         result.firstFrameBound = boundSigma;
         if (m_matches.size() >= 2)
             result.periodSigma = std::max(std::sqrt(c[1][1]), std::sqrt(std::max(b[1][1], 0.0)));
