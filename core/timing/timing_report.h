@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+class LuxoraError;
 struct LightCurve;
 struct TimingResult;
 
@@ -11,8 +12,14 @@ struct TimingResult;
 // first_frame_sigma_ms, frame_period_sigma_ppm (null when the period was held),
 // flashes_used, residual_rms, dropped_frames (a list of {row, earliest_row, frames}),
 // unmatched_flashes (a list of {first_row, last_row, peak_row}), and with camera times
-// camera_offset_ms and camera_drift_ppm; rows are counted from 0, the first after the header.
-QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result);
+// camera_offset_ms and camera_drift_ppm with their camera_offset_sigma_ms and
+// camera_drift_sigma_ppm; first_frame_bound_ms, chi2_per_dof, chi2_per_flash and fit_warning
+// (null while the model fits); rows are counted from 0, the first after the header.
+[[nodiscard]] QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result);
+
+// Why no fit was made: ok false, the error, and for a timing error its reason (not_fixed,
+// ambiguous, frame_rate...).
+[[nodiscard]] QJsonObject TimingErrorJson(const LuxoraError &error);
 
 // The result for a person, one line each.
 QStringList TimingSummary(const LightCurve &curve, const TimingResult &result);

@@ -91,7 +91,9 @@ public:
                     .arg(kFlashThreshold));
         m_control.report(5);
         m_approxPeriod = approximatePeriod();
-        if (m_options.exposureSeconds > m_approxPeriod * (1 + 1e-6))
+        // A period from the camera times or the flashes' spacing is known to a fraction of a
+        // percent only.
+        if (m_options.exposureSeconds > m_approxPeriod * (m_options.frameRate ? 1 + 1e-6 : 1.01))
             throw LuxoraError(Texts::tr("the exposure (%1 ms) is longer than the frame period "
                                         "(%2 ms): a frame cannot expose for longer than it lasts")
                                   .arg(m_options.exposureSeconds * 1e3)

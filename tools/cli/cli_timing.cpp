@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <cmath>
 
 namespace {
 
@@ -51,7 +52,7 @@ std::optional<double> positiveNumber(const QString &text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && value > 0 ? std::optional<double>(value) : std::nullopt;
+    return ok && value > 0 && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 TimingParse parse(const QStringList &arguments)
@@ -69,8 +70,21 @@ TimingParse parse(const QStringList &arguments)
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
            "synthetic recording with its event and pulse files.\n"
            "\n"
-           "Exit status: 0 with a fit, 1 when none can be made (the reason is named), 2 bad "
-           "usage."));
+           "Which recordings can be timed: no time is given unless the recording fixes it. The "
+           "light of some exposure must change as the frames move at every start that fits "
+           "within the noise (a pulse edge between exposures or wholly inside one fixes "
+           "nothing: a ramp longer than twice the longer of the exposure and the gap between "
+           "exposures always does), no other start or period may fit nearly as well, and the "
+           "bound (the best the noise allows) must be under a frame. The sigma given is the "
+           "larger of the fit's and the bound's. The flashes are matched to the firings one to "
+           "one over every whole-period shift; where two shifts explain them alike, a guess "
+           "(--near, or the camera times) within a quarter of the sequence's period decides, "
+           "else no time. A model that does not fit the frames (a wrong pulse, exposure or "
+           "saturation level) gives a warning on stderr and in the JSON (fit_warning).\n"
+           "\n"
+           "Exit status: 0 with a fit, 1 when none can be made (the reason is named; with "
+           "--json also as {\"ok\": false, \"error\", \"reason\"}), 2 bad usage (an exposure "
+           "longer than a frame among them)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   tr("Show this help."));
     const QCommandLineOption event(QStringLiteral("event"),
@@ -94,7 +108,8 @@ TimingParse parse(const QStringList &arguments)
     const QCommandLineOption near(
         QStringLiteral("near"),
         tr("About when the first row's exposure starts (ISO 8601 UTC or seconds since 1970), to "
-           "tell which firing each flash is; without it, the camera times tell."),
+           "tell which firing each flash is where the flashes alone cannot (fewer flashes than "
+           "firings, an endless sequence); without it, the camera times tell."),
         QStringLiteral("UTC"));
     const QCommandLineOption signal(QStringLiteral("signal"),
                                     tr("The signal column (default: the last numeric column)."),
@@ -156,6 +171,11 @@ TimingParse parse(const QStringList &arguments)
         if (!request.options.frameRate)
             return usage(
                 tr("the frame rate \"%1\" is not a number above 0").arg(parser.value(frameRate)));
+        if (request.options.exposureSeconds * *request.options.frameRate > 1 + 1e-6)
+            return usage(tr("the exposure %1 ms is longer than a frame at %2 fps (%3 ms)")
+                             .arg(*exposureMs)
+                             .arg(*request.options.frameRate)
+                             .arg(1000 / *request.options.frameRate));
     }
     if (parser.isSet(near)) {
         request.options.near = ParseUtcTime(parser.value(near));
@@ -210,6 +230,9 @@ int RunTimingCommand(const QStringList &arguments)
         const TimingResult result = FitTiming(curve, sequence, request.options);
         if (!request.framesFile.isEmpty())
             WriteFramesCsv(request.framesFile, curve, result);
+        // The time stands, but the model's misfit is told wherever the output goes.
+        if (result.fit.poor())
+            PrintError(QStringLiteral("timing: warning: ") + MisfitWarning(result.fit));
         if (request.json)
             PrintText(QString::fromUtf8(QJsonDocument(TimingJson(curve, result)).toJson()));
         else
@@ -217,6 +240,8 @@ int RunTimingCommand(const QStringList &arguments)
                 PrintResult(line);
     } catch (const LuxoraError &error) {
         PrintError(QStringLiteral("timing: ") + error.message());
+        if (request.json)
+            PrintText(QString::fromUtf8(QJsonDocument(TimingErrorJson(error)).toJson()));
         return kExitFailure;
     }
     return kExitSuccess;
