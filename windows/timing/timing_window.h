@@ -83,5 +83,7 @@ private:
     TimingChart *m_chart;
     QComboBox *m_zoom;
     QPushButton *m_export;
+    // Yellow, and shown only while a result's model does not fit its frames.
+    QLabel *m_fitWarning;
     QPlainTextEdit *m_resultText;
 };
