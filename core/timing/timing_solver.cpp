@@ -32,6 +32,8 @@ constexpr double kFiveSigma = 25;
 // How much wider than the bound tells the five-sigma stretch may be and still be taken as
 // quadratic.
 constexpr double kQuadraticSlack = 1.3;
+// Steps of each flash's own search over a frame either way.
+constexpr int kFlashSteps = 500;
 
 struct Texts
 {
@@ -601,19 +603,33 @@ private:
     }
 
     // The farthest first-frame shift of any start and period that keep every flash within its
-    // own five standard deviations. Where the flashes repeat one phase, their flat stretches
-    // coincide and averaging them tells nothing more; this takes only what all of them allow.
+    // own five standard deviations, taken as four sigma like any stretch far from quadratic. Where
+    // the flashes repeat one phase, their flat stretches coincide and averaging them tells nothing
+    // more; this takes only what all of them allow.
     double consistentReach(const FrameFit &fit, const FitParameters &p,
                            const std::vector<std::vector<int>> &windows, double unit) const
     {
+        // Each flash alone, its gain and background fitted anew at each shift: a phase of the
+        // pulse that one frame sees may trade against the gain.
+        std::vector<double> shifts;
+        for (int i = -kFlashSteps; i <= kFlashSteps; ++i)
+            shifts.push_back(p.period * i / kFlashSteps);
         std::vector<double> a, lo, hi;
         double farthest = 0;
         for (std::size_t k = 0; k < windows.size(); ++k) {
-            const double best = fit.bestShift(p, windows[k], 0);
-            const auto [low, high] = fit.shiftBounds(p, windows[k], best, kFiveSigma * unit);
+            const std::vector<double> profile = fit.shiftProfile(p, windows[k], shifts, false);
+            const double base = *std::min_element(profile.begin(), profile.end());
+            double low = p.period;
+            double high = -p.period;
+            for (std::size_t i = 0; i < shifts.size(); ++i) {
+                if (profile[i] - base <= kFiveSigma * unit) {
+                    low = std::min(low, shifts[i] - p.period / kFlashSteps);
+                    high = std::max(high, shifts[i] + p.period / kFlashSteps);
+                }
+            }
             a.push_back(m_search.flashes[std::size_t(m_matches[k].flash)].centroid - fit.centre());
-            lo.push_back(std::isfinite(low) ? low : -p.period);
-            hi.push_back(std::isfinite(high) ? high : p.period);
+            lo.push_back(low);
+            hi.push_back(high);
             farthest = std::max(farthest, std::abs(a.back()));
         }
         // For a change d of the period, the starts every flash allows lie between these.
@@ -825,7 +841,7 @@ private:
         result.period = p.period;
         result.firstFrameSigma = std::max(
             {std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0)),
-             boundSigma, allowed / 5});
+             boundSigma, allowed / 4});
         result.firstFrameBound = boundSigma;
         if (m_matches.size() >= 2)
             result.periodSigma = std::max(std::sqrt(c[1][1]), std::sqrt(std::max(b[1][1], 0.0)));
