@@ -103,6 +103,12 @@ QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result)
         json[QStringLiteral("camera_drift_ppm")] = *result.cameraDrift * 1e6;
         json[QStringLiteral("camera_drift_sigma_ppm")] = result.cameraDriftSigma * 1e6;
     }
+    json[QStringLiteral("signal_column")] = curve.signalColumn;
+    json[QStringLiteral("frame_column")] =
+        curve.frameColumn.isEmpty() ? QJsonValue() : QJsonValue(curve.frameColumn);
+    json[QStringLiteral("time_column")] =
+        curve.timeColumn.isEmpty() ? QJsonValue() : QJsonValue(curve.timeColumn);
+    json[QStringLiteral("rows_left_out")] = curve.skippedRows;
     json[QStringLiteral("first_frame_bound_ms")] = result.firstFrameBound * 1e3;
     json[QStringLiteral("chi2_per_dof")] = result.fit.chi2PerDof;
     QJsonArray perFlash;
@@ -147,6 +153,16 @@ QStringList TimingSummary(const LightCurve &curve, const TimingResult &result)
                          .arg(curve.frame[std::size_t(flash.found.firstRow)])
                          .arg(curve.frame[std::size_t(flash.found.lastRow)]);
     }
+    lines << Texts::tr("Columns: signal \"%1\", frame %2, camera time %3")
+                 .arg(curve.signalColumn,
+                      curve.frameColumn.isEmpty() ? Texts::tr("by row order")
+                                                  : QStringLiteral("\"%1\"").arg(curve.frameColumn),
+                      curve.timeColumn.isEmpty() ? Texts::tr("none")
+                                                 : QStringLiteral("\"%1\"").arg(curve.timeColumn));
+    if (curve.skippedRows > 0)
+        lines << Texts::tr("Rows left out (an empty or unreadable cell): %1, the first on line %2")
+                     .arg(curve.skippedRows)
+                     .arg(curve.firstSkippedLine);
     if (result.saturatedFrames > 0)
         lines << Texts::tr("Saturated frames left out: %1").arg(result.saturatedFrames);
     if (result.cameraOffset) {

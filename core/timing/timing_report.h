@@ -14,7 +14,8 @@ struct TimingResult;
 // unmatched_flashes (a list of {first_row, last_row, peak_row}), and with camera times
 // camera_offset_ms and camera_drift_ppm with their camera_offset_sigma_ms and
 // camera_drift_sigma_ppm; first_frame_bound_ms, chi2_per_dof, chi2_per_flash and fit_warning
-// (null while the model fits); rows are counted from 0, the first after the header.
+// (null while the model fits); signal_column, frame_column and time_column (null for the row
+// order and for none), rows_left_out; rows are counted from 0, the first read.
 [[nodiscard]] QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result);
 
 // Why no fit was made: ok false, the error, and for a timing error its reason (not_fixed,

@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <cmath>
 
@@ -28,6 +29,7 @@ struct TimingRequest
     QString pulseFile;
     QString backupFolder;
     TimingOptions options;
+    QDate date;
     QString framesFile;
     bool json = false;
 };
@@ -64,8 +66,11 @@ TimingParse parse(const QStringList &arguments)
            "knowing every firing of the sequence and the pulse's brightness in each millisecond. "
            "Works offline.\n"
            "\n"
-           "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
-           "lines starting with # are skipped. Frame i is taken to expose from t0 + i x T for the "
+           "CURVE is a CSV or TSV file as photometry programs export them: any preamble is "
+           "skipped, the header row found above the numbers, the separator and decimal commas "
+           "detected, UTF-8 or UTF-16 with its mark; a row with an empty or unreadable cell is "
+           "left out and counted; the columns taken are named in the output. Frame i is taken to "
+           "expose from t0 + i x T for the "
            "exposure given; its signal is gain x the pulse's light over the exposure + background. "
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
            "synthetic recording with its event and pulse files.\n"
@@ -111,9 +116,11 @@ TimingParse parse(const QStringList &arguments)
            "tell which firing each flash is where the flashes alone cannot (fewer flashes than "
            "firings, an endless sequence); without it, the camera times tell."),
         QStringLiteral("UTC"));
-    const QCommandLineOption signal(QStringLiteral("signal"),
-                                    tr("The signal column (default: the last numeric column)."),
-                                    QStringLiteral("NAME"));
+    const QCommandLineOption signal(
+        QStringLiteral("signal"),
+        tr("The signal column (default: one named signal, flux, appsum or intensity, a "
+           "target's first, else the last numeric column)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption frame(QStringLiteral("frame"),
                                    tr("The frame number column (default: the row order)."),
                                    QStringLiteral("NAME"));
@@ -121,6 +128,11 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("time"),
         tr("The camera time column, ISO 8601 UTC or seconds since 1970 (default: none)."),
         QStringLiteral("NAME"));
+    const QCommandLineOption date(
+        QStringLiteral("date"),
+        tr("The UTC date of camera times written as times of day (HH:MM:SS.sss), which cross "
+           "midnight forward (default: that of --near, else the sequence's start)."),
+        QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption saturation(
         QStringLiteral("saturation"),
         tr("Frames at or above LEVEL are saturated and left out (default: the curve's highest "
@@ -133,7 +145,7 @@ TimingParse parse(const QStringList &arguments)
     const QCommandLineOption json(QStringLiteral("json"),
                                   tr("Print the result as one JSON object."));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
-                       saturation, frames, json});
+                       date, saturation, frames, json});
     parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve."));
 
     QStringList rest = arguments;
@@ -183,6 +195,14 @@ TimingParse parse(const QStringList &arguments)
             return usage(
                 tr("--near \"%1\" is neither ISO 8601 nor seconds").arg(parser.value(near)));
     }
+    if (parser.isSet(date)) {
+        request.date = QDate::fromString(parser.value(date), Qt::ISODate);
+        if (!request.date.isValid())
+            return usage(
+                tr("--date \"%1\" is not a date such as 2026-03-20").arg(parser.value(date)));
+    } else if (request.options.near) {
+        request.date = QDateTime::fromSecsSinceEpoch(request.options.near->seconds, Qt::UTC).date();
+    }
     if (parser.isSet(saturation)) {
         bool ok = false;
         request.options.saturation = parser.value(saturation).toDouble(&ok);
@@ -226,7 +246,10 @@ int RunTimingCommand(const QStringList &arguments)
     const TimingRequest &request = *parsed.request;
     try {
         const FlashSequence sequence = sequenceOf(request);
-        const LightCurve curve = ReadLightCurve(request.curve, request.columns);
+        const QDate date = request.date.isValid()
+            ? request.date
+            : QDateTime::fromSecsSinceEpoch(sequence.schedule.start(), Qt::UTC).date();
+        const LightCurve curve = ReadLightCurve(request.curve, request.columns, date);
         const TimingResult result = FitTiming(curve, sequence, request.options);
         if (!request.framesFile.isEmpty())
             WriteFramesCsv(request.framesFile, curve, result);

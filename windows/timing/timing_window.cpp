@@ -227,7 +227,7 @@ void TimingWindow::readCurve()
     m_resultText->clear();
     m_fitWarning->hide();
     try {
-        m_curve = ReadLightCurve(m_curvePath, columns);
+        m_curve = ReadLightCurve(m_curvePath, columns, curveDate());
     } catch (...) {
         m_curve.reset();
         m_chart->showCurve(LightCurve {});
@@ -246,6 +246,19 @@ void TimingWindow::readCurve()
     fillZoomChoices();
     m_resultText->setPlainText(tr("%n frame(s) read; signal \"%1\".", nullptr, m_curve->rows())
                                    .arg(m_curve->signalColumn));
+}
+
+// The date of camera times written as times of day: that of the first frame near, else the
+// sequence's start; none while neither is known.
+QDate TimingWindow::curveDate() const
+{
+    if (m_nearSet->isChecked())
+        return m_near->dateTime().toUTC().date();
+    try {
+        return QDateTime::fromSecsSinceEpoch(chosenSequence().schedule.start(), Qt::UTC).date();
+    } catch (const LuxoraError &) {
+        return QDate();
+    }
 }
 
 void TimingWindow::openEventFile(const QString &path)

@@ -49,6 +49,7 @@ private:
     void readCurve();
     void showSequence();
     FlashSequence chosenSequence() const;
+    QDate curveDate() const;
     TimingOptions chosenOptions() const;
     void finished(const TimingOutcome &outcome);
     void setRunning(bool running);
