@@ -495,14 +495,6 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
         <translation>a %1 champs, la colonne « %2 » est le champ %3</translation>
     </message>
     <message>
-        <source>the signal &quot;%1&quot; is not a number</source>
-        <translation>le signal « %1 » n&apos;est pas un nombre</translation>
-    </message>
-    <message>
-        <source>the time &quot;%1&quot; is neither ISO 8601 nor seconds</source>
-        <translation>le temps « %1 » n&apos;est ni en ISO 8601 ni en secondes</translation>
-    </message>
-    <message>
         <source>the frame number &quot;%1&quot; is not a whole number</source>
         <translation>le numéro d&apos;image « %1 » n&apos;est pas un nombre entier</translation>
     </message>
@@ -521,6 +513,22 @@ L&apos;appareil a listé %1 textes de plus, que LUXORA ne peut pas garder (20 au
     <message>
         <source>: is larger than %1 MB</source>
         <translation> : fait plus de %1 Mo</translation>
+    </message>
+    <message>
+        <source>: is not text (UTF-16 without its byte-order mark?): save it as UTF-8 or CSV</source>
+        <translation> : n&apos;est pas du texte (UTF-16 sans sa marque d&apos;ordre des octets ?) : enregistrez-le en UTF-8 ou en CSV</translation>
+    </message>
+    <message>
+        <source>holds no header row: no line names the columns above its numbers</source>
+        <translation>ne contient aucune ligne d&apos;en-tête : aucune ligne ne nomme les colonnes au-dessus de ses nombres</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is neither ISO 8601, seconds nor a time of day</source>
+        <translation>le temps « %1 » n&apos;est ni ISO 8601, ni des secondes, ni une heure du jour</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is a time of day without a date: give the date of the recording</source>
+        <translation>le temps « %1 » est une heure du jour sans date : donnez la date de l&apos;enregistrement</translation>
     </message>
 </context>
 <context>
@@ -1828,6 +1836,22 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Camera clock: %1 ± %2 ms from UTC, drift %3</source>
         <translation>Horloge de la caméra : %1 ± %2 ms de l&apos;UTC, dérive %3</translation>
+    </message>
+    <message>
+        <source>Columns: signal &quot;%1&quot;, frame %2, camera time %3</source>
+        <translation>Colonnes : signal « %1 », image %2, temps de la caméra %3</translation>
+    </message>
+    <message>
+        <source>by row order</source>
+        <translation>par ordre des lignes</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished">aucune</translation>
+    </message>
+    <message>
+        <source>Rows left out (an empty or unreadable cell): %1, the first on line %2</source>
+        <translation>Lignes écartées (une case vide ou illisible) : %1, la première à la ligne %2</translation>
     </message>
 </context>
 <context>
