@@ -1,6 +1,7 @@
 // The camera timing's figures: its accuracy against synthetic recordings (the reference case
-// over 100 seeds, then the table over pulses, exposures and noise) and the speed and memory of
-// a fit of one hour at 25 frames a second. Prints markdown tables.
+// over 100 seeds, then the identifiability table: error against the Cramér-Rao bound, refusals
+// and confident wrong answers per cell) and the speed and memory of a fit of one hour at 25
+// frames a second. Prints markdown tables.
 #include "core/pulse/pulse_text.h"
 #include "core/timing/flash_sequence.h"
 #include "core/timing/timing_solver.h"
