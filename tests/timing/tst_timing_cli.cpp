@@ -42,6 +42,7 @@ private slots:
     void failuresAndUsage_data();
     void failuresAndUsage();
     void jsonFailureNamesTheReason();
+    void photometryExportIsRead();
 
 private:
     QTemporaryDir m_folder;
@@ -185,6 +186,43 @@ void TimingCliTest::jsonFailureNamesTheReason()
     QCOMPARE(json[QStringLiteral("reason")].toString(), QStringLiteral("frame_rate"));
     QVERIFY(json[QStringLiteral("error")].toString().contains(QStringLiteral("does not fit")));
     QVERIFY(outcome.err.contains("does not fit the flashes"));
+}
+
+// A European export as photometry programs write it: a preamble, ";" and decimal commas, CR
+// line ends, a background column after the signal, times of day in brackets dated by the
+// sequence.
+void TimingCliTest::photometryExportIsRead()
+{
+    RecordingPlan plan;
+    plan.cameraTimes = true;
+    const SyntheticRecording recording = Synthesize(plan);
+    QByteArray text = "Photometry export\rTarget: LUXORA flash\r\rFrameNo;Time (UT);Signal (1);"
+                      "Background (1)\r";
+    for (int r = 0; r < recording.curve.rows(); ++r) {
+        const QString time = UtcText(recording.curve.cameraTime[std::size_t(r)]).mid(11, 15);
+        text += QByteArray::number(r) + ";[" + time.toLatin1() + "];"
+            + QByteArray::number(recording.curve.signal[std::size_t(r)], 'f', 3).replace('.', ',')
+            + ";12,5\r";
+    }
+    const QString curve = m_folder.filePath(QStringLiteral("export.csv"));
+    WriteTextFile(curve, text);
+    const Outcome outcome =
+        runCli({curve, QStringLiteral("--backup"), m_folder.filePath(QStringLiteral("backup")),
+                QStringLiteral("--exposure"), QStringLiteral("40"), QStringLiteral("--frame"),
+                QStringLiteral("FrameNo"), QStringLiteral("--time"), QStringLiteral("Time (UT)"),
+                QStringLiteral("--json")});
+    QCOMPARE(outcome.status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    QCOMPARE(json[QStringLiteral("signal_column")].toString(), QStringLiteral("Signal (1)"));
+    QCOMPARE(json[QStringLiteral("time_column")].toString(), QStringLiteral("Time (UT)"));
+    QCOMPARE(json[QStringLiteral("flashes_used")].toInt(), 12);
+    const std::optional<UtcTime> first =
+        ParseUtcTime(json[QStringLiteral("first_frame_utc")].toString());
+    QVERIFY(first);
+    const double error =
+        first->since(recording.firstFrameUtc.seconds) - recording.firstFrameUtc.fraction;
+    QVERIFY(std::abs(error) * 1e3 <= 3 * json[QStringLiteral("first_frame_sigma_ms")].toDouble());
+    QVERIFY(json[QStringLiteral("camera_offset_sigma_ms")].toDouble() > 0);
 }
 
 QTEST_GUILESS_MAIN(TimingCliTest)

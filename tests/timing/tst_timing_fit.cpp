@@ -449,6 +449,7 @@ void TimingFitTest::illPosedAreRefusedOrCovered_data()
     QTest::addColumn<double>("exposureMs");
     QTest::newRow("rampup 20 ms, 50 fps, E 16.7") << int(kRampUp) << 20 << 50.0 << 16.7;
     QTest::newRow("square 50 ms, 30 fps, E 16.7") << int(kSquare) << 50 << 30.0 << 16.7;
+    QTest::newRow("rampup 20 ms, 30 fps, E 16.7") << int(kRampUp) << 20 << 30.0 << 16.7;
     QTest::newRow("rampup 200 ms, 100 fps, E 5") << int(kRampUp) << 200 << 100.0 << 5.0;
 }
 
