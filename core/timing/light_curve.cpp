@@ -135,7 +135,7 @@ public:
             if (!line.isEmpty() && !line.startsWith('#'))
                 lines.emplace_back(i + 1, line);
         }
-        const std::size_t first = findTable(lines);
+        const auto first = std::size_t(findTable(lines));
         m_lineNumber = lines[first - 1].first;
         readHeader(lines[first - 1].second);
         for (std::size_t i = first; i < lines.size(); ++i) {
@@ -173,7 +173,7 @@ private:
     // The table: the separator and the field count most of its last lines have, then its
     // header, the last line of that many fields that is not numbers above one that is.
     // Returns the index of the header's next line.
-    std::size_t findTable(const std::vector<std::pair<int, QByteArray>> &lines)
+    int findTable(const std::vector<std::pair<int, QByteArray>> &lines)
     {
         if (lines.empty())
             fail(Texts::tr("holds no header row"));
@@ -212,7 +212,7 @@ private:
                                        : Texts::tr("holds no header row"));
             fail(Texts::tr("holds no header row: no line names the columns above its numbers"));
         }
-        return header + 1;
+        return int(header) + 1;
     }
 
     void readHeader(const QByteArray &line)
