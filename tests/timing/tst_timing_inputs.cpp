@@ -164,7 +164,7 @@ void TimingInputsTest::curveProblemsNameTheLine_data()
     QTest::newRow("no number to take") << QByteArray("a,b\n1,x\n3,y\n") << "a"
                                        << "curve: line 2: no column holds a number";
     QTest::newRow("UTF-16 without its mark")
-        << QByteArray("f\0,\0s\0\n\0001\0,\0002\0\n\0", 18) << QString() << "is not text";
+        << QByteArray::fromHex("66002c0073000a0031002c0032000a00") << QString() << "is not text";
     QTest::newRow("frames backwards") << QByteArray("f,s\n5,1\n4,2\n") << "f"
                                       << "line 3: the frame number 4 does not follow 5";
     QTest::newRow("short row") << QByteArray("f,s\n5,1\n6\n") << "f"
