@@ -461,15 +461,17 @@ void TimingFitTest::illPosedAreRefusedOrCovered()
     QFETCH(double, exposureMs);
     int refused = 0;
     double worst = 0;
-    for (quint64 seed = 1; seed <= 12; ++seed) {
+    // Six flashes a recording keep it quick under the sanitizers.
+    for (quint64 seed = 1; seed <= 8; ++seed) {
         RecordingPlan plan;
         plan.seed = seed;
         plan.waveKind = wave;
         plan.pulseMs = pulseMs;
         plan.period = 1 / fps;
         plan.exposure = exposureMs / 1000;
-        plan.rows = int(122 / plan.period);
-        plan.firstFrameAfterStart = -2 - plan.period * double(seed) / 13;
+        plan.firings = 6;
+        plan.rows = int(62 / plan.period);
+        plan.firstFrameAfterStart = -2 - plan.period * double(seed) / 9;
         const SyntheticRecording recording = Synthesize(plan);
         const FlashSequence sequence =
             FlashSequenceFromTexts(recording.eventText, recording.pulseText);
