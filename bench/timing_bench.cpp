@@ -1,6 +1,7 @@
 // The camera timing's figures: its accuracy against synthetic recordings (the reference case
-// over 100 seeds, then the table over pulses, exposures and noise) and the speed and memory of
-// a fit of one hour at 25 frames a second. Prints markdown tables.
+// over 100 seeds, then the identifiability table: error against the Cramér-Rao bound, refusals
+// and confident wrong answers per cell) and the speed and memory of a fit of one hour at 25
+// frames a second. Prints markdown tables.
 #include "core/pulse/pulse_text.h"
 #include "core/timing/flash_sequence.h"
 #include "core/timing/timing_solver.h"
@@ -84,46 +85,138 @@ void reference()
     std::printf("| recordings fitted | %d of %d | - | - |\n\n", accuracy.fitted, accuracy.runs);
 }
 
-void table(int seeds)
+// One cell of the identifiability table: a camera and a pulse, and what is given wrong.
+struct Cell
 {
-    std::printf("## Accuracy table\n\nrms first-frame error in ms over %d seeds (the phase of "
-                "the frames random); a dash where no fit could be made in more than half of "
-                "them (the flash inside one exposure, or unseen between exposures); in "
-                "brackets the share of seeds fitted when not all; a star where fewer than 95%% "
-                "of the errors lie within 3 reported sigma\n\n",
-                seeds);
-    std::printf("| pulse | E ms | SNR 10 | SNR 50 | SNR 200 |\n|---|---|---|---|---|\n");
-    for (const int kind : {kSquare, kSinus, kTriangle, kRampUp, kRampDown}) {
-        for (const int duration : {20, 100, 200}) {
-            for (const double exposure : {0.010, 0.040, 0.100}) {
-                std::printf("| %s %d ms | %.0f |", TypeWord(kind).constData(), duration,
-                            exposure * 1e3);
-                for (const double snr : {10.0, 50.0, 200.0}) {
-                    Accuracy accuracy;
-                    for (int seed = 1; seed <= seeds; ++seed) {
-                        RecordingPlan plan = referencePlan(quint64(seed));
-                        plan.waveKind = kind;
-                        plan.pulseMs = duration;
-                        plan.exposure = exposure;
-                        plan.peakSnr = snr;
-                        addRun(accuracy, plan);
-                    }
-                    const char *honest =
-                        accuracy.withinThreeSigma >= 0.95 * accuracy.fitted ? "" : "*";
-                    if (accuracy.fitted * 2 < accuracy.runs)
-                        std::printf(" - |");
-                    else if (accuracy.fitted < accuracy.runs)
-                        std::printf(" %.3f%s (%d%%) |", accuracy.rmsMs(), honest,
-                                    100 * accuracy.fitted / accuracy.runs);
-                    else
-                        std::printf(" %.3f%s |", accuracy.rmsMs(), honest);
-                }
-                std::printf("\n");
-                std::fflush(stdout);
-            }
-        }
+    const char *name;
+    int wave;
+    int pulseMs;
+    double fps;
+    double exposureMs;
+    int firings;
+    double snr;
+    // The frame rate given exactly (the same phase at every firing) or 137 ppm off.
+    bool commensurate;
+    // How far the --near given is off, in seconds, and whether camera times 6 s off are given.
+    double nearOffSeconds;
+    bool cameraTimes;
+    int red = 255;
+    int green = 255;
+    int blue = 255;
+};
+
+struct CellFigures
+{
+    int runs = 0;
+    int fitted = 0;
+    int withinOne = 0;
+    int withinThree = 0;
+    int confidentWrong = 0;
+    int warned = 0;
+    double squaredError = 0;
+    double squaredBound = 0;
+};
+
+void runCell(CellFigures &figures, const Cell &cell, quint64 seed)
+{
+    std::mt19937_64 random(seed * 104729);
+    RecordingPlan plan;
+    plan.seed = seed;
+    plan.waveKind = cell.wave;
+    plan.pulseMs = cell.pulseMs;
+    plan.period = (1 / cell.fps) * (cell.commensurate ? 1 : 1 + 137e-6);
+    plan.exposure = cell.exposureMs / 1000;
+    plan.firings = cell.firings;
+    plan.peakSnr = cell.snr;
+    plan.red = cell.red;
+    plan.green = cell.green;
+    plan.blue = cell.blue;
+    plan.firstFrameAfterStart = -2 - std::uniform_real_distribution<double>(0, plan.period)(random);
+    plan.rows = int(std::ceil((cell.firings * 10 + 2) / plan.period));
+    plan.cameraTimes = cell.cameraTimes;
+    plan.cameraOffset = 6.035;
+    ++figures.runs;
+    const SyntheticRecording recording = Synthesize(plan);
+    const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
+    TimingOptions options;
+    options.exposureSeconds = plan.exposure;
+    options.frameRate = cell.fps;
+    if (!cell.cameraTimes)
+        options.near = UtcTime::at(recording.firstFrameUtc.seconds, cell.nearOffSeconds);
+    try {
+        const TimingResult result = FitTiming(recording.curve, sequence, options);
+        const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
+            - recording.firstFrameUtc.fraction;
+        const double pull = std::abs(error) / result.firstFrameSigma;
+        ++figures.fitted;
+        figures.squaredError += error * error;
+        figures.squaredBound += result.firstFrameBound * result.firstFrameBound;
+        figures.withinOne += pull <= 1;
+        figures.withinThree += pull <= 3;
+        figures.confidentWrong += pull > 5;
+        figures.warned += result.fit.poor();
+    } catch (const TimingError &) {
     }
-    std::printf("\n");
+}
+
+// Where the recording fixes the time the error must sit at the bound; elsewhere a time is
+// refused or its sigma covers the error: no error above 5 sigma anywhere.
+void identifiability(int seeds)
+{
+    const Cell cells[] = {
+        {"rampup 200 ms, 25 fps, E 40, 12 flashes, SNR 50", kRampUp, 200, 25, 40, 12, 50, false,
+         0.5, false},
+        {"sinus 100 ms, 25 fps, E 20, 12 flashes, SNR 10", kSinus, 100, 25, 20, 12, 10, false, 0.5,
+         false},
+        {"triangle 200 ms, 50 fps, E 10, 6 flashes, SNR 50", kTriangle, 200, 50, 10, 6, 50, false,
+         0.5, false},
+        {"square 200 ms, 25 fps, E 40, 12 flashes, SNR 50", kSquare, 200, 25, 40, 12, 50, false,
+         0.5, false},
+        {"rampdown 100 ms, 100 fps, E 10, 3 flashes, SNR 20", kRampDown, 100, 100, 10, 3, 20, false,
+         0.5, false},
+        {"rampup 200 ms, 30 fps, E 33, 12 flashes, SNR 10", kRampUp, 200, 30, 33, 12, 10, true, 0.5,
+         false},
+        {"blue rampup 200 ms, 25 fps, E 40, 12 flashes, SNR 50", kRampUp, 200, 25, 40, 12, 50,
+         false, 0.5, false, 0, 0, 255},
+        {"dim sinus 200 ms, 25 fps, E 40, 12 flashes, SNR 30", kSinus, 200, 25, 40, 12, 30, false,
+         0.5, false, 20, 20, 20},
+        {"rampup 20 ms, 50 fps, E 16.7, 12 flashes, SNR 50", kRampUp, 20, 50, 16.7, 12, 50, true,
+         0.5, false},
+        {"square 50 ms, 50 fps, E 16.7, 12 flashes, SNR 50", kSquare, 50, 50, 16.7, 12, 50, true,
+         0.5, false},
+        {"rampup 20 ms, 30 fps, E 16.7, 12 flashes, SNR 50", kRampUp, 20, 30, 16.7, 12, 50, true,
+         0.5, false},
+        {"square 50 ms, 30 fps, E 16.7, 12 flashes, SNR 50", kSquare, 50, 30, 16.7, 12, 50, true,
+         0.5, false},
+        {"rampup 200 ms, 100 fps, E 5, 12 flashes, SNR 50", kRampUp, 200, 100, 5, 12, 50, false,
+         0.5, false},
+        {"--near 6 s off", kRampUp, 200, 25, 40, 12, 50, false, 6.5, false},
+        {"--near 10 s off", kRampUp, 200, 25, 40, 12, 50, false, -9.5, false},
+        {"camera clock 6 s off", kRampUp, 200, 25, 40, 12, 50, false, 0, true},
+    };
+    std::printf("## Identifiability table\n\n%d seeds a cell, the first frame's phase random; "
+                "frame rates 137 ppm off their nominal value unless the phase repeats at every "
+                "firing. error/bound: rms error over rms Cramer-Rao bound of the fitted seeds; "
+                "wrong: |error| above 5 reported sigma; warned: the goodness-of-fit warning\n\n",
+                seeds);
+    std::printf("| cell | fitted | rms error ms | rms bound ms | error/bound | within 1 sigma | "
+                "within 3 sigma | wrong | warned |\n|---|---|---|---|---|---|---|---|---|\n");
+    int wrong = 0;
+    for (const Cell &cell : cells) {
+        CellFigures figures;
+        for (int seed = 1; seed <= seeds; ++seed)
+            runCell(figures, cell, quint64(seed));
+        wrong += figures.confidentWrong;
+        const double n = std::max(figures.fitted, 1);
+        const double rmsError = std::sqrt(figures.squaredError / n) * 1e3;
+        const double rmsBound = std::sqrt(figures.squaredBound / n) * 1e3;
+        std::printf("| %s | %d of %d | %.3f | %.3f | %.2f | %.0f%% | %.1f%% | %d | %d |\n",
+                    cell.name, figures.fitted, figures.runs, rmsError, rmsBound,
+                    rmsBound > 0 ? rmsError / rmsBound : NAN, 100 * figures.withinOne / n,
+                    100 * figures.withinThree / n, figures.confidentWrong, figures.warned);
+        std::fflush(stdout);
+    }
+    std::printf("\nConfident wrong answers (|error| > 5 sigma) over every cell: %d\n\n", wrong);
 }
 
 long peakKilobytes()
@@ -175,10 +268,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const int seeds = arguments.contains(QStringLiteral("--quick")) ? 5 : 20;
+    const int seeds = arguments.contains(QStringLiteral("--quick")) ? 20 : 200;
     reference();
     speed();
     std::printf("\n");
-    table(seeds);
+    identifiability(seeds);
     return 0;
 }

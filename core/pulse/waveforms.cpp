@@ -117,9 +117,14 @@ void CheckPulseDuration(int duration)
                               .arg(duration));
 }
 
+long double ExactLuminance(int red, int green, int blue)
+{
+    return (red * 0.2126L + green * 0.7152L) + blue * 0.0722L;
+}
+
 int Luminance(int red, int green, int blue)
 {
-    const long double level = rnd((red * 0.2126L + green * 0.7152L) + blue * 0.0722L);
+    const long double level = rnd(ExactLuminance(red, green, blue));
     // Only components far outside 0..255 come near the ends of int.
     if (level >= std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();

@@ -38,6 +38,8 @@ void CheckPulseDuration(int duration);
 
 // rnd(R x 0.2126 + G x 0.7152 + B x 0.0722) in extended precision, half to even.
 int Luminance(int red, int green, int blue);
+// The same before rounding: the light itself, as a camera sees it.
+[[nodiscard]] long double ExactLuminance(int red, int green, int blue);
 
 // The points of the generator of the given kind (1..5) for duration D and maximum level M, in
 // the pulse colour; the square's bars take indicatorColor unchanged. Throws

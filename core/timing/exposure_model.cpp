@@ -30,11 +30,3 @@ ExposureLight ExposureModel::at(double start) const
     }
     return collected;
 }
-
-std::optional<qint64> ExposureModel::nearestFiring(double seconds) const
-{
-    const double k = std::round((seconds - m_firstFiring) / m_period);
-    if (k < 0 || (m_count && k >= double(*m_count)))
-        return std::nullopt;
-    return qint64(k);
-}

@@ -26,9 +26,6 @@ public:
     double pulseSeconds() const { return m_pulseSeconds; }
     // Firing k, in seconds from the origin.
     double firingSeconds(qint64 firing) const { return m_firstFiring + double(firing) * m_period; }
-    // The firing nearest to a time, within the sequence; none when the time is before its
-    // first firing's half period or after its last's.
-    std::optional<qint64> nearestFiring(double seconds) const;
 
 private:
     const FlashSequence &m_sequence;

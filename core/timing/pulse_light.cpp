@@ -3,7 +3,7 @@
 #include "core/pulse/pulse_text.h"
 #include "core/pulse/waveforms.h"
 
-PulseLight::PulseLight(std::vector<int> levels)
+PulseLight::PulseLight(std::vector<double> levels)
     : m_levels(std::move(levels))
 {
     m_before.assign(m_levels.size() + 1, 0.0);
@@ -19,11 +19,11 @@ PulseLight PulseLight::fromPulseText(const QByteArray &text)
 {
     PulseReading reading;
     ParsePulseText(text, reading);
-    std::vector<int> levels;
+    std::vector<double> levels;
     levels.reserve(std::size_t(qMax(reading.duration, 0)));
     for (int i = 0; i < reading.duration; ++i) {
         const auto k = std::size_t(i);
-        levels.push_back(Luminance(reading.red[k], reading.green[k], reading.blue[k]));
+        levels.push_back(double(ExactLuminance(reading.red[k], reading.green[k], reading.blue[k])));
     }
     return PulseLight(std::move(levels));
 }

@@ -4,20 +4,22 @@
 #include <vector>
 
 // The light of a pulse: its luminance during each millisecond, constant within it, as the
-// device shows sample after sample. Integrals over any stretch of time are exact, so that the
-// light a camera collects is a continuous function of when its exposure starts.
+// device shows sample after sample; from the colour's components with the luminance weights
+// unrounded, as a camera sees the light itself, not the whole levels the window shows. Integrals
+// over any stretch of time are exact, so that the light a camera collects is a continuous function
+// of when its exposure starts.
 class PulseLight
 {
 public:
     PulseLight() = default;
     // One luminance per millisecond, from the pulse's start.
-    explicit PulseLight(std::vector<int> levels);
+    explicit PulseLight(std::vector<double> levels);
     // The luminance of each sample of a pulse text; throws LuxoraError for a text that cannot
     // be read.
     static PulseLight fromPulseText(const QByteArray &text);
 
     int durationMs() const { return int(m_levels.size()); }
-    const std::vector<int> &levels() const { return m_levels; }
+    const std::vector<double> &levels() const { return m_levels; }
     // Luminance times milliseconds over the whole pulse.
     double total() const { return m_before.back(); }
     // Where half of the light has been given, as the light-weighted mean time, in ms.
@@ -42,7 +44,7 @@ public:
     }
 
 private:
-    std::vector<int> m_levels;
+    std::vector<double> m_levels;
     std::vector<double> m_before {0.0};
     double m_centroid = 0;
 };

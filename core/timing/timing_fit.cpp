@@ -294,6 +294,10 @@ FitUncertainty FrameFit::uncertainty(const FitParameters &p) const
     if (!lu.isInvertible() || lu.rcond() < 1e-14)
         return result;
     const Matrix4 inverse = scale.asDiagonal() * lu.inverse() * scale.asDiagonal();
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j)
+            result.bound[i][j] = m_periodFitted || (i == 0 && j == 0) ? inverse(i, j) : 0;
+    }
     result.scale = pass.chi2 / (pass.rows - parameters);
     if (pass.litRows > 2)
         result.scale = std::max(result.scale, pass.chi2Lit / (pass.litRows - 2));
@@ -319,6 +323,27 @@ double FrameFit::chi2(const FitParameters &p, const std::vector<int> &rows, doub
         sum += (darkNoise ? 1 / m_darkVariance : weight(row)) * residual * residual;
     }
     return sum;
+}
+
+std::vector<double> FrameFit::shiftProfile(const FitParameters &p, const std::vector<int> &rows,
+                                           const std::vector<double> &shifts, bool tilted) const
+{
+    const double farthest = tilted ? span(rows) : 0;
+    std::vector<double> profile;
+    profile.reserve(shifts.size());
+    for (const double shift : shifts) {
+        profile.push_back(tilted ? linearFit(p, rows, 0, farthest > 0 ? shift / farthest : 0).chi2
+                                 : linearFit(p, rows, shift, 0).chi2);
+    }
+    return profile;
+}
+
+double FrameFit::span(const std::vector<int> &rows) const
+{
+    double farthest = 0;
+    for (const int row : rows)
+        farthest = std::max(farthest, std::abs(m_frame[std::size_t(row)] - m_centre));
+    return farthest;
 }
 
 double FrameFit::bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const

@@ -48,6 +48,8 @@ struct FitUncertainty
 {
     // Of start and period; period's row and column are 0 when the period was held.
     double covariance[2][2] = {{0, 0}, {0, 0}};
+    // The bound: the same from the Fisher information with the noise model alone, unscaled.
+    double bound[2][2] = {{0, 0}, {0, 0}};
     double scale = 1;
     // False when the frames do not fix the start: no exposure sees a change of the light.
     bool fixed = false;
@@ -87,6 +89,8 @@ public:
     bool used(int row) const { return m_used[std::size_t(row)] != 0; }
     double weight(int row) const { return m_weight[std::size_t(row)]; }
     int usedRows() const;
+    // The dark frames' noise variance, as last weighed.
+    double darkVariance() const { return m_darkVariance; }
 
     // The best start within a period either side, the period held, gain and background fitted
     // linearly to the rows given; a coarse search that the refinement starts from.
@@ -117,6 +121,15 @@ public:
     // over a period) where those rows' squared residuals exceed their value at from by scale.
     std::pair<double, double> shiftBounds(const FitParameters &p, const std::vector<int> &rows,
                                           double from, double scale) const;
+    // The squared residuals of those rows with their exposures shifted, gain and background
+    // fitted anew at each shift given; tilted, the shift is that of the row farthest from the
+    // centre, the others moving in proportion (a change of the period).
+    [[nodiscard]] std::vector<double> shiftProfile(const FitParameters &p,
+                                                   const std::vector<int> &rows,
+                                                   const std::vector<double> &shifts,
+                                                   bool tilted) const;
+    // The farthest of those rows from the centre, in frames.
+    [[nodiscard]] double span(const std::vector<int> &rows) const;
     // The shift of those rows' exposures that fits them best near the shift given.
     double bestShift(const FitParameters &p, const std::vector<int> &rows, double shift) const;
 

@@ -38,6 +38,29 @@ QString slipText(const LightCurve &curve, const FrameSlip &slip)
         .arg(frame);
 }
 
+QString reasonName(TimingError::Reason reason)
+{
+    switch (reason) {
+    case TimingError::Reason::TooFewFrames:
+        return QStringLiteral("too_few_frames");
+    case TimingError::Reason::NoFlash:
+        return QStringLiteral("no_flash");
+    case TimingError::Reason::NoTimeReference:
+        return QStringLiteral("no_time_reference");
+    case TimingError::Reason::NoFiringNear:
+        return QStringLiteral("no_firing_near");
+    case TimingError::Reason::NotFixed:
+        return QStringLiteral("not_fixed");
+    case TimingError::Reason::Ambiguous:
+        return QStringLiteral("ambiguous");
+    case TimingError::Reason::Saturated:
+        return QStringLiteral("saturated");
+    case TimingError::Reason::FrameRate:
+        return QStringLiteral("frame_rate");
+    }
+    return QString();
+}
+
 } // namespace
 
 QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result)
@@ -72,10 +95,28 @@ QJsonObject TimingJson(const LightCurve &curve, const TimingResult &result)
     json[QStringLiteral("saturated_frames")] = result.saturatedFrames;
     json[QStringLiteral("gain")] = result.gain;
     json[QStringLiteral("background")] = result.background;
-    if (result.cameraOffset)
+    if (result.cameraOffset) {
         json[QStringLiteral("camera_offset_ms")] = *result.cameraOffset * 1e3;
-    if (result.cameraDrift)
+        json[QStringLiteral("camera_offset_sigma_ms")] = result.cameraOffsetSigma * 1e3;
+    }
+    if (result.cameraDrift) {
         json[QStringLiteral("camera_drift_ppm")] = *result.cameraDrift * 1e6;
+        json[QStringLiteral("camera_drift_sigma_ppm")] = result.cameraDriftSigma * 1e6;
+    }
+    json[QStringLiteral("signal_column")] = curve.signalColumn;
+    json[QStringLiteral("frame_column")] =
+        curve.frameColumn.isEmpty() ? QJsonValue() : QJsonValue(curve.frameColumn);
+    json[QStringLiteral("time_column")] =
+        curve.timeColumn.isEmpty() ? QJsonValue() : QJsonValue(curve.timeColumn);
+    json[QStringLiteral("rows_left_out")] = curve.skippedRows;
+    json[QStringLiteral("first_frame_bound_ms")] = result.firstFrameBound * 1e3;
+    json[QStringLiteral("chi2_per_dof")] = result.fit.chi2PerDof;
+    QJsonArray perFlash;
+    for (const double chi2 : result.fit.perFlash)
+        perFlash.append(chi2);
+    json[QStringLiteral("chi2_per_flash")] = perFlash;
+    json[QStringLiteral("fit_warning")] =
+        result.fit.poor() ? QJsonValue(MisfitWarning(result.fit)) : QJsonValue();
     return json;
 }
 
@@ -92,6 +133,10 @@ QStringList TimingSummary(const LightCurve &curve, const TimingResult &result)
     lines << Texts::tr("Flashes used: %1 of %2 found")
                  .arg(result.flashesUsed)
                  .arg(result.flashes.size());
+    lines << Texts::tr("Bound: \u00b1 %1 ms (the least the recording's noise allows)")
+                 .arg(fixed(result.firstFrameBound * 1e3, 3));
+    lines << Texts::tr("Fit: chi-square %1 per degree of freedom (the noise alone: about 1)")
+                 .arg(fixed(result.fit.chi2PerDof, 2));
     lines << Texts::tr("Residual rms: %1 (gain %2, background %3)")
                  .arg(QString::number(result.residualRms, 'g', 4),
                       QString::number(result.gain, 'g', 4),
@@ -108,15 +153,37 @@ QStringList TimingSummary(const LightCurve &curve, const TimingResult &result)
                          .arg(curve.frame[std::size_t(flash.found.firstRow)])
                          .arg(curve.frame[std::size_t(flash.found.lastRow)]);
     }
+    lines << Texts::tr("Columns: signal \"%1\", frame %2, camera time %3")
+                 .arg(curve.signalColumn,
+                      curve.frameColumn.isEmpty() ? Texts::tr("by row order")
+                                                  : QStringLiteral("\"%1\"").arg(curve.frameColumn),
+                      curve.timeColumn.isEmpty() ? Texts::tr("none")
+                                                 : QStringLiteral("\"%1\"").arg(curve.timeColumn));
+    if (curve.skippedRows > 0)
+        lines << Texts::tr("Rows left out (an empty or unreadable cell): %1, the first on line %2")
+                     .arg(curve.skippedRows)
+                     .arg(curve.firstSkippedLine);
     if (result.saturatedFrames > 0)
         lines << Texts::tr("Saturated frames left out: %1").arg(result.saturatedFrames);
     if (result.cameraOffset) {
-        lines << Texts::tr("Camera clock: %1 ms from UTC, drift %2 ppm")
+        const QString drift = result.cameraDrift
+            ? Texts::tr("%1 \u00b1 %2 ppm")
+                  .arg(signedFixed(*result.cameraDrift * 1e6, 2),
+                       fixed(result.cameraDriftSigma * 1e6, 2))
+            : Texts::tr("unknown");
+        lines << Texts::tr("Camera clock: %1 \u00b1 %2 ms from UTC, drift %3")
                      .arg(signedFixed(*result.cameraOffset * 1e3, 3),
-                          result.cameraDrift ? signedFixed(*result.cameraDrift * 1e6, 2)
-                                             : QStringLiteral("?"));
+                          fixed(result.cameraOffsetSigma * 1e3, 3), drift);
     }
     return lines;
+}
+
+QJsonObject TimingErrorJson(const LuxoraError &error)
+{
+    QJsonObject json {{QStringLiteral("ok"), false}, {QStringLiteral("error"), error.message()}};
+    if (const auto *timing = dynamic_cast<const TimingError *>(&error))
+        json[QStringLiteral("reason")] = reasonName(timing->reason());
+    return json;
 }
 
 QByteArray FramesCsv(const LightCurve &curve, const TimingResult &result)
@@ -130,9 +197,4 @@ QByteArray FramesCsv(const LightCurve &curve, const TimingResult &result)
             + (std::isnan(residual) ? QByteArray() : QByteArray::number(residual, 'g', 8)) + '\n';
     }
     return text;
-}
-
-void WriteFramesCsv(const QString &path, const LightCurve &curve, const TimingResult &result)
-{
-    WriteTextFile(path, FramesCsv(curve, result));
 }

@@ -1,6 +1,8 @@
 #include "core/timing/timing_solver.h"
 
 #include "core/timing/exposure_model.h"
+#include "core/timing/flash_matching.h"
+#include "core/timing/goodness_of_fit.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -13,6 +15,9 @@ namespace {
 // Fewer frames cannot fix four parameters with residuals to spare.
 constexpr int kMinimumFrames = 10;
 constexpr int kMaxRounds = 4;
+// How far from whole sequence periods apart the flashes may lie at a nominal frame rate, in
+// periods: dropped frames move them by far less, a wrong rate by far more.
+constexpr double kRateTolerance = 0.05;
 // How much better (in weighted squared residuals, noise units) a flash must fit one or more
 // frames away before a dropped or doubled frame is told.
 constexpr double kSlipChi2 = 25;
@@ -21,6 +26,14 @@ constexpr int kSlipSteps = 40;
 // How far the frames are moved to see whether their light changes: well below any precision
 // the fit can reach.
 constexpr double kProbeSeconds = 1e-6;
+// Rises of the squared residuals, in noise units, at three and five standard deviations.
+constexpr double kThreeSigma = 9;
+constexpr double kFiveSigma = 25;
+// How much wider than the bound tells the five-sigma stretch may be and still be taken as
+// quadratic.
+constexpr double kQuadraticSlack = 1.3;
+// Steps of each flash's own search over a frame either way.
+constexpr int kFlashSteps = 500;
 
 struct Texts
 {
@@ -58,7 +71,10 @@ public:
     TimingResult solve()
     {
         checkInput();
-        m_origin = m_options.near ? m_options.near->seconds : m_curve.cameraTime.front().seconds;
+        // Without a guess, the flashes alone may tell which firings they are.
+        m_origin = m_options.near         ? m_options.near->seconds
+            : !m_curve.cameraTime.empty() ? m_curve.cameraTime.front().seconds
+                                          : m_sequence.schedule.start();
         const ExposureModel model(m_sequence, m_origin, m_options.exposureSeconds);
         m_model = &model;
         m_frame.resize(std::size_t(m_rows));
@@ -77,7 +93,15 @@ public:
                     .arg(kFlashThreshold));
         m_control.report(5);
         m_approxPeriod = approximatePeriod();
+        // A period from the camera times or the flashes' spacing is known to a fraction of a
+        // percent only.
+        if (m_options.exposureSeconds > m_approxPeriod * (m_options.frameRate ? 1 + 1e-6 : 1.01))
+            throw LuxoraError(Texts::tr("the exposure (%1 ms) is longer than the frame period "
+                                        "(%2 ms): a frame cannot expose for longer than it lasts")
+                                  .arg(m_options.exposureSeconds * 1e3)
+                                  .arg(m_approxPeriod * 1e3));
         matchFlashes();
+        checkSaturation();
         m_control.report(10);
         return fit();
     }
@@ -85,20 +109,21 @@ public:
 private:
     void checkInput() const
     {
-        if (!(m_options.exposureSeconds > 0))
-            throw LuxoraError(Texts::tr("the exposure must be longer than 0 ms"));
-        if (m_options.frameRate && !(*m_options.frameRate > 0))
-            throw LuxoraError(Texts::tr("the frame rate must be above 0"));
+        if (!(m_options.exposureSeconds > 0) || !std::isfinite(m_options.exposureSeconds))
+            throw LuxoraError(Texts::tr("the exposure must be a number of milliseconds above 0"));
+        if (m_options.frameRate
+            && (!(*m_options.frameRate > 0) || !std::isfinite(*m_options.frameRate)))
+            throw LuxoraError(Texts::tr("the frame rate must be a number above 0"));
+        if (m_options.frameRate && m_options.exposureSeconds > (1 + 1e-6) / *m_options.frameRate)
+            throw LuxoraError(Texts::tr("the exposure (%1 ms) is longer than the frame period "
+                                        "(%2 ms): a frame cannot expose for longer than it lasts")
+                                  .arg(m_options.exposureSeconds * 1e3)
+                                  .arg(1e3 / *m_options.frameRate));
         if (m_rows < kMinimumFrames)
             throw TimingError(TimingError::Reason::TooFewFrames,
                               Texts::tr("too few frames: the curve has %1, a fit needs %2 or more")
                                   .arg(m_rows)
                                   .arg(kMinimumFrames));
-        if (!m_options.near && m_curve.cameraTime.empty())
-            throw TimingError(
-                TimingError::Reason::NoTimeReference,
-                Texts::tr("nothing tells when the recording was made: give the "
-                          "approximate UTC of its first frame, or the camera's times"));
     }
 
     void findSaturation()
@@ -121,12 +146,44 @@ private:
             m_saturated[std::size_t(r)] = signal[std::size_t(r)] >= *level;
     }
 
+    // A flash whose every frame is left out cannot be timed; a level at the background leaves
+    // out the whole curve.
+    void checkSaturation() const
+    {
+        if (!m_saturationLevel)
+            return;
+        for (const Match &match : m_matches) {
+            const FoundFlash &flash = m_search.flashes[std::size_t(match.flash)];
+            for (int r = flash.firstRow; r <= flash.lastRow; ++r) {
+                if (!m_saturated[std::size_t(r)])
+                    return;
+            }
+        }
+        throw TimingError(TimingError::Reason::Saturated,
+                          Texts::tr("every frame of the flashes is at or above the saturation "
+                                    "level %1 (the background is about %2): nothing is left to "
+                                    "fit; give the level at which the camera clips")
+                              .arg(*m_saturationLevel)
+                              .arg(m_search.background));
+    }
+
     // The frame period to start from: the nominal rate, the camera times, or the spacing of
-    // the flashes, the closest of them one sequence period apart.
+    // the flashes, the closest of them one sequence period apart. A nominal rate far from
+    // what the flashes' spacing says is refused, naming theirs.
     double approximatePeriod() const
     {
-        if (m_options.frameRate)
-            return 1 / *m_options.frameRate;
+        if (m_options.frameRate) {
+            const double given = 1 / *m_options.frameRate;
+            if (!fitsSpacing(given)) {
+                const double spaced = spacingPeriod();
+                throw TimingError(TimingError::Reason::FrameRate,
+                                  Texts::tr("the frame rate %1 fps does not fit the flashes: "
+                                            "their spacing says about %2 fps")
+                                      .arg(*m_options.frameRate)
+                                      .arg(1 / spaced, 0, 'f', 3));
+            }
+            return given;
+        }
         if (!m_camera.empty()) {
             std::vector<double> steps;
             for (std::size_t r = 1; r < m_camera.size(); ++r) {
@@ -138,12 +195,32 @@ private:
             if (period > 0)
                 return period;
         }
-        const std::vector<FoundFlash> &flashes = m_search.flashes;
-        if (flashes.size() < 2)
+        if (m_search.flashes.size() < 2)
             throw TimingError(
                 TimingError::Reason::NoTimeReference,
                 Texts::tr("the frame rate is unknown: give it, or the camera's times, or "
                           "record two flashes or more"));
+        return spacingPeriod();
+    }
+
+    // Whether the flashes lie whole sequence periods apart at that frame period, for most of
+    // them: a stray light among them does not decide it.
+    bool fitsSpacing(double period) const
+    {
+        const std::vector<FoundFlash> &flashes = m_search.flashes;
+        int whole = 0;
+        for (std::size_t i = 1; i < flashes.size(); ++i) {
+            const double periods = (flashes[i].centroid - flashes[i - 1].centroid) * period
+                / double(m_sequence.schedule.period());
+            whole += std::round(periods) >= 1
+                && std::abs(periods - std::round(periods)) <= kRateTolerance;
+        }
+        return flashes.size() < 2 || 2 * whole >= int(flashes.size()) - 1;
+    }
+
+    double spacingPeriod() const
+    {
+        const std::vector<FoundFlash> &flashes = m_search.flashes;
         std::vector<double> spacings;
         for (std::size_t i = 1; i < flashes.size(); ++i)
             spacings.push_back(flashes[i].centroid - flashes[i - 1].centroid);
@@ -155,55 +232,40 @@ private:
         return Median(periods);
     }
 
-    // About when the light of a flash was at its middle.
-    double approximateTime(double frame) const
+    // A flash's light middle, in seconds after the first row's exposure starts: by the camera
+    // times where there are some (they see dropped frames), else by the frames.
+    double flashTime(double frame) const
     {
         const double half = m_options.exposureSeconds / 2;
-        if (m_options.near)
-            return m_options.near->since(m_origin) + frame * m_approxPeriod + half;
+        if (m_camera.empty())
+            return frame * m_approxPeriod + half;
         const auto after = std::lower_bound(m_frame.begin(), m_frame.end(), frame);
         std::size_t r = std::size_t(after - m_frame.begin());
         r = std::clamp<std::size_t>(r, 1, m_frame.size() - 1);
         const double fraction = (frame - m_frame[r - 1]) / (m_frame[r] - m_frame[r - 1]);
-        return m_camera[r - 1] + fraction * (m_camera[r] - m_camera[r - 1]) + half;
+        return m_camera[r - 1] + fraction * (m_camera[r] - m_camera[r - 1]) - m_camera.front()
+            + half;
     }
 
     void matchFlashes()
     {
-        const double centroid = m_sequence.pulse.centroidMs() / 1000;
-        std::map<qint64, int> byFiring;
-        for (int i = 0; i < int(m_search.flashes.size()); ++i) {
-            const FoundFlash &flash = m_search.flashes[std::size_t(i)];
-            const std::optional<qint64> firing =
-                m_model->nearestFiring(approximateTime(flash.centroid) - centroid);
-            if (!firing)
-                continue;
-            // Two flashes near one firing: the brighter is the device's.
-            const auto [place, added] = byFiring.emplace(*firing, i);
-            if (!added && flash.peak > m_search.flashes[std::size_t(place->second)].peak)
-                place->second = i;
-        }
-        for (const auto &[firing, flash] : byFiring)
-            m_matches.push_back(Match {flash, firing});
-        if (m_matches.empty())
-            throw TimingError(TimingError::Reason::NoFiringNear, noFiringText());
-    }
-
-    QString noFiringText() const
-    {
-        const FiringSchedule &schedule = m_sequence.schedule;
-        const UtcTime seen = UtcTime::at(m_origin,
-                                         approximateTime(m_search.flashes.front().centroid)
-                                             - m_sequence.pulse.centroidMs() / 1000);
-        const QString first = UtcText(UtcTime {schedule.start(), 0});
-        const QString fires = schedule.count()
-            ? Texts::tr("fires %1 times from %2 to %3")
-                  .arg(*schedule.count())
-                  .arg(first, UtcText(UtcTime {schedule.firingTime(*schedule.count() - 1), 0}))
-            : Texts::tr("fires every %1 s from %2").arg(schedule.period()).arg(first);
-        return Texts::tr(
-                   "no firing near the flashes: the first flash is at about %1, the sequence %2")
-            .arg(UtcText(seen), fires);
+        MatchingInput input;
+        input.origin = m_origin;
+        for (const FoundFlash &flash : m_search.flashes)
+            input.flashTimes.push_back(flashTime(flash.centroid));
+        input.recordedSeconds = flashTime(m_frame.back()) + m_options.exposureSeconds / 2;
+        input.edgeSeconds =
+            m_model->pulseSeconds() + m_options.exposureSeconds + 2 * m_approxPeriod;
+        input.lightDelay = m_sequence.pulse.centroidMs() / 1000;
+        input.firstFiring = m_model->firingSeconds(0);
+        input.period = double(m_sequence.schedule.period());
+        input.count = m_sequence.schedule.count();
+        if (m_options.near)
+            input.guess = m_options.near->since(m_origin);
+        else if (!m_camera.empty())
+            input.guess = m_camera.front();
+        for (const FiringMatch &match : MatchFlashes(input))
+            m_matches.push_back(Match {match.flash, match.firing});
     }
 
     // The line through the flashes' light centroids: where the fit starts from. Flashes far
@@ -509,20 +571,281 @@ private:
         return false;
     }
 
+    // The squared residuals over a whole frame either way, the start moved (or the period, the
+    // farthest frames moving by as much), finer than the uncertainty: every value that fits
+    // within five standard deviations must lie inside the reported five sigma, none apart from
+    // the fit may fit nearly as well, and at no start may the light stand still (the bound
+    // infinite there: nothing fixes the time).
+    // Returns false where either is far from quadratic.
+    bool checkWholeFrame(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
+                         const std::vector<std::vector<int>> &windows,
+                         FitUncertainty &uncertainty) const
+    {
+        double(&c)[2][2] = uncertainty.covariance;
+        const double unit = std::max(uncertainty.scale, 1.0);
+        const double(&b)[2][2] = uncertainty.bound;
+        const Reach start =
+            wholeFrameReach(fit, p, rows, windows, false, c[0][0], b[0][0] * unit, unit);
+        widen(c, 0, start.sigma);
+        const double span = fit.span(rows);
+        bool quadratic = start.quadratic;
+        if (c[1][1] > 0 && span > 0) {
+            const Reach period = wholeFrameReach(fit, p, rows, windows, true, c[1][1] * span * span,
+                                                 b[1][1] * span * span * unit, unit);
+            widen(c, 1, period.sigma / span);
+            quadratic = quadratic && period.quadratic;
+        }
+        // Far from quadratic, the curvature's correlation of the two tells nothing: the first
+        // frame, which lies off the centre, may not borrow precision from it.
+        if (!quadratic)
+            c[0][1] = c[1][0] = 0;
+        return quadratic;
+    }
+
+    // The farthest first-frame shift of any start and period that keep every flash within its
+    // own five standard deviations, taken as four sigma like any stretch far from quadratic. Where
+    // the flashes repeat one phase, their flat stretches coincide and averaging them tells nothing
+    // more; this takes only what all of them allow.
+    double consistentReach(const FrameFit &fit, const FitParameters &p,
+                           const std::vector<std::vector<int>> &windows, double unit) const
+    {
+        // Each flash alone, its gain and background fitted anew at each shift: a phase of the
+        // pulse that one frame sees may trade against the gain.
+        std::vector<double> shifts;
+        for (int i = -kFlashSteps; i <= kFlashSteps; ++i)
+            shifts.push_back(p.period * i / kFlashSteps);
+        std::vector<double> a, lo, hi;
+        double farthest = 0;
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            const std::vector<double> profile = fit.shiftProfile(p, windows[k], shifts, false);
+            const double base = *std::min_element(profile.begin(), profile.end());
+            double low = p.period;
+            double high = -p.period;
+            for (std::size_t i = 0; i < shifts.size(); ++i) {
+                if (profile[i] - base <= kFiveSigma * unit) {
+                    low = std::min(low, shifts[i] - p.period / kFlashSteps);
+                    high = std::max(high, shifts[i] + p.period / kFlashSteps);
+                }
+            }
+            a.push_back(m_search.flashes[std::size_t(m_matches[k].flash)].centroid - fit.centre());
+            lo.push_back(low);
+            hi.push_back(high);
+            farthest = std::max(farthest, std::abs(a.back()));
+        }
+        // For a change d of the period, the starts every flash allows lie between these.
+        const auto lowest = [&](double d) {
+            double value = -std::numeric_limits<double>::infinity();
+            for (std::size_t k = 0; k < a.size(); ++k)
+                value = std::max(value, lo[k] - a[k] * d);
+            return value;
+        };
+        const auto highest = [&](double d) {
+            double value = std::numeric_limits<double>::infinity();
+            for (std::size_t k = 0; k < a.size(); ++k)
+                value = std::min(value, hi[k] - a[k] * d);
+            return value;
+        };
+        const double limit = farthest > 0 ? p.period / farthest : 0;
+        const auto room = [&](double d) { return highest(d) - lowest(d); };
+        const double widest = maximise(room, -limit, limit);
+        if (room(widest) < 0)
+            return 0;
+        const auto edge = [&](double inside, double outside) {
+            for (int i = 0; i < 60; ++i) {
+                const double middle = (inside + outside) / 2;
+                (room(middle) >= 0 ? inside : outside) = middle;
+            }
+            return inside;
+        };
+        const double from = edge(widest, -limit);
+        const double to = edge(widest, limit);
+        const double centre = fit.centre();
+        const double dLatest =
+            maximise([&](double d) { return highest(d) - centre * d; }, from, to);
+        const double dEarliest =
+            maximise([&](double d) { return -(lowest(d) - centre * d); }, from, to);
+        return std::max(std::abs(highest(dLatest) - centre * dLatest),
+                        std::abs(lowest(dEarliest) - centre * dEarliest));
+    }
+
+    // The maximum of a concave function on [from, to], by ternary search.
+    template<typename Function>
+    static double maximise(const Function &f, double from, double to)
+    {
+        for (int i = 0; i < 100; ++i) {
+            const double left = from + (to - from) / 3;
+            const double right = to - (to - from) / 3;
+            (f(left) < f(right) ? from : to) = f(left) < f(right) ? left : right;
+        }
+        return (from + to) / 2;
+    }
+
+    struct Reach
+    {
+        double sigma = 0;
+        bool quadratic = true;
+    };
+
+    // Sets parameter i's standard deviation to at least sigma, keeping its correlation.
+    static void widen(double (&c)[2][2], int i, double sigma)
+    {
+        if (!(sigma * sigma > c[i][i]) || !(c[i][i] > 0))
+            return;
+        const double widening = sigma / std::sqrt(c[i][i]);
+        c[i][i] = sigma * sigma;
+        c[0][1] *= widening;
+        c[1][0] = c[0][1];
+    }
+
+    // The standard deviation, in seconds of shift, that five of reach every shift fitting
+    // within five standard deviations; throws where the shifts do not fix the time.
+    Reach wholeFrameReach(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
+                          const std::vector<std::vector<int>> &windows, bool tilted,
+                          double variance, double curvatureVariance, double unit) const
+    {
+        const double step = std::clamp(std::sqrt(variance) / 3, p.period / 1000, p.period / 200);
+        const int steps = int(std::ceil(p.period / step));
+        std::vector<double> shifts;
+        for (int i = -steps; i <= steps; ++i)
+            shifts.push_back(step * i);
+        const std::vector<double> profile = fit.shiftProfile(p, rows, shifts, tilted);
+        const double base = *std::min_element(profile.begin(), profile.end());
+
+        // Runs of shifts within five standard deviations; a run whose best lies within three
+        // is a second solution when it is not the fit's own.
+        double low = 0;
+        double high = 0;
+        const std::size_t zero = std::size_t(steps);
+        for (std::size_t i = 0; i < profile.size();) {
+            if (profile[i] - base > kFiveSigma * unit) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            double best = profile[i];
+            std::size_t bestAt = i;
+            while (end < profile.size() && profile[end] - base <= kFiveSigma * unit) {
+                if (profile[end] < best) {
+                    best = profile[end];
+                    bestAt = end;
+                }
+                ++end;
+            }
+            const bool own = i <= zero + 1 && end + 1 >= zero;
+            if (!own && best - base <= kThreeSigma * unit)
+                throw TimingError(TimingError::Reason::Ambiguous,
+                                  Texts::tr("the frames fit nearly as well with the %1 moved by "
+                                            "%2 ms: the flashes do not tell the two apart; %3")
+                                      .arg(tilted ? Texts::tr("frame period (the farthest frames)")
+                                                  : Texts::tr("first frame"))
+                                      .arg(shifts[bestAt] * 1e3, 0, 'f', 2)
+                                      .arg(remedy(p.period)));
+            if (i == 0 || end == profile.size())
+                throw TimingError(TimingError::Reason::NotFixed,
+                                  Texts::tr("the flashes fit as well with the frames moved by a "
+                                            "whole frame: %1")
+                                      .arg(remedy(p.period)));
+            low = std::min(low, shifts[i]);
+            high = std::max(high, shifts[end - 1]);
+            i = end;
+        }
+        for (std::size_t i = 0; i < shifts.size() && !tilted; ++i) {
+            if (shifts[i] < low || shifts[i] > high)
+                continue;
+            FitParameters moved = p;
+            moved.start += shifts[i];
+            if (!lightChangesBothWays(fit, moved, windows))
+                throw TimingError(TimingError::Reason::NotFixed,
+                                  Texts::tr("the flashes do not fix the frames' times: at starts "
+                                            "%1 ms from the fit, which fit within the noise, no "
+                                            "exposure sees the light change (the pulse's edges "
+                                            "fall between or inside exposures); %2")
+                                      .arg(shifts[i] * 1e3, 0, 'f', 2)
+                                      .arg(remedy(p.period)));
+        }
+        // Where the residuals are far from quadratic (flat stretches, kinks), the stretch is
+        // taken as four sigma: the search holds the other parameter while the truth may lie
+        // off its line.
+        const double extent = std::max(-low, high) + step;
+        const bool quadratic =
+            std::max(-low, high) / 5 <= kQuadraticSlack * std::sqrt(curvatureVariance);
+        return Reach {extent / (quadratic ? 5 : 4), quadratic};
+    }
+
+    // What would let the recording fix the time.
+    QString remedy(double period) const
+    {
+        const double exposure = m_options.exposureSeconds;
+        const int ramp = int(std::ceil(2e3 * std::max(exposure, period - exposure)));
+        return Texts::tr("an exposure closer to the frame period, a pulse with slower edges (a "
+                         "ramp of at least %1 ms) or more flashes would fix it")
+            .arg(ramp);
+    }
+
+    // How well the model explains the frames near the flashes.
+    GoodnessOfFit judged(const FrameFit &fit, const FitParameters &p,
+                         const std::vector<std::vector<int>> &windows) const
+    {
+        std::vector<FrameResidual> frames;
+        std::vector<char> seen(std::size_t(m_rows), 0);
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            const double firing = m_model->firingSeconds(m_matches[k].firing);
+            for (const int row : windows[k]) {
+                if (!fit.used(row) || seen[std::size_t(row)])
+                    continue;
+                seen[std::size_t(row)] = 1;
+                const double start = fit.rowStart(p, row);
+                const double light = p.gain * m_model->at(start).light;
+                frames.push_back(
+                    FrameResidual {m_curve.signal[std::size_t(row)] - (light + p.background), light,
+                                   start - firing, int(k)});
+            }
+        }
+        return JudgeFit(std::move(frames), fit.darkVariance(), m_matches.size() >= 2 ? 4 : 3,
+                        int(windows.size()));
+    }
+
     TimingResult result(const FrameFit &fit, const FitParameters &p, double centre,
                         const std::vector<std::vector<int>> &windows,
                         const std::vector<int> &rows) const
     {
-        const FitUncertainty uncertainty = checkedUncertainty(fit, p, rows, windows);
+        const GoodnessOfFit goodness = judged(fit, p, windows);
+        FitUncertainty uncertainty;
+        // The first frame's farthest shift that every flash allows, where that is needed.
+        double allowed = 0;
+        try {
+            uncertainty = checkedUncertainty(fit, p, rows, windows);
+            if (!checkWholeFrame(fit, p, rows, windows, uncertainty))
+                allowed = consistentReach(fit, p, windows, std::max(uncertainty.scale, 1.0));
+        } catch (const TimingError &error) {
+            // A model that does not fit is the likelier cause: say so first.
+            if (!goodness.poor())
+                throw;
+            throw TimingError(error.reason(),
+                              MisfitWarning(goodness) + QStringLiteral("; ") + error.message());
+        }
+        // The bound at the solution, for the first frame: no sigma may claim less.
+        const double(&b)[2][2] = uncertainty.bound;
+        const double boundSigma =
+            std::sqrt(std::max(b[0][0] - 2 * centre * b[0][1] + centre * centre * b[1][1], 0.0));
+        if (!std::isfinite(boundSigma) || boundSigma > p.period || allowed > p.period)
+            throw TimingError(TimingError::Reason::NotFixed,
+                              Texts::tr("the flashes fix the first frame's time only to %1 ms, "
+                                        "more than a frame: %2")
+                                  .arg(std::max(boundSigma, allowed) * 1e3, 0, 'f', 1)
+                                  .arg(remedy(p.period)));
         TimingResult result;
         const double start = p.start - centre * p.period;
         const double(&c)[2][2] = uncertainty.covariance;
         result.firstFrameUtc = UtcTime::at(m_origin, start);
         result.period = p.period;
-        result.firstFrameSigma =
-            std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0));
+        result.firstFrameSigma = std::max(
+            {std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0)),
+             boundSigma, allowed / 4});
+        result.firstFrameBound = boundSigma;
         if (m_matches.size() >= 2)
-            result.periodSigma = std::sqrt(c[1][1]);
+            result.periodSigma = std::max(std::sqrt(c[1][1]), std::sqrt(std::max(b[1][1], 0.0)));
+        result.fit = goodness;
         result.gain = p.gain;
         result.background = p.background;
         result.saturationLevel = m_saturationLevel;
@@ -559,12 +882,15 @@ private:
             result.flashes.push_back(report);
         }
         result.flashesUsed = int(m_matches.size());
-        cameraClock(result, fit, p);
+        cameraClock(result, fit, p, c);
         m_control.report(100);
         return result;
     }
 
-    void cameraClock(TimingResult &result, const FrameFit &fit, const FitParameters &p) const
+    // The camera clock against the fitted exposure starts: its offset (median) and drift, each
+    // uncertain by the camera times' own scatter and by the fit's uncertainty at that frame.
+    void cameraClock(TimingResult &result, const FrameFit &fit, const FitParameters &p,
+                     const double (&c)[2][2]) const
     {
         if (m_camera.empty())
             return;
@@ -584,9 +910,24 @@ private:
             sxx += x * x;
             sxy += x * (offsets[std::size_t(r)] - meanY);
         }
+        const double drift = sxx > 0 ? sxy / sxx : 0;
+        double scatter = 0;
+        for (int r = 0; r < m_rows; ++r) {
+            const double miss =
+                offsets[std::size_t(r)] - meanY - drift * (fit.rowStart(p, r) - meanX);
+            scatter += miss * miss;
+        }
+        scatter /= std::max(m_rows - 2, 1);
+        // The median's own spread is that of a mean of a normal sample times sqrt(pi / 2).
+        const double middle = m_frame[std::size_t(m_rows / 2)] - fit.centre();
+        const double startVariance = c[0][0] + 2 * middle * c[0][1] + middle * middle * c[1][1];
         result.cameraOffset = Median(std::move(offsets));
-        if (sxx > 0)
-            result.cameraDrift = sxy / sxx;
+        result.cameraOffsetSigma =
+            std::sqrt(std::max(startVariance, 0.0) + M_PI / 2 * scatter / m_rows);
+        if (sxx > 0) {
+            result.cameraDrift = drift;
+            result.cameraDriftSigma = std::sqrt(scatter / sxx + c[1][1] / (p.period * p.period));
+        }
     }
 
     const LightCurve &m_curve;
@@ -608,10 +949,12 @@ private:
 
 } // namespace
 
-TimingError::TimingError(Reason reason, const QString &message)
-    : LuxoraError(message)
-    , m_reason(reason)
+QString MisfitWarning(const GoodnessOfFit &fit)
 {
+    return Texts::tr("the model does not fit the frames (chi-square %1 per degree of freedom, "
+                     "above %2): check the pulse, the exposure and the saturation level")
+        .arg(fit.chi2PerDof, 0, 'f', 1)
+        .arg(fit.threshold, 0, 'f', 1);
 }
 
 UtcTime TimingResult::rowUtc(int row) const

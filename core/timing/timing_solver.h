@@ -3,7 +3,9 @@
 #include "core/base/errors.h"
 #include "core/timing/flash_finder.h"
 #include "core/timing/flash_sequence.h"
+#include "core/timing/goodness_of_fit.h"
 #include "core/timing/light_curve.h"
+#include "core/timing/timing_error.h"
 #include "core/timing/timing_fit.h"
 #include "core/timing/utc_time.h"
 
@@ -23,18 +25,6 @@ struct TimingOptions
     // Frames at or above it are saturated; without it, the curve's highest value when two or
     // more frames reach it.
     std::optional<double> saturation;
-};
-
-// Why no fit can be made; the message names the reason for the operator.
-class TimingError : public LuxoraError
-{
-public:
-    enum class Reason { TooFewFrames, NoFlash, NoTimeReference, NoFiringNear, NotFixed };
-    TimingError(Reason reason, const QString &message);
-    Reason reason() const { return m_reason; }
-
-private:
-    Reason m_reason;
 };
 
 struct FlashReport
@@ -63,7 +53,10 @@ struct TimingResult
     // UTC of the first row's exposure start, and the frame period.
     UtcTime firstFrameUtc;
     double period = 0;
+    // The larger of the fit's own and the bound's.
     double firstFrameSigma = 0;
+    // The bound alone: what the recording's noise allows at best.
+    double firstFrameBound = 0;
     // None when the frames could not tell the period and it was held.
     std::optional<double> periodSigma;
     double gain = 0;
@@ -85,11 +78,18 @@ struct TimingResult
     // camera clock's rate against UTC.
     std::optional<double> cameraOffset;
     std::optional<double> cameraDrift;
+    double cameraOffsetSigma = 0;
+    double cameraDriftSigma = 0;
+    // The residuals against the noise model.
+    GoodnessOfFit fit;
 
     // UTC of a row's exposure start.
     UtcTime rowUtc(int row) const;
     int unmatchedFlashes() const;
 };
+
+// The warning a result carries when its model does not fit.
+[[nodiscard]] QString MisfitWarning(const GoodnessOfFit &fit);
 
 // Fits the first row's UTC and the frame period to the light curve. Throws TimingError when
 // no fit can be made, TimingCancelled when the control stops it, LuxoraError for bad options.

@@ -445,40 +445,80 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <translation>aucun flash trouvé : aucune image ne dépasse le fond de %1 fois le bruit</translation>
     </message>
     <message>
-        <source>the exposure must be longer than 0 ms</source>
-        <translation>la pose doit durer plus de 0 ms</translation>
-    </message>
-    <message>
-        <source>the frame rate must be above 0</source>
-        <translation>la cadence d&apos;images doit être supérieure à 0</translation>
-    </message>
-    <message>
         <source>too few frames: the curve has %1, a fit needs %2 or more</source>
         <translation>trop peu d&apos;images : la courbe en a %1, un ajustement en demande %2 ou plus</translation>
-    </message>
-    <message>
-        <source>nothing tells when the recording was made: give the approximate UTC of its first frame, or the camera&apos;s times</source>
-        <translation>rien n&apos;indique quand l&apos;enregistrement a été fait : donnez l&apos;UTC approximatif de sa première image, ou les temps de la caméra</translation>
     </message>
     <message>
         <source>the frame rate is unknown: give it, or the camera&apos;s times, or record two flashes or more</source>
         <translation>la cadence d&apos;images est inconnue : donnez-la, ou les temps de la caméra, ou enregistrez deux flashs ou plus</translation>
     </message>
     <message>
-        <source>fires %1 times from %2 to %3</source>
-        <translation>se déclenche %1 fois de %2 à %3</translation>
-    </message>
-    <message>
-        <source>fires every %1 s from %2</source>
-        <translation>se déclenche toutes les %1 s à partir de %2</translation>
-    </message>
-    <message>
-        <source>no firing near the flashes: the first flash is at about %1, the sequence %2</source>
-        <translation>aucun déclenchement près des flashs : le premier flash est vers %1, la séquence %2</translation>
-    </message>
-    <message>
         <source>too few frames to fit: most are saturated or belong to flashes that match no firing</source>
         <translation>trop peu d&apos;images pour l&apos;ajustement : la plupart sont saturées ou appartiennent à des flashs qui ne correspondent à aucun déclenchement</translation>
+    </message>
+    <message>
+        <source>the sequence fires endlessly, so the flashes alone cannot tell which firings they are: give about when the first frame was taken, or the camera&apos;s times</source>
+        <translation>la séquence se déclenche sans fin, les flashs seuls ne disent donc pas quels déclenchements ils sont : donnez à peu près quand la première image a été prise, ou les temps de la caméra</translation>
+    </message>
+    <message>
+        <source>the flashes fit the firings from #%1 (first frame at about %2) and from #%3 (at about %4) alike: give about when the first frame was taken, within %5 s</source>
+        <translation>les flashs s&apos;accordent aussi bien aux déclenchements à partir du n°%1 (première image vers %2) qu&apos;à partir du n°%3 (vers %4) : donnez à peu près quand la première image a été prise, à %5 s près</translation>
+    </message>
+    <message>
+        <source>no firing near the flashes: the first flash is at about %1, the sequence fires every %2 s from %3</source>
+        <translation>aucun déclenchement près des flashs : le premier flash est vers %1, la séquence se déclenche toutes les %2 s à partir de %3</translation>
+    </message>
+    <message>
+        <source>the exposure (%1 ms) is longer than the frame period (%2 ms): a frame cannot expose for longer than it lasts</source>
+        <translation>la pose (%1 ms) est plus longue que la période des images (%2 ms) : une image ne peut pas poser plus longtemps qu&apos;elle ne dure</translation>
+    </message>
+    <message>
+        <source>the exposure must be a number of milliseconds above 0</source>
+        <translation>la pose doit être un nombre de millisecondes supérieur à 0</translation>
+    </message>
+    <message>
+        <source>the frame rate must be a number above 0</source>
+        <translation>la cadence d&apos;images doit être un nombre supérieur à 0</translation>
+    </message>
+    <message>
+        <source>every frame of the flashes is at or above the saturation level %1 (the background is about %2): nothing is left to fit; give the level at which the camera clips</source>
+        <translation>toutes les images des flashs sont au niveau de saturation %1 ou au-dessus (le fond est d&apos;environ %2) : il ne reste rien à ajuster ; donnez le niveau auquel la caméra écrête</translation>
+    </message>
+    <message>
+        <source>the frame rate %1 fps does not fit the flashes: their spacing says about %2 fps</source>
+        <translation>la cadence de %1 i/s ne convient pas aux flashs : leur espacement indique environ %2 i/s</translation>
+    </message>
+    <message>
+        <source>the frames fit nearly as well with the %1 moved by %2 ms: the flashes do not tell the two apart; %3</source>
+        <translation>les images s&apos;ajustent presque aussi bien avec %1 décalée de %2 ms : les flashs ne distinguent pas les deux ; %3</translation>
+    </message>
+    <message>
+        <source>frame period (the farthest frames)</source>
+        <translation>la période des images (les images les plus éloignées)</translation>
+    </message>
+    <message>
+        <source>first frame</source>
+        <translation>la première image</translation>
+    </message>
+    <message>
+        <source>the flashes fit as well with the frames moved by a whole frame: %1</source>
+        <translation>les flashs s&apos;ajustent aussi bien avec les images décalées d&apos;une image entière : %1</translation>
+    </message>
+    <message>
+        <source>the flashes do not fix the frames&apos; times: at starts %1 ms from the fit, which fit within the noise, no exposure sees the light change (the pulse&apos;s edges fall between or inside exposures); %2</source>
+        <translation>les flashs ne fixent pas les instants des images : à des débuts à %1 ms de l&apos;ajustement, qui s&apos;ajustent dans le bruit, aucune pose ne voit la lumière changer (les fronts de l&apos;impulsion tombent entre les poses ou à l&apos;intérieur) ; %2</translation>
+    </message>
+    <message>
+        <source>an exposure closer to the frame period, a pulse with slower edges (a ramp of at least %1 ms) or more flashes would fix it</source>
+        <translation>une pose plus proche de la période des images, une impulsion aux fronts plus lents (une rampe d&apos;au moins %1 ms) ou davantage de flashs le fixeraient</translation>
+    </message>
+    <message>
+        <source>the flashes fix the first frame&apos;s time only to %1 ms, more than a frame: %2</source>
+        <translation>les flashs ne fixent l&apos;instant de la première image qu&apos;à %1 ms près, plus qu&apos;une image : %2</translation>
+    </message>
+    <message>
+        <source>the model does not fit the frames (chi-square %1 per degree of freedom, above %2): check the pulse, the exposure and the saturation level</source>
+        <translation>le modèle ne s&apos;ajuste pas aux images (khi-deux %1 par degré de liberté, au-dessus de %2) : vérifiez l&apos;impulsion, la pose et le niveau de saturation</translation>
     </message>
 </context>
 <context>
@@ -553,14 +593,6 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <translation>a %1 champs, la colonne « %2 » est le champ %3</translation>
     </message>
     <message>
-        <source>the signal &quot;%1&quot; is not a number</source>
-        <translation>le signal « %1 » n&apos;est pas un nombre</translation>
-    </message>
-    <message>
-        <source>the time &quot;%1&quot; is neither ISO 8601 nor seconds</source>
-        <translation>le temps « %1 » n&apos;est ni en ISO 8601 ni en secondes</translation>
-    </message>
-    <message>
         <source>the frame number &quot;%1&quot; is not a whole number</source>
         <translation>le numéro d&apos;image « %1 » n&apos;est pas un nombre entier</translation>
     </message>
@@ -579,6 +611,22 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     <message>
         <source>: is larger than %1 MB</source>
         <translation> : fait plus de %1 Mo</translation>
+    </message>
+    <message>
+        <source>: is not text (UTF-16 without its byte-order mark?): save it as UTF-8 or CSV</source>
+        <translation> : n&apos;est pas du texte (UTF-16 sans sa marque d&apos;ordre des octets ?) : enregistrez-le en UTF-8 ou en CSV</translation>
+    </message>
+    <message>
+        <source>holds no header row: no line names the columns above its numbers</source>
+        <translation>ne contient aucune ligne d&apos;en-tête : aucune ligne ne nomme les colonnes au-dessus de ses nombres</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is neither ISO 8601, seconds nor a time of day</source>
+        <translation>le temps « %1 » n&apos;est ni ISO 8601, ni des secondes, ni une heure du jour</translation>
+    </message>
+    <message>
+        <source>the time &quot;%1&quot; is a time of day without a date: give the date of the recording</source>
+        <translation>le temps « %1 » est une heure du jour sans date : donnez la date de l&apos;enregistrement</translation>
     </message>
 </context>
 <context>
@@ -2035,8 +2083,40 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Images saturées écartées : %1</translation>
     </message>
     <message>
-        <source>Camera clock: %1 ms from UTC, drift %2 ppm</source>
-        <translation>Horloge de la caméra : %1 ms de UTC, dérive %2 ppm</translation>
+        <source>Bound: ± %1 ms (the least the recording&apos;s noise allows)</source>
+        <translation>Borne : ± %1 ms (le mieux que permet le bruit de l&apos;enregistrement)</translation>
+    </message>
+    <message>
+        <source>Fit: chi-square %1 per degree of freedom (the noise alone: about 1)</source>
+        <translation>Ajustement : khi-deux %1 par degré de liberté (le bruit seul : environ 1)</translation>
+    </message>
+    <message>
+        <source>%1 ± %2 ppm</source>
+        <translation>%1 ± %2 ppm</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>inconnue</translation>
+    </message>
+    <message>
+        <source>Camera clock: %1 ± %2 ms from UTC, drift %3</source>
+        <translation>Horloge de la caméra : %1 ± %2 ms de l&apos;UTC, dérive %3</translation>
+    </message>
+    <message>
+        <source>Columns: signal &quot;%1&quot;, frame %2, camera time %3</source>
+        <translation>Colonnes : signal « %1 », image %2, temps de la caméra %3</translation>
+    </message>
+    <message>
+        <source>by row order</source>
+        <translation>par ordre des lignes</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>Rows left out (an empty or unreadable cell): %1, the first on line %2</source>
+        <translation>Lignes écartées (une case vide ou illisible) : %1, la première à la ligne %2</translation>
     </message>
 </context>
 <context>
@@ -2234,6 +2314,10 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Flash %1: matches no firing</source>
         <translation>Flash %1 : aucun déclenchement correspondant</translation>
+    </message>
+    <message>
+        <source>Warning: %1.</source>
+        <translation>Attention : %1.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -55,6 +56,8 @@ private slots:
     void failuresAndUsage();
     void framesNeverReplaceAnInputOrADevice_data();
     void framesNeverReplaceAnInputOrADevice();
+    void jsonFailureNamesTheReason();
+    void photometryExportIsRead();
 
 private:
     QTemporaryDir m_folder;
@@ -91,8 +94,15 @@ void TimingCliTest::jsonHoldsTheResultAndFramesTheirTimes()
     const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
     for (const char *key :
          {"first_frame_utc", "frame_period_s", "first_frame_sigma_ms", "frame_period_sigma_ppm",
-          "flashes_used", "residual_rms", "dropped_frames"})
+          "flashes_used", "residual_rms", "dropped_frames", "first_frame_bound_ms", "chi2_per_dof",
+          "chi2_per_flash", "fit_warning"})
         QVERIFY2(json.contains(QLatin1String(key)), key);
+    // The model fits: no warning, chi-square about 1, one per flash.
+    QVERIFY(json[QStringLiteral("fit_warning")].isNull());
+    QVERIFY(std::abs(json[QStringLiteral("chi2_per_dof")].toDouble() - 1) < 0.5);
+    QCOMPARE(json[QStringLiteral("chi2_per_flash")].toArray().size(), 12);
+    QVERIFY(json[QStringLiteral("first_frame_bound_ms")].toDouble()
+            <= json[QStringLiteral("first_frame_sigma_ms")].toDouble());
     QVERIFY(!json.contains(QStringLiteral("camera_offset_ms")));
     const std::optional<UtcTime> first =
         ParseUtcTime(json[QStringLiteral("first_frame_utc")].toString());
@@ -126,6 +136,8 @@ void TimingCliTest::cameraTimesGiveTheClock()
          QStringLiteral("40"), QStringLiteral("--time"), QStringLiteral("camera_utc")});
     QCOMPARE(outcome.status, 0);
     QVERIFY2(outcome.out.contains("Camera clock: +"), outcome.out.constData());
+    QVERIFY2(outcome.out.contains(" ms from UTC, drift +"), outcome.out.constData());
+    QVERIFY2(outcome.out.contains(" ppm\n"), outcome.out.constData());
     QVERIFY(outcome.out.startsWith("First frame UTC: 2026-03-20T20:59:57.98"));
 }
 
@@ -136,14 +148,16 @@ void TimingCliTest::failuresAndUsage_data()
     QTest::addColumn<QString>("message");
     const QString curve = QStringLiteral("CURVE");
     const QString backup = QStringLiteral("BACKUP");
-    QTest::newRow("no firing near") << QStringList {curve,
-                                                    "--backup",
-                                                    backup,
-                                                    "--exposure",
-                                                    "40",
-                                                    "--near",
-                                                    "2027-01-01T00:00:00Z"}
-                                    << 1 << "luxora-cli: timing: no firing near the flashes";
+    QTest::newRow("frame rate not the flashes'")
+        << QStringList {curve, "--backup", backup, "--exposure", "40", "--frame-rate", "20"} << 1
+        << "luxora-cli: timing: the frame rate 20 fps does not fit the flashes: their spacing "
+           "says about 25.0";
+    QTest::newRow("exposure longer than a frame")
+        << QStringList {curve, "--backup", backup, "--exposure", "50", "--frame-rate", "25"} << 2
+        << "the exposure 50 ms is longer than a frame at 25 fps (40 ms)";
+    QTest::newRow("exposure infinite")
+        << QStringList {curve, "--backup", backup, "--exposure", "inf"} << 2
+        << "the exposure \"inf\" is not a number";
     QTest::newRow("no curve file")
         << QStringList {"missing.csv",         "--backup", backup, "--exposure", "40", "--near",
                         "2026-03-20T20:59:58Z"}
@@ -206,6 +220,56 @@ void TimingCliTest::framesNeverReplaceAnInputOrADevice()
     QCOMPARE(QFileInfo(frames).isFile(), before.isFile());
     if (before.isFile())
         QCOMPARE(FileBytesOf(frames), bytes);
+// A script reading --json learns why no time came, on stdout, as well as the person on stderr.
+void TimingCliTest::jsonFailureNamesTheReason()
+{
+    const Outcome outcome =
+        runCli({m_curve, QStringLiteral("--backup"), m_folder.filePath(QStringLiteral("backup")),
+                QStringLiteral("--exposure"), QStringLiteral("40"), QStringLiteral("--frame-rate"),
+                QStringLiteral("20"), QStringLiteral("--json")});
+    QCOMPARE(outcome.status, 1);
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    QCOMPARE(json[QStringLiteral("ok")].toBool(true), false);
+    QCOMPARE(json[QStringLiteral("reason")].toString(), QStringLiteral("frame_rate"));
+    QVERIFY(json[QStringLiteral("error")].toString().contains(QStringLiteral("does not fit")));
+    QVERIFY(outcome.err.contains("does not fit the flashes"));
+}
+
+// A European export as photometry programs write it: a preamble, ";" and decimal commas, CR
+// line ends, a background column after the signal, times of day in brackets dated by the
+// sequence.
+void TimingCliTest::photometryExportIsRead()
+{
+    RecordingPlan plan;
+    plan.cameraTimes = true;
+    const SyntheticRecording recording = Synthesize(plan);
+    QByteArray text = "Photometry export\rTarget: LUXORA flash\r\rFrameNo;Time (UT);Signal (1);"
+                      "Background (1)\r";
+    for (int r = 0; r < recording.curve.rows(); ++r) {
+        const QString time = UtcText(recording.curve.cameraTime[std::size_t(r)]).mid(11, 15);
+        text += QByteArray::number(r) + ";[" + time.toLatin1() + "];"
+            + QByteArray::number(recording.curve.signal[std::size_t(r)], 'f', 3).replace('.', ',')
+            + ";12,5\r";
+    }
+    const QString curve = m_folder.filePath(QStringLiteral("export.csv"));
+    WriteTextFile(curve, text);
+    const Outcome outcome =
+        runCli({curve, QStringLiteral("--backup"), m_folder.filePath(QStringLiteral("backup")),
+                QStringLiteral("--exposure"), QStringLiteral("40"), QStringLiteral("--frame"),
+                QStringLiteral("FrameNo"), QStringLiteral("--time"), QStringLiteral("Time (UT)"),
+                QStringLiteral("--json")});
+    QCOMPARE(outcome.status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    QCOMPARE(json[QStringLiteral("signal_column")].toString(), QStringLiteral("Signal (1)"));
+    QCOMPARE(json[QStringLiteral("time_column")].toString(), QStringLiteral("Time (UT)"));
+    QCOMPARE(json[QStringLiteral("flashes_used")].toInt(), 12);
+    const std::optional<UtcTime> first =
+        ParseUtcTime(json[QStringLiteral("first_frame_utc")].toString());
+    QVERIFY(first);
+    const double error =
+        first->since(recording.firstFrameUtc.seconds) - recording.firstFrameUtc.fraction;
+    QVERIFY(std::abs(error) * 1e3 <= 3 * json[QStringLiteral("first_frame_sigma_ms")].toDouble());
+    QVERIFY(json[QStringLiteral("camera_offset_sigma_ms")].toDouble() > 0);
 }
 
 QTEST_GUILESS_MAIN(TimingCliTest)

@@ -68,6 +68,14 @@ private slots:
     void aStrayFlashMatchesNoFiring();
     void noFitGivesItsReason_data();
     void noFitGivesItsReason();
+    void impossibleExposureIsRefused_data();
+    void impossibleExposureIsRefused();
+    void wrongGuessGivesTheRightTime_data();
+    void wrongGuessGivesTheRightTime();
+    void wrongPulseRaisesTheWarning_data();
+    void wrongPulseRaisesTheWarning();
+    void illPosedAreRefusedOrCovered_data();
+    void illPosedAreRefusedOrCovered();
     void cancelStopsTheFitAndProgressRises();
 };
 
@@ -80,19 +88,26 @@ void TimingFitTest::errorWithinItsUncertainty_data()
     QTest::addColumn<double>("snr");
     QTest::addColumn<double>("sigmaBoundMs");
     QTest::addColumn<double>("firstFrame"); // s after the sequence's start
+    QTest::addColumn<QString>("colour"); // red green blue
+    const QString white = QStringLiteral("255 255 255");
     QTest::newRow("rampup 200 ms, E 40, SNR 50")
-        << int(kRampUp) << 200 << 40.0 << 50.0 << 0.5 << -2.0137;
+        << int(kRampUp) << 200 << 40.0 << 50.0 << 0.5 << -2.0137 << white;
+    // The camera sees the light itself: a blue pulse's luminance is far from whole levels.
+    QTest::newRow("blue rampup 200 ms, E 40, SNR 50")
+        << int(kRampUp) << 200 << 40.0 << 50.0 << 0.5 << -2.0137 << QStringLiteral("0 0 255");
+    QTest::newRow("dim sinus 200 ms, E 40, SNR 30")
+        << int(kSinus) << 200 << 40.0 << 30.0 << 1.0 << -2.0137 << QStringLiteral("9 5 20");
     QTest::newRow("rampdown 100 ms, E 40, SNR 50")
-        << int(kRampDown) << 100 << 40.0 << 50.0 << 0.5 << -2.0137;
+        << int(kRampDown) << 100 << 40.0 << 50.0 << 0.5 << -2.0137 << white;
     QTest::newRow("sinus 200 ms, E 10, SNR 200")
-        << int(kSinus) << 200 << 10.0 << 200.0 << 0.2 << -2.0137;
-    QTest::newRow("triangle 100 ms, E 100, SNR 10")
-        << int(kTriangle) << 100 << 100.0 << 10.0 << 5.0 << -2.0137;
+        << int(kSinus) << 200 << 10.0 << 200.0 << 0.2 << -2.0137 << white;
+    QTest::newRow("triangle 100 ms, E 20, SNR 10")
+        << int(kTriangle) << 100 << 20.0 << 10.0 << 5.0 << -2.0137 << white;
     QTest::newRow("square 200 ms, E 40, SNR 50")
-        << int(kSquare) << 200 << 40.0 << 50.0 << 0.5 << -2.0137;
+        << int(kSquare) << 200 << 40.0 << 50.0 << 0.5 << -2.0137 << white;
     // Frames change 10 ms after each firing: two frames share the square's light.
     QTest::newRow("square 20 ms, E 40, SNR 50")
-        << int(kSquare) << 20 << 40.0 << 50.0 << 1.0 << -2.030;
+        << int(kSquare) << 20 << 40.0 << 50.0 << 1.0 << -2.030 << white;
 }
 
 void TimingFitTest::errorWithinItsUncertainty()
@@ -103,8 +118,13 @@ void TimingFitTest::errorWithinItsUncertainty()
     QFETCH(double, snr);
     QFETCH(double, sigmaBoundMs);
     QFETCH(double, firstFrame);
+    QFETCH(QString, colour);
     RecordingPlan plan;
     plan.firstFrameAfterStart = firstFrame;
+    const QStringList components = colour.split(u' ');
+    plan.red = components[0].toInt();
+    plan.green = components[1].toInt();
+    plan.blue = components[2].toInt();
     plan.waveKind = wave;
     plan.pulseMs = pulseMs;
     plan.exposure = exposureMs / 1000;
@@ -118,6 +138,10 @@ void TimingFitTest::errorWithinItsUncertainty()
     QVERIFY2(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma, qPrintable(errorLine("", fit)));
     QVERIFY2(fit.result.firstFrameSigma * 1e3 < sigmaBoundMs, qPrintable(errorLine("", fit)));
     QVERIFY(std::abs(fit.result.period - plan.period) <= 3 * *fit.result.periodSigma);
+    // No sigma claims less than the bound, and the model fits.
+    QVERIFY(fit.result.firstFrameSigma >= fit.result.firstFrameBound);
+    QVERIFY(fit.result.firstFrameBound > 0);
+    QVERIFY2(!fit.result.fit.poor(), qPrintable(QString::number(fit.result.fit.chi2PerDof)));
     // The residuals are the noise the recording was made with.
     QVERIFY(std::abs(fit.result.residualRms / fit.recording.noise - 1) < 0.1);
 }
@@ -193,6 +217,13 @@ void TimingFitTest::cameraTimesGiveTheClockOffsetAndDrift()
              qPrintable(QString::number(*fit.result.cameraOffset)));
     QVERIFY2(std::abs(*fit.result.cameraDrift * 1e6 - plan.cameraDriftPpm) < 1,
              qPrintable(QString::number(*fit.result.cameraDrift * 1e6)));
+    // Each with its uncertainty: that of the fitted frames' times, the camera's own being
+    // microseconds.
+    QVERIFY(fit.result.cameraOffsetSigma >= fit.result.firstFrameBound / 10);
+    QVERIFY(std::abs(*fit.result.cameraOffset - middle) <= 3 * fit.result.cameraOffsetSigma);
+    QVERIFY(fit.result.cameraDriftSigma >= *fit.result.periodSigma / fit.result.period);
+    QVERIFY(std::abs(*fit.result.cameraDrift * 1e6 - plan.cameraDriftPpm)
+            <= 3 * fit.result.cameraDriftSigma * 1e6);
     QVERIFY(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma);
 }
 
@@ -231,14 +262,25 @@ void TimingFitTest::noFitGivesItsReason_data()
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("words");
     QTest::newRow("flat curve") << "flat" << int(TimingError::Reason::NoFlash) << "no flash found";
-    QTest::newRow("a day later") << "day" << int(TimingError::Reason::NoFiringNear)
-                                 << "no firing near";
     QTest::newRow("five rows") << "short" << int(TimingError::Reason::TooFewFrames)
                                << "too few frames";
-    QTest::newRow("no time") << "untimed" << int(TimingError::Reason::NoTimeReference)
-                             << "nothing tells when";
+    QTest::newRow("endless, no time")
+        << "endless untimed" << int(TimingError::Reason::NoTimeReference) << "fires endlessly";
+    QTest::newRow("endless, a day before it starts")
+        << "endless early" << int(TimingError::Reason::NoFiringNear) << "no firing near";
+    // Six of twelve firings recorded: every shift of six explains them, --near 5 s off picks
+    // none.
+    QTest::newRow("part recorded, near half a period off")
+        << "part" << int(TimingError::Reason::Ambiguous) << "alike";
     QTest::newRow("short square inside frames")
         << "inside" << int(TimingError::Reason::NotFixed) << "do not fix";
+    // A 60 ms square at 50 fps exposing 16.7 ms: both edges in the gaps between exposures.
+    QTest::newRow("square edges between exposures")
+        << "gaps" << int(TimingError::Reason::NotFixed) << "ramp of at least";
+    QTest::newRow("frame rate 20 for 25")
+        << "rate" << int(TimingError::Reason::FrameRate) << "says about 25.0";
+    QTest::newRow("saturation 0") << "saturation" << int(TimingError::Reason::Saturated)
+                                  << "saturation level 0";
 }
 
 void TimingFitTest::noFitGivesItsReason()
@@ -254,27 +296,197 @@ void TimingFitTest::noFitGivesItsReason()
         plan.period = 0.04;
         plan.firstFrameAfterStart = -2.015;
     }
+    if (change == QLatin1String("gaps")) {
+        plan.waveKind = kSquare;
+        plan.pulseMs = 60;
+        plan.period = 0.02;
+        plan.exposure = 0.0167;
+        plan.firstFrameAfterStart = -2.018;
+        plan.rows = 6000;
+    }
+    if (change.startsWith(QLatin1String("endless")))
+        plan.firings = 0;
+    if (change == QLatin1String("part"))
+        plan.rows = 1500;
     SyntheticRecording recording = Synthesize(plan);
     TimingOptions options = optionsFor(plan, recording);
     if (change == QLatin1String("flat"))
         std::fill(recording.curve.signal.begin(), recording.curve.signal.end(), 100.0);
-    if (change == QLatin1String("day"))
-        options.near->seconds += 86400;
     if (change == QLatin1String("short")) {
         recording.curve.signal.resize(5);
         recording.curve.frame.resize(5);
     }
-    if (change == QLatin1String("untimed"))
+    if (change == QLatin1String("endless untimed"))
         options.near.reset();
+    if (change == QLatin1String("endless early"))
+        options.near->seconds -= 86400;
+    if (change == QLatin1String("part"))
+        options.near->seconds += 5;
+    if (change == QLatin1String("rate"))
+        options.frameRate = 20;
+    if (change == QLatin1String("saturation"))
+        options.saturation = 0;
     const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
     try {
         const TimingResult result = FitTiming(recording.curve, sequence, options);
         QFAIL(qPrintable(QStringLiteral("a fit was made: ") + UtcText(result.firstFrameUtc) + " "
                          + QString::number(result.firstFrameSigma)));
     } catch (const TimingError &error) {
+        QVERIFY2(error.message().contains(words), qPrintable(error.message()));
         QCOMPARE(int(error.reason()), reason);
+    }
+}
+
+// Exposures that no camera makes are a usage error, before any fit.
+void TimingFitTest::impossibleExposureIsRefused_data()
+{
+    QTest::addColumn<double>("exposure");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("longer than the frame") << 0.05 << "longer than the frame period";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "above 0";
+    QTest::newRow("not a number") << std::nan("") << "above 0";
+    QTest::newRow("zero") << 0.0 << "above 0";
+}
+
+void TimingFitTest::impossibleExposureIsRefused()
+{
+    QFETCH(double, exposure);
+    QFETCH(QString, words);
+    const RecordingPlan plan;
+    const SyntheticRecording recording = Synthesize(plan);
+    TimingOptions options = optionsFor(plan, recording);
+    options.exposureSeconds = exposure;
+    const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
+    try {
+        (void)FitTiming(recording.curve, sequence, options);
+        QFAIL("a fit was made");
+    } catch (const TimingError &error) {
+        QFAIL(qPrintable(error.message()));
+    } catch (const LuxoraError &error) {
         QVERIFY2(error.message().contains(words), qPrintable(error.message()));
     }
+}
+
+// However far off the guess, twelve flashes of twelve firings are matched one to one: the
+// right time, never a period off.
+void TimingFitTest::wrongGuessGivesTheRightTime_data()
+{
+    QTest::addColumn<double>("nearOff");
+    QTest::addColumn<double>("cameraOff");
+    QTest::newRow("near 6 s late") << 6.0 << 0.0;
+    QTest::newRow("near 10 s early") << -10.0 << 0.0;
+    QTest::newRow("near a day late") << 86400.0 << 0.0;
+    QTest::newRow("no guess") << qQNaN() << 0.0;
+    QTest::newRow("camera clock 6 s late") << 0.0 << 6.035;
+    QTest::newRow("camera clock 13 s early") << 0.0 << -13.0;
+}
+
+void TimingFitTest::wrongGuessGivesTheRightTime()
+{
+    QFETCH(double, nearOff);
+    QFETCH(double, cameraOff);
+    RecordingPlan plan;
+    plan.cameraTimes = cameraOff != 0;
+    plan.cameraOffset = cameraOff;
+    const SyntheticRecording recording = Synthesize(plan);
+    TimingOptions options = optionsFor(plan, recording);
+    if (std::isnan(nearOff))
+        options.near.reset();
+    else if (options.near)
+        options.near = UtcTime::at(options.near->seconds, options.near->fraction + nearOff);
+    const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
+    const TimingResult result = FitTiming(recording.curve, sequence, options);
+    const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
+        - recording.firstFrameUtc.fraction;
+    QCOMPARE(result.flashesUsed, 12);
+    QCOMPARE(result.unmatchedFlashes(), 0);
+    QVERIFY2(std::abs(error) <= 3 * result.firstFrameSigma, qPrintable(QString::number(error)));
+    if (plan.cameraTimes)
+        QVERIFY(std::abs(*result.cameraOffset - cameraOff) < 5 * result.cameraOffsetSigma + 1e-3);
+}
+
+// A pulse file other than the one fired: the time comes with the warning that the model does
+// not fit, or no time comes and the reason says so first.
+void TimingFitTest::wrongPulseRaisesTheWarning_data()
+{
+    QTest::addColumn<int>("wave");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("square") << int(kSquare) << QByteArray("SQUA200");
+    QTest::newRow("rampdown") << int(kRampDown) << QByteArray("RAMP200");
+    QTest::newRow("sinus") << int(kSinus) << QByteArray("SINU200");
+}
+
+void TimingFitTest::wrongPulseRaisesTheWarning()
+{
+    QFETCH(int, wave);
+    QFETCH(QByteArray, name);
+    RecordingPlan plan;
+    const SyntheticRecording recording = Synthesize(plan);
+    RecordingPlan other = plan;
+    other.waveKind = wave;
+    QByteArray wrongPulse = Synthesize(other).pulseText;
+    wrongPulse.replace(name, recording.pulseName);
+    const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, wrongPulse);
+    try {
+        const TimingResult result =
+            FitTiming(recording.curve, sequence, optionsFor(plan, recording));
+        QVERIFY2(result.fit.poor(), qPrintable(QString::number(result.fit.chi2PerDof)));
+        QCOMPARE(int(result.fit.perFlash.size()), result.flashesUsed);
+        QVERIFY(*std::max_element(result.fit.perFlash.begin(), result.fit.perFlash.end()) > 3);
+    } catch (const TimingError &error) {
+        QVERIFY2(error.message().startsWith("the model does not fit"), qPrintable(error.message()));
+    }
+}
+
+// Where the flashes' edges fall between or inside exposures, over fixed seeds: each recording
+// is refused, or its error lies within five of its sigma. The 200-seed tables are the
+// benchmark's.
+void TimingFitTest::illPosedAreRefusedOrCovered_data()
+{
+    QTest::addColumn<int>("wave");
+    QTest::addColumn<int>("pulseMs");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<double>("exposureMs");
+    QTest::newRow("rampup 20 ms, 50 fps, E 16.7") << int(kRampUp) << 20 << 50.0 << 16.7;
+    QTest::newRow("square 50 ms, 30 fps, E 16.7") << int(kSquare) << 50 << 30.0 << 16.7;
+    QTest::newRow("rampup 20 ms, 30 fps, E 16.7") << int(kRampUp) << 20 << 30.0 << 16.7;
+    QTest::newRow("rampup 200 ms, 100 fps, E 5") << int(kRampUp) << 200 << 100.0 << 5.0;
+}
+
+void TimingFitTest::illPosedAreRefusedOrCovered()
+{
+    QFETCH(int, wave);
+    QFETCH(int, pulseMs);
+    QFETCH(double, fps);
+    QFETCH(double, exposureMs);
+    int refused = 0;
+    double worst = 0;
+    // Six flashes a recording keep it quick under the sanitizers.
+    for (quint64 seed = 1; seed <= 8; ++seed) {
+        RecordingPlan plan;
+        plan.seed = seed;
+        plan.waveKind = wave;
+        plan.pulseMs = pulseMs;
+        plan.period = 1 / fps;
+        plan.exposure = exposureMs / 1000;
+        plan.firings = 6;
+        plan.rows = int(62 / plan.period);
+        plan.firstFrameAfterStart = -2 - plan.period * double(seed) / 9;
+        const SyntheticRecording recording = Synthesize(plan);
+        const FlashSequence sequence =
+            FlashSequenceFromTexts(recording.eventText, recording.pulseText);
+        try {
+            const TimingResult result =
+                FitTiming(recording.curve, sequence, optionsFor(plan, recording));
+            const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
+                - recording.firstFrameUtc.fraction;
+            worst = std::max(worst, std::abs(error) / result.firstFrameSigma);
+        } catch (const TimingError &) {
+            ++refused;
+        }
+    }
+    qInfo() << "refused" << refused << "worst |error|/sigma" << worst;
+    QVERIFY2(worst <= 5, qPrintable(QString::number(worst)));
 }
 
 void TimingFitTest::cancelStopsTheFitAndProgressRises()

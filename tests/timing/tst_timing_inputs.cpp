@@ -41,6 +41,9 @@ private slots:
     void curveColumnsAreFound();
     void curveProblemsNameTheLine_data();
     void curveProblemsNameTheLine();
+    void emptyCellsLeaveTheirFrameOut();
+    void timesOfDayTakeTheDateAndCrossMidnight();
+    void utf16WithItsMarkIsRead();
     void pulseLightIsTheSamplesLuminance();
     void exposureCollectsTheLightItOverlaps_data();
     void exposureCollectsTheLightItOverlaps();
@@ -103,9 +106,24 @@ void TimingInputsTest::curveColumnsAreFound_data()
     QTest::newRow("CSV, last numeric column, row order")
         << QByteArray("# exported\nFrameNo,Time,Signal,Note\n1,a,10.5,x\n2,b,11,y\n") << defaults
         << "Signal" << QList<double> {10.5, 11} << QList<qint64> {0, 1} << false;
+    // The flux by its name, not the sky beside it.
     QTest::newRow("TSV with comments and blank lines")
-        << QByteArray("#a\n\nframe\tflux\tsky\r\n5\t1\t2\r\n# b\n6\t3\t4\r\n") << defaults << "sky"
-        << QList<double> {2, 4} << QList<qint64> {0, 1} << false;
+        << QByteArray("#a\n\nframe\tflux\tsky\r\n5\t1\t2\r\n# b\n6\t3\t4\r\n") << defaults << "flux"
+        << QList<double> {1, 3} << QList<qint64> {0, 1} << false;
+    QTest::newRow("preamble without #, Tangra-like names")
+        << QByteArray(
+               "Tangra export\nObject: flash\n\nFrameNo,Time (UT),Signal (1),Background (1)\n"
+               "7,[20:59:58.000],100,5\n8,[20:59:58.040],120,6\n")
+        << QStringList {QString(), "FrameNo", QString()} << "Signal (1)" << QList<double> {100, 120}
+        << QList<qint64> {7, 8} << false;
+    QTest::newRow("European: semicolons and decimal commas")
+        << QByteArray("Frame;Centroid X;Flux;Bkg\n1;10,5;1234,5;7,25\n2;10,6;1300,25;7,5\n")
+        << QStringList {QString(), "Frame", QString()} << "Flux" << QList<double> {1234.5, 1300.25}
+        << QList<qint64> {1, 2} << false;
+    QTest::newRow("target among many columns, CR line ends")
+        << QByteArray("FrameNum,x,y,appsum-comp,appsum-target,bg\r1,2,3,50,60,4\r2,2,3,51,61,4\r")
+        << QStringList {QString(), "FrameNum", QString()} << "appsum-target"
+        << QList<double> {60, 61} << QList<qint64> {1, 2} << false;
     QTest::newRow("semicolons, named columns, any case")
         << QByteArray("n;Flux;T\n10;7;2026-03-20T12:00:00Z\n12;8;1774008000.04\n")
         << QStringList {"flux", "N", "t"} << "Flux" << QList<double> {7, 8}
@@ -143,8 +161,10 @@ void TimingInputsTest::curveProblemsNameTheLine_data()
     QTest::newRow("no rows") << QByteArray("a,b\n") << QString() << "holds no frame";
     QTest::newRow("no such column") << QByteArray("a,b\n1,2\n") << "frame"
                                     << "has no column \"frame\"; its columns are a, b";
-    QTest::newRow("signal not a number") << QByteArray("a,b\n1,2\n3,x\n") << QString()
-                                         << "curve: line 3: the signal \"x\" is not a number";
+    QTest::newRow("no number to take") << QByteArray("a,b\n1,x\n3,y\n") << "a"
+                                       << "curve: line 2: no column holds a number";
+    QTest::newRow("UTF-16 without its mark")
+        << QByteArray::fromHex("66002c0073000a0031002c0032000a00") << QString() << "is not text";
     QTest::newRow("frames backwards") << QByteArray("f,s\n5,1\n4,2\n") << "f"
                                       << "line 3: the frame number 4 does not follow 5";
     QTest::newRow("short row") << QByteArray("f,s\n5,1\n6\n") << "f"
@@ -157,25 +177,70 @@ void TimingInputsTest::curveProblemsNameTheLine()
     QFETCH(QString, frameColumn);
     QFETCH(QString, problem);
     try {
-        ParseLightCurve(text, LightCurveColumns {QString(), frameColumn, QString()}, "curve");
+        (void)ParseLightCurve(text, LightCurveColumns {QString(), frameColumn, QString()}, "curve");
         QFAIL("read");
     } catch (const LightCurveError &error) {
         QVERIFY2(error.message().contains(problem), qPrintable(error.message()));
     }
 }
 
-// Samples are the luminance of their colours, constant through their millisecond.
+// One empty or NaN cell leaves its frame out, counted, not the whole file.
+void TimingInputsTest::emptyCellsLeaveTheirFrameOut()
+{
+    const LightCurve curve =
+        ParseLightCurve("frame,signal\n0,10\n1,\n2,nan\n3,NaN\n4,13\n",
+                        LightCurveColumns {QString(), QStringLiteral("frame"), QString()}, "curve");
+    QCOMPARE(QList<double>(curve.signal.begin(), curve.signal.end()), (QList<double> {10, 13}));
+    QCOMPARE(QList<qint64>(curve.frame.begin(), curve.frame.end()), (QList<qint64> {0, 4}));
+    QCOMPARE(curve.skippedRows, 3);
+    QCOMPARE(curve.firstSkippedLine, 3);
+}
+
+// HH:MM:SS.sss, bracketed or not, on the date given; past midnight the next day. Without a
+// date such a time is refused: it cannot be a camera time.
+void TimingInputsTest::timesOfDayTakeTheDateAndCrossMidnight()
+{
+    const QByteArray text = "n,t,s\n1,[23:59:59.960],5\n2,23:59:59.999,6\n3,[00:00:00.040],7\n";
+    const LightCurveColumns columns {QString(), QStringLiteral("n"), QStringLiteral("t")};
+    const LightCurve curve = ParseLightCurve(text, columns, "curve", QDate(2026, 3, 20));
+    QCOMPARE(curve.cameraTime.size(), std::size_t(3));
+    QCOMPARE(UtcText(curve.cameraTime[0]), QStringLiteral("2026-03-20T23:59:59.960000Z"));
+    QCOMPARE(UtcText(curve.cameraTime[2]), QStringLiteral("2026-03-21T00:00:00.040000Z"));
+    try {
+        (void)ParseLightCurve(text, columns, "curve");
+        QFAIL("read without a date");
+    } catch (const LightCurveError &error) {
+        QVERIFY2(error.message().contains("a time of day without a date"),
+                 qPrintable(error.message()));
+    }
+}
+
+void TimingInputsTest::utf16WithItsMarkIsRead()
+{
+    const QString text = QStringLiteral("Frame\tSignal\r\n1\t2,5\r\n2\t3,5\r\n");
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const LightCurve curve = ParseLightCurve(utf16, LightCurveColumns {}, "curve");
+    QCOMPARE(curve.signalColumn, QStringLiteral("Signal"));
+    QCOMPARE(QList<double>(curve.signal.begin(), curve.signal.end()), (QList<double> {2.5, 3.5}));
+}
+
+// Samples are the luminance of their colours, unrounded (the window shows 146, the camera sees
+// the light itself), constant through their millisecond.
 void TimingInputsTest::pulseLightIsTheSamplesLuminance()
 {
     const PulseLight light = PulseLight::fromPulseText(squarePulse("TOP", 3, "255;128;000"));
+    const double level = 255 * 0.2126 + 128 * 0.7152;
     QCOMPARE(light.durationMs(), 3);
-    QCOMPARE(light.levels(), (std::vector<int> {146, 146, 146}));
-    QCOMPARE(light.total(), 438.0);
-    QCOMPARE(light.lightBefore(1.25), 146 * 1.25);
-    QCOMPARE(light.levelAt(2.99), 146.0);
+    QCOMPARE(light.levels(), (std::vector<double> {level, level, level}));
+    QCOMPARE(light.total(), 3 * level);
+    QCOMPARE(light.lightBefore(1.25), level * 1.25);
+    QCOMPARE(light.levelAt(2.99), level);
     QCOMPARE(light.levelAt(3.0), 0.0);
     QCOMPARE(light.centroidMs(), 1.5);
-    const PulseLight ramp(std::vector<int> {10, 20, 30});
+    const PulseLight dim = PulseLight::fromPulseText(squarePulse("DIM", 2, "000;000;003"));
+    QCOMPARE(dim.total(), 2 * 3 * 0.0722);
+    const PulseLight ramp(std::vector<double> {10, 20, 30});
     QCOMPARE(ramp.lightBefore(2.5), 10 + 20 + 15.0);
     QCOMPARE(ramp.centroidMs(), (0.5 * 10 + 1.5 * 20 + 2.5 * 30) / 60);
 }

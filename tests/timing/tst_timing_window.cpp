@@ -85,6 +85,7 @@ private slots:
     void fitFromFilesShowsTheResultTheChartAndExports();
     void sequenceComesFromTheDevicesListing();
     void cancelStopsAFitAndTheWindowGoesOn();
+    void wrongPulseShowsTheYellowWarning();
 };
 
 void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
@@ -118,6 +119,7 @@ void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
         resultText(window).startsWith(QStringLiteral("First frame UTC: 2026-03-20T20:59:57.98")),
         qPrintable(resultText(window)));
     QVERIFY(resultText(window).contains(QStringLiteral("Flashes used: 12 of 12 found")));
+    QVERIFY(!ChildOf<QLabel>(window, "Label_FitWarning")->isVisible());
     QCOMPARE(window->chart()->modelSeries()->count(), 3300);
     QCOMPARE(window->chart()->flashSeries()->count(), 12);
 
@@ -171,11 +173,12 @@ void TimingWindowTest::sequenceComesFromTheDevicesListing()
     QTRY_VERIFY_WITH_TIMEOUT(window->result().has_value(), 20000);
     QCOMPARE(window->result()->flashesUsed, 12);
 
-    // A near time a year off: the reason is told in the window, no box blocks it.
-    setNear(window, QDateTime(QDate(2027, 3, 20), QTime(20, 59, 58), Qt::UTC));
+    // A frame rate the flashes do not show: the reason is told in the window, no box blocks it.
+    ChildOf<QDoubleSpinBox>(window, "Spin_FrameRate")->setValue(20);
     QTest::mouseClick(ChildOf<QPushButton>(window, "Button_Fit"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(ChildOf<QPushButton>(window, "Button_Fit")->isEnabled(), 20000);
-    QVERIFY2(resultText(window).startsWith(QStringLiteral("No fit: no firing near the flashes")),
+    QVERIFY2(resultText(window).startsWith(
+                 QStringLiteral("No fit: the frame rate 20 fps does not fit the flashes")),
              qPrintable(resultText(window)));
     QVERIFY(!window->result());
     QVERIFY(!ChildOf<QPushButton>(window, "Button_Export")->isEnabled());
@@ -203,6 +206,36 @@ void TimingWindowTest::cancelStopsAFitAndTheWindowGoesOn()
     QTest::mouseClick(ChildOf<QPushButton>(window, "Button_Fit"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(window->result().has_value(), 30000);
     QCOMPARE(window->result()->flashesUsed, 240);
+}
+
+// The time stands, but a model that does not fit its frames (here a sinus where the device
+// fired a ramp) is told in the yellow line above the result.
+void TimingWindowTest::wrongPulseShowsTheYellowWarning()
+{
+    QTemporaryDir folder;
+    const Recorded recorded = record(folder, RecordingPlan {});
+    RecordingPlan sinus;
+    sinus.waveKind = kSinus;
+    WriteTextFile(PulseFilePath(recorded.backup, recorded.recording.pulseName),
+                  Synthesize(sinus).pulseText.replace("SINU200", recorded.recording.pulseName));
+    LuxoraRun run;
+    TimingWindow *window = timingTab();
+    window->openCurve(recorded.curve);
+    drop(window, recorded.backup);
+    ChildOf<QDoubleSpinBox>(window, "Spin_Exposure")->setValue(40);
+    ChildOf<QDoubleSpinBox>(window, "Spin_FrameRate")->setValue(25);
+    QTest::mouseClick(ChildOf<QPushButton>(window, "Button_Fit"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(window->result().has_value(), 20000);
+    auto *warning = ChildOf<QLabel>(window, "Label_FitWarning");
+    QVERIFY(warning->isVisible());
+    QVERIFY2(warning->text().startsWith(QStringLiteral("Warning: the model does not fit")),
+             qPrintable(warning->text()));
+    QVERIFY(warning->styleSheet().contains(QStringLiteral("#fff3a0")));
+    QVERIFY(resultText(window).contains(QStringLiteral("Fit: chi-square")));
+
+    // A new curve clears it.
+    window->openCurve(recorded.curve);
+    QVERIFY(!warning->isVisible());
 }
 
 QTEST_MAIN(TimingWindowTest)

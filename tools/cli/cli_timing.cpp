@@ -11,7 +11,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QJsonDocument>
+#include <cmath>
 
 namespace {
 
@@ -28,6 +30,7 @@ struct TimingRequest
     QString pulseFile;
     QString backupFolder;
     TimingOptions options;
+    QDate date;
     QString framesFile;
     bool json = false;
 };
@@ -52,7 +55,7 @@ std::optional<double> positiveNumber(const QString &text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && value > 0 ? std::optional<double>(value) : std::nullopt;
+    return ok && value > 0 && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 TimingParse parse(const QStringList &arguments)
@@ -64,14 +67,30 @@ TimingParse parse(const QStringList &arguments)
            "knowing every firing of the sequence and the pulse's brightness in each millisecond. "
            "Works offline.\n"
            "\n"
-           "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
-           "lines starting with # are skipped. Frame i is taken to expose from t0 + i x T for the "
+           "CURVE is a CSV or TSV file as photometry programs export them: any preamble is "
+           "skipped, the header row found above the numbers, the separator and decimal commas "
+           "detected, UTF-8 or UTF-16 with its mark; a row with an empty or unreadable cell is "
+           "left out and counted; the columns taken are named in the output. Frame i is taken to "
+           "expose from t0 + i x T for the "
            "exposure given; its signal is gain x the pulse's light over the exposure + background. "
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
            "synthetic recording with its event and pulse files.\n"
            "\n"
-           "Exit status: 0 with a fit, 1 when none can be made (the reason is named), 2 bad "
-           "usage."));
+           "Which recordings can be timed: no time is given unless the recording fixes it. The "
+           "light of some exposure must change as the frames move at every start that fits "
+           "within the noise (a pulse edge between exposures or wholly inside one fixes "
+           "nothing: a ramp longer than twice the longer of the exposure and the gap between "
+           "exposures always does), no other start or period may fit nearly as well, and the "
+           "bound (the best the noise allows) must be under a frame. The sigma given is the "
+           "larger of the fit's and the bound's. The flashes are matched to the firings one to "
+           "one over every whole-period shift; where two shifts explain them alike, a guess "
+           "(--near, or the camera times) within a quarter of the sequence's period decides, "
+           "else no time. A model that does not fit the frames (a wrong pulse, exposure or "
+           "saturation level) gives a warning on stderr and in the JSON (fit_warning).\n"
+           "\n"
+           "Exit status: 0 with a fit, 1 when none can be made (the reason is named; with "
+           "--json also as {\"ok\": false, \"error\", \"reason\"}), 2 bad usage (an exposure "
+           "longer than a frame among them)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   tr("Show this help."));
     const QCommandLineOption event(QStringLiteral("event"),
@@ -95,11 +114,14 @@ TimingParse parse(const QStringList &arguments)
     const QCommandLineOption near(
         QStringLiteral("near"),
         tr("About when the first row's exposure starts (ISO 8601 UTC or seconds since 1970), to "
-           "tell which firing each flash is; without it, the camera times tell."),
+           "tell which firing each flash is where the flashes alone cannot (fewer flashes than "
+           "firings, an endless sequence); without it, the camera times tell."),
         QStringLiteral("UTC"));
-    const QCommandLineOption signal(QStringLiteral("signal"),
-                                    tr("The signal column (default: the last numeric column)."),
-                                    QStringLiteral("NAME"));
+    const QCommandLineOption signal(
+        QStringLiteral("signal"),
+        tr("The signal column (default: one named signal, flux, appsum or intensity, a "
+           "target's first, else the last numeric column)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption frame(QStringLiteral("frame"),
                                    tr("The frame number column (default: the row order)."),
                                    QStringLiteral("NAME"));
@@ -107,6 +129,11 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("time"),
         tr("The camera time column, ISO 8601 UTC or seconds since 1970 (default: none)."),
         QStringLiteral("NAME"));
+    const QCommandLineOption date(
+        QStringLiteral("date"),
+        tr("The UTC date of camera times written as times of day (HH:MM:SS.sss), which cross "
+           "midnight forward (default: that of --near, else the sequence's start)."),
+        QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption saturation(
         QStringLiteral("saturation"),
         tr("Frames at or above LEVEL are saturated and left out (default: the curve's highest "
@@ -119,7 +146,7 @@ TimingParse parse(const QStringList &arguments)
     const QCommandLineOption json(QStringLiteral("json"),
                                   tr("Print the result as one JSON object."));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
-                       saturation, frames, json});
+                       date, saturation, frames, json});
     parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve."));
 
     QStringList rest = arguments;
@@ -157,12 +184,25 @@ TimingParse parse(const QStringList &arguments)
         if (!request.options.frameRate)
             return usage(
                 tr("the frame rate \"%1\" is not a number above 0").arg(parser.value(frameRate)));
+        if (request.options.exposureSeconds * *request.options.frameRate > 1 + 1e-6)
+            return usage(tr("the exposure %1 ms is longer than a frame at %2 fps (%3 ms)")
+                             .arg(*exposureMs)
+                             .arg(*request.options.frameRate)
+                             .arg(1000 / *request.options.frameRate));
     }
     if (parser.isSet(near)) {
         request.options.near = ParseUtcTime(parser.value(near));
         if (!request.options.near)
             return usage(
                 tr("--near \"%1\" is neither ISO 8601 nor seconds").arg(parser.value(near)));
+    }
+    if (parser.isSet(date)) {
+        request.date = QDate::fromString(parser.value(date), Qt::ISODate);
+        if (!request.date.isValid())
+            return usage(
+                tr("--date \"%1\" is not a date such as 2026-03-20").arg(parser.value(date)));
+    } else if (request.options.near) {
+        request.date = QDateTime::fromSecsSinceEpoch(request.options.near->seconds, Qt::UTC).date();
     }
     if (parser.isSet(saturation)) {
         bool ok = false;
@@ -229,12 +269,18 @@ int RunTimingCommand(const QStringList &arguments)
     try {
         QStringList inputs {request.curve};
         const FlashSequence sequence = sequenceOf(request, inputs);
-        const LightCurve curve = ReadLightCurve(request.curve, request.columns);
+        const QDate date = request.date.isValid()
+            ? request.date
+            : QDateTime::fromSecsSinceEpoch(sequence.schedule.start(), Qt::UTC).date();
+        const LightCurve curve = ReadLightCurve(request.curve, request.columns, date);
         const TimingResult result = FitTiming(curve, sequence, request.options);
         if (request.framesFile == QLatin1String("-"))
             PrintText(QString::fromUtf8(FramesCsv(curve, result)));
         else if (!request.framesFile.isEmpty())
             WriteTextFile(request.framesFile, FramesCsv(curve, result), inputs);
+        // The time stands, but the model's misfit is told wherever the output goes.
+        if (result.fit.poor())
+            PrintError(QStringLiteral("timing: warning: ") + MisfitWarning(result.fit));
         if (request.json)
             PrintText(QString::fromUtf8(QJsonDocument(TimingJson(curve, result)).toJson()));
         else
@@ -242,8 +288,11 @@ int RunTimingCommand(const QStringList &arguments)
                 PrintResult(line);
     } catch (const LuxoraError &error) {
         PrintError(QStringLiteral("timing: ") + error.message());
-        if (request.json)
-            PrintJson(FailureJson(QStringLiteral("timing"), error.message()));
+        if (request.json) {
+            QJsonObject failure = TimingErrorJson(error);
+            failure.insert(QStringLiteral("command"), QStringLiteral("timing"));
+            PrintJson(failure);
+        }
         return kExitFailure;
     }
     return kExitSuccess;

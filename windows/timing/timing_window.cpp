@@ -188,6 +188,12 @@ void TimingWindow::createControls()
 
     m_chart = named(new TimingChart(this), "Chart_Timing");
     layout->addWidget(m_chart, 1);
+    m_fitWarning = named(new QLabel(this), "Label_FitWarning");
+    m_fitWarning->setWordWrap(true);
+    m_fitWarning->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff3a0; color: black; padding: 3px; }"));
+    m_fitWarning->hide();
+    layout->addWidget(m_fitWarning);
     m_resultText = named(new QPlainTextEdit(this), "Text_Result");
     m_resultText->setReadOnly(true);
     m_resultText->setFixedHeight(118);
@@ -219,8 +225,9 @@ void TimingWindow::readCurve()
                                      fresh ? QString() : choice(m_timeColumn)};
     m_result.reset();
     m_resultText->clear();
+    m_fitWarning->hide();
     try {
-        m_curve = ReadLightCurve(m_curvePath, columns);
+        m_curve = ReadLightCurve(m_curvePath, columns, curveDate());
     } catch (...) {
         m_curve.reset();
         m_chart->showCurve(LightCurve {});
@@ -239,6 +246,19 @@ void TimingWindow::readCurve()
     fillZoomChoices();
     m_resultText->setPlainText(tr("%n frame(s) read; signal \"%1\".", nullptr, m_curve->rows())
                                    .arg(m_curve->signalColumn));
+}
+
+// The date of camera times written as times of day: that of the first frame near, else the
+// sequence's start; none while neither is known.
+QDate TimingWindow::curveDate() const
+{
+    if (m_nearSet->isChecked())
+        return m_near->dateTime().toUTC().date();
+    try {
+        return QDateTime::fromSecsSinceEpoch(chosenSequence().schedule.start(), Qt::UTC).date();
+    } catch (const LuxoraError &) {
+        return QDate();
+    }
 }
 
 void TimingWindow::openEventFile(const QString &path)
@@ -334,6 +354,7 @@ void TimingWindow::fit()
         return;
     }
     m_result.reset();
+    m_fitWarning->hide();
     m_fittedCurve = m_curve;
     m_resultText->setPlainText(tr("Fitting..."));
     setRunning(true);
@@ -352,6 +373,8 @@ void TimingWindow::finished(const TimingOutcome &outcome)
     m_chart->showResult(*m_fittedCurve, *m_result);
     fillZoomChoices();
     m_resultText->setPlainText(TimingSummary(*m_fittedCurve, *m_result).join(u'\n'));
+    m_fitWarning->setText(tr("Warning: %1.").arg(MisfitWarning(m_result->fit)));
+    m_fitWarning->setVisible(m_result->fit.poor());
     m_export->setEnabled(true);
 }
 

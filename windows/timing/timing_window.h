@@ -49,6 +49,7 @@ private:
     void readCurve();
     void showSequence();
     FlashSequence chosenSequence() const;
+    QDate curveDate() const;
     TimingOptions chosenOptions() const;
     void finished(const TimingOutcome &outcome);
     void setRunning(bool running);
@@ -83,5 +84,7 @@ private:
     TimingChart *m_chart;
     QComboBox *m_zoom;
     QPushButton *m_export;
+    // Yellow, and shown only while a result's model does not fit its frames.
+    QLabel *m_fitWarning;
     QPlainTextEdit *m_resultText;
 };

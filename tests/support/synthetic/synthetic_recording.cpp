@@ -2,7 +2,6 @@
 
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
-#include "core/timing/pulse_light.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,21 +9,37 @@
 
 namespace {
 
-QByteArray whitePulse(int kind, int duration, QByteArray &name)
+QByteArray colourPulse(const RecordingPlan &plan, QByteArray &name)
 {
-    name = TypeWord(kind).left(4).toUpper() + QByteArray::number(duration);
-    const int level = Luminance(255, 255, 255);
-    const ColorValue white = RGBToColor(255, 255, 255);
+    const int kind = plan.waveKind;
+    name = TypeWord(kind).left(4).toUpper() + QByteArray::number(plan.pulseMs);
+    const int level = Luminance(plan.red, plan.green, plan.blue);
+    const ColorValue colour = RGBToColor(plan.red, plan.green, plan.blue);
     std::vector<ColorValue> colours;
-    for (const ChartPoint &point : GenerateWave(kind, duration, level, 255, 255, 255, white))
+    for (const ChartPoint &point :
+         GenerateWave(kind, plan.pulseMs, level, plan.red, plan.green, plan.blue, colour))
         colours.push_back(point.color);
-    return ComposePulseText(name, QByteArray::number(duration), QByteArray::number(level), kind,
-                            white, colours);
+    return ComposePulseText(name, QByteArray::number(plan.pulseMs), QByteArray::number(level), kind,
+                            colour, colours);
+}
+
+// Each millisecond's light from its sample's components: what the camera sees.
+std::vector<double> sampleLight(const QByteArray &pulseText)
+{
+    PulseReading reading;
+    ParsePulseText(pulseText, reading);
+    std::vector<double> light;
+    for (int i = 0; i < reading.duration; ++i) {
+        const auto k = std::size_t(i);
+        light.push_back(0.2126 * reading.red[k] + 0.7152 * reading.green[k]
+                        + 0.0722 * reading.blue[k]);
+    }
+    return light;
 }
 
 // The light an exposure [from, to] (ms after a firing) collects: each millisecond's sample
 // times the part of it the exposure covers.
-double exposureLight(const std::vector<int> &levels, double from, double to)
+double exposureLight(const std::vector<double> &levels, double from, double to)
 {
     double light = 0;
     const int first = std::max(0, int(std::floor(from)));
@@ -42,8 +57,8 @@ double exposureLight(const std::vector<int> &levels, double from, double to)
 SyntheticRecording Synthesize(const RecordingPlan &plan)
 {
     SyntheticRecording recording;
-    recording.pulseText = whitePulse(plan.waveKind, plan.pulseMs, recording.pulseName);
-    const std::vector<int> levels = PulseLight::fromPulseText(recording.pulseText).levels();
+    recording.pulseText = colourPulse(plan, recording.pulseName);
+    const std::vector<double> levels = sampleLight(recording.pulseText);
     recording.eventText = ComposeEventText(
         "CAMERA", plan.sequenceStart.date(), plan.sequenceStart.time(), recording.pulseName,
         QByteArray::number(plan.periodSeconds), QByteArray::number(plan.firings));

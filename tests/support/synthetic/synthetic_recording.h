@@ -11,9 +11,12 @@
 // What a camera filming the device records, to be rendered with noise.
 struct RecordingPlan
 {
-    // The pulse: a generator's curve in white, as the pulse window makes it.
+    // The pulse: a generator's curve in a colour, as the pulse window makes it.
     int waveKind = kRampUp;
     int pulseMs = 200;
+    int red = 255;
+    int green = 255;
+    int blue = 255;
     // The sequence: its start (UTC, whole seconds), period and count (0: endless).
     QDateTime sequenceStart = QDateTime(QDate(2026, 3, 20), QTime(21, 0, 0), Qt::UTC);
     int periodSeconds = 10;
@@ -60,5 +63,6 @@ struct SyntheticRecording
 };
 
 // Renders the recording; the light of each exposure is summed sample by sample over the
-// milliseconds it overlaps, independently of the timing library's model.
+// milliseconds it overlaps, from the samples' colour components, independently of the timing
+// library's model.
 SyntheticRecording Synthesize(const RecordingPlan &plan);
