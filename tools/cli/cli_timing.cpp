@@ -2,8 +2,10 @@
 
 #include "cli_options.h"
 #include "cli_output.h"
+#include "cli_recording.h"
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/recording/recording_reader.h"
 #include "core/sequence/event_text.h"
 #include "core/timing/timing_report.h"
 #include "core/timing/timing_solver.h"
@@ -29,6 +31,7 @@ struct TimingRequest
     TimingOptions options;
     QString framesFile;
     bool json = false;
+    RecordingRequest recording;
 };
 
 // Either the request, or what to print and the exit status.
@@ -64,7 +67,8 @@ TimingParse parse(const QStringList &arguments)
            "Works offline.\n"
            "\n"
            "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
-           "lines starting with # are skipped. Frame i is taken to expose from t0 + i x T for the "
+           "lines starting with # are skipped; or a recording: a SER file (.ser), whose trailer "
+           "gives the camera times. Frame i is taken to expose from t0 + i x T for the "
            "exposure given; its signal is gain x the pulse's light over the exposure + background. "
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
            "synthetic recording with its event and pulse files.\n"
@@ -117,9 +121,18 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("OUT.csv"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   tr("Print the result as one JSON object."));
+    const QCommandLineOption region(
+        QStringLiteral("region"),
+        tr("A recording's pixels whose mean is the signal: X,Y,W,H (default: the whole frame)."),
+        QStringLiteral("X,Y,W,H"));
+    const QCommandLineOption writeSer(
+        QStringLiteral("write-ser"),
+        tr("Write a copy of the SER recording whose trailer holds each frame's fitted UTC (the "
+           "start of its exposure); the recording itself is never changed."),
+        QStringLiteral("OUT.ser"));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
-                       saturation, frames, json});
-    parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve."));
+                       saturation, frames, json, region, writeSer});
+    parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve, or the recording."));
 
     QStringList rest = arguments;
     rest.removeAt(1); // the word "timing"
@@ -131,12 +144,15 @@ TimingParse parse(const QStringList &arguments)
                                                       QStringLiteral("timing [options] CURVE")),
                             QString(), kExitSuccess};
     if (parser.positionalArguments().size() != 1)
-        return usage(tr("give one light curve"));
+        return usage(tr("give one light curve or recording"));
+    const bool recording = IsRecordingPath(parser.positionalArguments().constFirst());
     const bool files = parser.isSet(event) || parser.isSet(pulse);
     if (files == parser.isSet(backup) || (files && !(parser.isSet(event) && parser.isSet(pulse))))
         return usage(tr("give --event and --pulse, or --backup"));
-    if (!parser.isSet(exposure))
+    if (!parser.isSet(exposure) && !recording)
         return usage(tr("give the exposure with --exposure MS"));
+    if (!recording && (parser.isSet(region) || parser.isSet(writeSer)))
+        return usage(tr("--region and --write-ser need a recording"));
 
     TimingRequest request;
     request.curve = parser.positionalArguments().constFirst();
@@ -146,11 +162,21 @@ TimingParse parse(const QStringList &arguments)
     request.backupFolder = parser.value(backup);
     request.framesFile = parser.value(frames);
     request.json = parser.isSet(json);
-    const std::optional<double> exposureMs = positiveNumber(parser.value(exposure));
-    if (!exposureMs)
-        return usage(tr("the exposure \"%1\" is not a number of milliseconds above 0")
-                         .arg(parser.value(exposure)));
-    request.options.exposureSeconds = *exposureMs / 1000;
+    if (parser.isSet(exposure)) {
+        const std::optional<double> exposureMs = positiveNumber(parser.value(exposure));
+        if (!exposureMs)
+            return usage(tr("the exposure \"%1\" is not a number of milliseconds above 0")
+                             .arg(parser.value(exposure)));
+        request.options.exposureSeconds = *exposureMs / 1000;
+    }
+    if (parser.isSet(region)) {
+        const std::optional<FrameRegion> parsedRegion = ParseFrameRegion(parser.value(region));
+        if (!parsedRegion)
+            return usage(tr("the region \"%1\" is not X,Y,W,H in pixels, W and H above 0")
+                             .arg(parser.value(region)));
+        request.recording.region = *parsedRegion;
+    }
+    request.recording.writeSer = parser.value(writeSer);
     if (parser.isSet(frameRate)) {
         request.options.frameRate = positiveNumber(parser.value(frameRate));
         if (!request.options.frameRate)
@@ -206,8 +232,12 @@ int RunTimingCommand(const QStringList &arguments)
     const TimingRequest &request = *parsed.request;
     try {
         const FlashSequence sequence = sequenceOf(request);
-        const LightCurve curve = ReadLightCurve(request.curve, request.columns);
-        const TimingResult result = FitTiming(curve, sequence, request.options);
+        TimingOptions options = request.options;
+        const LightCurve curve = IsRecordingPath(request.curve)
+            ? ReadRecordingCurve(request.curve, request.recording, options)
+            : ReadLightCurve(request.curve, request.columns);
+        const TimingResult result = FitTiming(curve, sequence, options);
+        WriteRecordingTimes(request.curve, request.recording, result);
         if (!request.framesFile.isEmpty())
             WriteFramesCsv(request.framesFile, curve, result);
         if (request.json)

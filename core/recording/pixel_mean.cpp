@@ -1,0 +1,73 @@
+#include "core/recording/pixel_mean.h"
+
+#include <cstdlib>
+
+namespace {
+
+template<typename Sample>
+Sample sampleAt(const uchar *bytes, bool bigEndian);
+
+template<>
+quint8 sampleAt<quint8>(const uchar *bytes, bool)
+{
+    return *bytes;
+}
+
+template<>
+quint16 sampleAt<quint16>(const uchar *bytes, bool bigEndian)
+{
+    return bigEndian ? quint16(bytes[0] << 8 | bytes[1]) : quint16(bytes[1] << 8 | bytes[0]);
+}
+
+// The sums of each plane over the region's rows.
+template<typename Sample>
+void planeSums(const uchar *frame, const PixelLayout &layout, const FrameRegion &region,
+               quint64 sums[3])
+{
+    const qint64 step = layout.bytesPerSample;
+    const qint64 samples = qint64(region.width) * layout.planes;
+    for (int y = region.y; y < region.y + region.height; ++y) {
+        const uchar *row =
+            frame + qint64(y) * layout.rowBytes() + qint64(region.x) * layout.planes * step;
+        if (layout.planes == 1) {
+            quint64 sum = 0;
+            for (qint64 i = 0; i < samples; ++i)
+                sum += sampleAt<Sample>(row + i * step, layout.bigEndian);
+            sums[0] += sum;
+        } else {
+            for (qint64 i = 0; i < samples; ++i)
+                sums[i % 3] += sampleAt<Sample>(row + i * step, layout.bigEndian);
+        }
+    }
+}
+
+} // namespace
+
+double RegionMean(const uchar *frame, const PixelLayout &layout, const FrameRegion &region)
+{
+    quint64 sums[3] = {0, 0, 0};
+    if (layout.bytesPerSample == 1)
+        planeSums<quint8>(frame, layout, region, sums);
+    else
+        planeSums<quint16>(frame, layout, region, sums);
+    const double pixels = double(region.width) * double(region.height);
+    if (layout.planes == 1)
+        return double(sums[0]) / pixels;
+    const double red = double(sums[layout.bgr ? 2 : 0]);
+    const double blue = double(sums[layout.bgr ? 0 : 2]);
+    return (0.2126 * red + 0.7152 * double(sums[1]) + 0.0722 * blue) / pixels;
+}
+
+double SampleRoughness(const uchar *frame, const PixelLayout &layout, bool bigEndian)
+{
+    double roughness = 0;
+    const qint64 samples = qint64(layout.width) * layout.planes;
+    const qint64 stride = layout.planes;
+    for (int y = 0; y < layout.height; ++y) {
+        const uchar *row = frame + qint64(y) * layout.rowBytes();
+        for (qint64 i = stride; i < samples; ++i)
+            roughness += std::abs(int(sampleAt<quint16>(row + 2 * i, bigEndian))
+                                  - int(sampleAt<quint16>(row + 2 * (i - stride), bigEndian)));
+    }
+    return roughness;
+}

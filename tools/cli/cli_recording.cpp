@@ -1,0 +1,46 @@
+#include "cli_recording.h"
+
+#include "cli_output.h"
+#include "core/recording/recording_reader.h"
+#include "core/recording/ser_recording.h"
+#include "core/timing/timing_solver.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("luxora-cli timing", text);
+}
+
+} // namespace
+
+LightCurve ReadRecordingCurve(const QString &path, const RecordingRequest &request,
+                              TimingOptions &options)
+{
+    RecordingCurve recording = ReadRecording(path, request.region);
+    for (const QString &note : recording.notes)
+        PrintNote(QStringLiteral("timing: ") + note);
+    if (!options.saturation)
+        options.saturation = recording.saturation;
+    if (options.exposureSeconds <= 0) {
+        if (!recording.exposureSeconds)
+            throw LuxoraError(
+                tr("%1 does not state the exposure: give it with --exposure MS").arg(path));
+        options.exposureSeconds = *recording.exposureSeconds;
+    }
+    return std::move(recording.curve);
+}
+
+void WriteRecordingTimes(const QString &path, const RecordingRequest &request,
+                         const TimingResult &result)
+{
+    if (request.writeSer.isEmpty())
+        return;
+    std::vector<UtcTime> times;
+    times.reserve(result.frame.size());
+    for (int row = 0; row < int(result.frame.size()); ++row)
+        times.push_back(result.rowUtc(row));
+    SerRecording(path).writeWithTimes(request.writeSer, times);
+}
