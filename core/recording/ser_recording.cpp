@@ -77,8 +77,12 @@ void SerRecording::readTrailer(qint64 fileSize)
     const qint64 trailer = frameOffset(m_frames);
     if (m_frames < m_header.frameCount || fileSize == trailer)
         return;
-    if (fileSize - trailer < 8 * m_frames) {
-        m_notes << Texts::tr("The trailer of frame times is incomplete: no camera times.");
+    // Anything but one time per frame could be frames the header does not count, or a cut.
+    if (fileSize - trailer != 8 * m_frames) {
+        m_notes << Texts::tr("The file holds %1 bytes after its %2 frames, not one time for each: "
+                             "no camera times.")
+                       .arg(fileSize - trailer)
+                       .arg(m_frames);
         return;
     }
     m_file.seek(trailer);

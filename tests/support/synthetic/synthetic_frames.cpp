@@ -20,9 +20,10 @@ QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &pla
     const double maximum = double((1 << plan.pixelDepth) - 1);
     const std::vector<double> &signal = recording.curve.signal;
     const double top = *std::max_element(signal.begin(), signal.end());
-    const double scale = plan.spotPeak * maximum / top;
-    const double level = scale * signal[std::size_t(row)];
     const double background = plan.backgroundLevel * maximum;
+    // The spot's dark frames sit on the background, so that the signal's noise is not clipped.
+    const double scale = (plan.spotPeak - plan.backgroundLevel) * maximum / top;
+    const double level = background + scale * signal[std::size_t(row)];
     const int planes = plan.colorId >= 100 ? 3 : 1;
     const int bytes = plan.pixelDepth > 8 ? 2 : 1;
     std::mt19937_64 random(plan.seed * 1000003 + quint64(row));

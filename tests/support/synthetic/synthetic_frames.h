@@ -18,7 +18,8 @@ struct FramePlan
     // SER colour id: 0 mono, 8 to 19 Bayer, 100 RGB, 101 BGR.
     int colorId = 0;
     FrameRegion spot {40, 8, 16, 12};
-    // The spot's peak and the frame's background as parts of the depth's maximum.
+    // The spot's brightest frame and the frame's background as parts of the depth's maximum;
+    // the spot is the background plus the signal, scaled.
     double spotPeak = 0.9;
     double backgroundLevel = 0.1;
     // 16-bit samples written big-endian, and the byte-order flag written (1 little-endian).
