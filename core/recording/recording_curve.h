@@ -15,8 +15,9 @@ struct RecordingCurve
     int width = 0;
     int height = 0;
     FrameRegion region;
-    // The pixel depth's maximum: a frame whose region mean reaches it saw nothing but white.
-    double saturation = 0;
+    // The samples' maximum (the pixel depth's): a frame whose region mean reaches it saw nothing
+    // but white; none when the samples have no fixed range.
+    std::optional<double> saturation;
     // Each frame's exposure when the recording states it.
     std::optional<double> exposureSeconds;
     // What was read other than asked, for the person reading the result.

@@ -1,5 +1,6 @@
 #include "core/recording/recording_reader.h"
 
+#include "core/recording/fits_recording.h"
 #include "core/recording/recording_error.h"
 #include "core/recording/ser_recording.h"
 
@@ -22,7 +23,7 @@ bool isSer(const QString &path)
 
 bool IsRecordingPath(const QString &path)
 {
-    return isSer(path);
+    return isSer(path) || IsFitsName(path) || QFileInfo(path).isDir();
 }
 
 RecordingCurve ReadRecording(const QString &path, const FrameRegion &region,
@@ -30,5 +31,7 @@ RecordingCurve ReadRecording(const QString &path, const FrameRegion &region,
 {
     if (isSer(path))
         return SerRecording(path).readCurve(region, control);
+    if (IsFitsName(path) || QFileInfo(path).isDir())
+        return FitsRecording(path).readCurve(region, control);
     throw RecordingError(Texts::tr("%1: not a recording LUXORA reads").arg(path));
 }

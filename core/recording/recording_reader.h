@@ -5,7 +5,8 @@
 
 #include <QString>
 
-// A recording by its name: a SER file (.ser).
+// A recording by its name: a SER file (.ser), a FITS cube (.fit, .fits, .fts) or a folder of
+// FITS images.
 [[nodiscard]] bool IsRecordingPath(const QString &path);
 
 // The light curve of the region in every frame of the recording. Throws RecordingError, and

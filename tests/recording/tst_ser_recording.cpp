@@ -13,16 +13,6 @@
 
 namespace {
 
-// A short recording: the first firing within its two seconds.
-SyntheticRecording shortRecording()
-{
-    RecordingPlan plan;
-    plan.firstFrameAfterStart = -0.5;
-    plan.rows = 60;
-    plan.cameraTimes = true;
-    return Synthesize(plan);
-}
-
 QByteArray serBytes(const SyntheticRecording &recording, const FramePlan &plan, const QString &path)
 {
     if (!WriteSyntheticSer(path, recording, plan))
@@ -75,7 +65,7 @@ private:
 void SerRecordingTest::initTestCase()
 {
     QVERIFY(m_folder.isValid());
-    m_recording = shortRecording();
+    m_recording = ShortRecording();
 }
 
 void SerRecordingTest::spotMeanFollowsTheSignal_data()
@@ -117,14 +107,10 @@ void SerRecordingTest::spotMeanFollowsTheSignal()
     QCOMPARE(ser.layout().bigEndian, bigEndian && depth > 8);
     QCOMPARE(ser.notes().size(), flagOverruled ? 1 : 0);
     const RecordingCurve read = ser.readCurve(plan.spot, TimingControl());
-    QCOMPARE(read.saturation, double((1 << depth) - 1));
+    QCOMPARE(read.saturation, std::optional<double>((1 << depth) - 1));
     QCOMPARE(read.curve.rows(), m_recording.curve.rows());
-    const std::vector<double> &signal = m_recording.curve.signal;
-    const double scale = (plan.spotPeak - plan.backgroundLevel) * read.saturation
-        / *std::max_element(signal.begin(), signal.end());
     for (int row = 0; row < read.curve.rows(); ++row) {
-        const double expected =
-            plan.backgroundLevel * read.saturation + scale * signal[std::size_t(row)];
+        const double expected = SpotLevel(m_recording, plan, row);
         QVERIFY2(std::abs(read.curve.signal[std::size_t(row)] - expected) < 0.5,
                  qPrintable(QStringLiteral("row %1: %2, expected %3")
                                 .arg(row)
@@ -135,6 +121,7 @@ void SerRecordingTest::spotMeanFollowsTheSignal()
     // The whole frame's mean moves with the spot's too.
     const RecordingCurve whole = ser.readCurve(FrameRegion(), TimingControl());
     QCOMPARE(whole.region.width, plan.width);
+    const std::vector<double> &signal = m_recording.curve.signal;
     const auto brightest = std::max_element(signal.begin(), signal.end()) - signal.begin();
     QVERIFY(whole.curve.signal[std::size_t(brightest)] > whole.curve.signal[0] + 1);
 }

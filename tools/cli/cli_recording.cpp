@@ -1,6 +1,7 @@
 #include "cli_recording.h"
 
 #include "cli_output.h"
+#include "core/recording/fits_recording.h"
 #include "core/recording/recording_reader.h"
 #include "core/recording/ser_recording.h"
 #include "core/timing/timing_solver.h"
@@ -36,11 +37,20 @@ LightCurve ReadRecordingCurve(const QString &path, const RecordingRequest &reque
 void WriteRecordingTimes(const QString &path, const RecordingRequest &request,
                          const TimingResult &result)
 {
-    if (request.writeSer.isEmpty())
+    if (request.writeSer.isEmpty() && request.writeFits.isEmpty())
         return;
     std::vector<UtcTime> times;
     times.reserve(result.frame.size());
     for (int row = 0; row < int(result.frame.size()); ++row)
         times.push_back(result.rowUtc(row));
-    SerRecording(path).writeWithTimes(request.writeSer, times);
+    if (!request.writeSer.isEmpty())
+        SerRecording(path).writeWithTimes(request.writeSer, times);
+    if (!request.writeFits.isEmpty())
+        FitsRecording(path).writeWithTimes(
+            request.writeFits, times, result.period,
+            {QStringLiteral("DATE-OBS: UTC start of the exposure, fitted by LUXORA to the "
+                            "flashes of a GPS-synchronised flash device"),
+             QStringLiteral("first frame within %1 ms (1 sigma), %2 flashes used")
+                 .arg(result.firstFrameSigma * 1e3, 0, 'f', 3)
+                 .arg(result.flashesUsed)});
 }

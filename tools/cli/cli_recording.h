@@ -14,6 +14,8 @@ struct RecordingRequest
     FrameRegion region;
     // A copy of a SER with each frame's fitted UTC as its trailer.
     QString writeSer;
+    // Copies of FITS images with each frame's fitted UTC as DATE-OBS.
+    QString writeFits;
 };
 
 // The light curve of the recording's region. The options take the recording's saturation, and

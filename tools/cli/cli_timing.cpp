@@ -68,7 +68,9 @@ TimingParse parse(const QStringList &arguments)
            "\n"
            "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
            "lines starting with # are skipped; or a recording: a SER file (.ser), whose trailer "
-           "gives the camera times. Frame i is taken to expose from t0 + i x T for the "
+           "gives the camera times, a FITS cube (.fit, .fits, .fts) or a folder of FITS images, "
+           "ordered by DATE-OBS, which gives the camera times (EXPTIME the exposure). Frame i is "
+           "taken to expose from t0 + i x T for the "
            "exposure given; its signal is gain x the pulse's light over the exposure + background. "
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
            "synthetic recording with its event and pulse files.\n"
@@ -130,8 +132,14 @@ TimingParse parse(const QStringList &arguments)
         tr("Write a copy of the SER recording whose trailer holds each frame's fitted UTC (the "
            "start of its exposure); the recording itself is never changed."),
         QStringLiteral("OUT.ser"));
+    const QCommandLineOption writeFits(
+        QStringLiteral("write-fits"),
+        tr("Write copies of the FITS images into DIR, each image's DATE-OBS its frame's fitted "
+           "UTC (the start of its exposure; a cube's, its first frame's) with a HISTORY line "
+           "saying how it was found; the recording itself is never changed."),
+        QStringLiteral("DIR"));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
-                       saturation, frames, json, region, writeSer});
+                       saturation, frames, json, region, writeSer, writeFits});
     parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve, or the recording."));
 
     QStringList rest = arguments;
@@ -151,8 +159,8 @@ TimingParse parse(const QStringList &arguments)
         return usage(tr("give --event and --pulse, or --backup"));
     if (!parser.isSet(exposure) && !recording)
         return usage(tr("give the exposure with --exposure MS"));
-    if (!recording && (parser.isSet(region) || parser.isSet(writeSer)))
-        return usage(tr("--region and --write-ser need a recording"));
+    if (!recording && (parser.isSet(region) || parser.isSet(writeSer) || parser.isSet(writeFits)))
+        return usage(tr("--region, --write-ser and --write-fits need a recording"));
 
     TimingRequest request;
     request.curve = parser.positionalArguments().constFirst();
@@ -177,6 +185,7 @@ TimingParse parse(const QStringList &arguments)
         request.recording.region = *parsedRegion;
     }
     request.recording.writeSer = parser.value(writeSer);
+    request.recording.writeFits = parser.value(writeFits);
     if (parser.isSet(frameRate)) {
         request.options.frameRate = positiveNumber(parser.value(frameRate));
         if (!request.options.frameRate)

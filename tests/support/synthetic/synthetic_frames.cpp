@@ -1,5 +1,8 @@
 #include "synthetic_frames.h"
 
+#include "core/recording/fits_file.h"
+
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -13,17 +16,102 @@ bool inSpot(const FrameRegion &spot, int x, int y)
     return x >= spot.x && x < spot.x + spot.width && y >= spot.y && y < spot.y + spot.height;
 }
 
+// The samples of a rendered frame, plane after plane.
+std::vector<unsigned short> planeSamples(const QByteArray &frame, const FramePlan &plan)
+{
+    const int planes = plan.colorId >= 100 ? 3 : 1;
+    const int bytes = plan.pixelDepth > 8 ? 2 : 1;
+    const qsizetype pixels = qsizetype(plan.width) * plan.height;
+    std::vector<unsigned short> samples(std::size_t(pixels * planes));
+    const auto *data = reinterpret_cast<const uchar *>(frame.constData());
+    for (qsizetype i = 0; i < pixels * planes; ++i) {
+        const uchar *at = data + i * bytes;
+        const auto value = quint16(bytes == 1 ? at[0] : at[0] | at[1] << 8);
+        samples[std::size_t((i % planes) * pixels + i / planes)] = value;
+    }
+    return samples;
+}
+
+// A frame's DATE-OBS and EXPTIME as the plan has them.
+void dateAndExposure(FitsFile &file, const SyntheticRecording &recording, const FramePlan &plan,
+                     int row)
+{
+    if (plan.trailer && !recording.curve.cameraTime.empty())
+        file.setText("DATE-OBS", FitsDateText(recording.curve.cameraTime[std::size_t(row)]),
+                     "camera clock");
+    if (plan.exposure)
+        file.setNumber("EXPTIME", *plan.exposure, "s");
+}
+
+FramePlan littleEndian(FramePlan plan)
+{
+    plan.bigEndian = false;
+    return plan;
+}
+
 } // namespace
 
-QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &plan, int row)
+void WriteSyntheticFitsCube(const QString &path, const SyntheticRecording &recording,
+                            const FramePlan &plan)
+{
+    const FramePlan mono = littleEndian(plan);
+    FitsFile file = FitsFile::create(
+        path, plan.pixelDepth, {long(plan.width), long(plan.height), long(recording.curve.rows())});
+    dateAndExposure(file, recording, plan, 0);
+    for (int row = 0; row < recording.curve.rows(); ++row)
+        file.writePlane(row, planeSamples(RenderFrame(recording, mono, row), mono));
+    file.close();
+}
+
+void WriteSyntheticFitsImages(const QString &folder, const SyntheticRecording &recording,
+                              const FramePlan &plan)
+{
+    const FramePlan image = littleEndian(plan);
+    const int planes = plan.colorId >= 100 ? 3 : 1;
+    QDir().mkpath(folder);
+    for (int row = 0; row < recording.curve.rows(); ++row) {
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("frame%1.fits").arg(row, 5, 10, QLatin1Char('0')));
+        std::vector<long> axes {long(plan.width), long(plan.height)};
+        if (planes == 3)
+            axes.push_back(3);
+        FitsFile file = FitsFile::create(path, plan.pixelDepth, axes);
+        dateAndExposure(file, recording, plan, row);
+        const std::vector<unsigned short> samples =
+            planeSamples(RenderFrame(recording, image, row), image);
+        const std::size_t plane = std::size_t(plan.width) * std::size_t(plan.height);
+        for (int p = 0; p < planes; ++p)
+            file.writePlane(p,
+                            std::vector<unsigned short>(samples.begin() + p * plane,
+                                                        samples.begin() + (p + 1) * plane));
+        file.close();
+    }
+}
+
+SyntheticRecording ShortRecording()
+{
+    RecordingPlan plan;
+    plan.firstFrameAfterStart = -0.5;
+    plan.rows = 60;
+    plan.cameraTimes = true;
+    return Synthesize(plan);
+}
+
+double SpotLevel(const SyntheticRecording &recording, const FramePlan &plan, int row)
 {
     const double maximum = double((1 << plan.pixelDepth) - 1);
     const std::vector<double> &signal = recording.curve.signal;
     const double top = *std::max_element(signal.begin(), signal.end());
-    const double background = plan.backgroundLevel * maximum;
     // The spot's dark frames sit on the background, so that the signal's noise is not clipped.
     const double scale = (plan.spotPeak - plan.backgroundLevel) * maximum / top;
-    const double level = background + scale * signal[std::size_t(row)];
+    return plan.backgroundLevel * maximum + scale * signal[std::size_t(row)];
+}
+
+QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &plan, int row)
+{
+    const double maximum = double((1 << plan.pixelDepth) - 1);
+    const double background = plan.backgroundLevel * maximum;
+    const double level = SpotLevel(recording, plan, row);
     const int planes = plan.colorId >= 100 ? 3 : 1;
     const int bytes = plan.pixelDepth > 8 ? 2 : 1;
     std::mt19937_64 random(plan.seed * 1000003 + quint64(row));

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // How a synthetic recording's light curve is filmed: a dim frame with a bright spot (the
 // device) whose mean follows each row's signal, every pixel with a noise of its own.
@@ -25,17 +26,30 @@ struct FramePlan
     // 16-bit samples written big-endian, and the byte-order flag written (1 little-endian).
     bool bigEndian = false;
     int littleEndianFlag = 1;
-    // The camera times as the SER trailer (when the recording has them).
+    // The camera times as the SER trailer or the FITS images' DATE-OBS (when the recording has
+    // them).
     bool trailer = true;
+    // Written as FITS EXPTIME when given.
+    std::optional<double> exposure;
     quint64 seed = 7;
 };
 
+// Sixty frames around the first firing, with camera times: enough for a reader's tests.
+[[nodiscard]] SyntheticRecording ShortRecording();
+// The spot's mean in a row's frame before the pixels' noise and rounding.
+[[nodiscard]] double SpotLevel(const SyntheticRecording &recording, const FramePlan &plan, int row);
 // The frame of a row, as its bytes.
 [[nodiscard]] QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &plan,
                                      int row);
 // The SER header of the recording.
 [[nodiscard]] SerHeader SyntheticSerHeader(const SyntheticRecording &recording,
                                            const FramePlan &plan);
+// The recording as one FITS cube (mono), or as a folder of FITS images, one a frame (mono, or
+// RGB as three planes), each named by its frame; throws RecordingError.
+void WriteSyntheticFitsCube(const QString &path, const SyntheticRecording &recording,
+                            const FramePlan &plan);
+void WriteSyntheticFitsImages(const QString &folder, const SyntheticRecording &recording,
+                              const FramePlan &plan);
 // The recording as a SER file, frame by frame so that a long one needs little memory; false
 // when the file cannot be written.
 [[nodiscard]] bool WriteSyntheticSer(const QString &path, const SyntheticRecording &recording,
