@@ -101,14 +101,16 @@ void FitsRecording::readImages(const QStringList &paths)
     m_frames = qint64(images.size());
 }
 
-RecordingCurve FitsRecording::readCurve(const FrameRegion &asked,
+RecordingCurve FitsRecording::readCurve(const RecordingOptions &options,
                                         const TimingControl &control) const
 {
+    if (options.fields != FieldOrder::None)
+        throw RecordingError(Texts::tr("FITS images are not read as fields"));
     RecordingCurve result;
     result.format = m_cube ? QStringLiteral("FITS cube") : QStringLiteral("FITS images");
     result.width = int(m_width);
     result.height = int(m_height);
-    result.region = asked.within(int(m_width), int(m_height));
+    result.region = options.region.within(int(m_width), int(m_height));
     result.saturation = m_saturation;
     result.exposureSeconds = m_exposure;
     result.notes = m_notes;

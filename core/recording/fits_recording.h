@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/recording/recording_curve.h"
+#include "core/recording/recording_options.h"
 #include "core/timing/timing_fit.h"
 
 #include <QStringList>
@@ -23,7 +24,7 @@ public:
 
     // The region's mean in every frame; CFITSIO reads only the region. Throws
     // TimingCancelled when the control stops it.
-    [[nodiscard]] RecordingCurve readCurve(const FrameRegion &region,
+    [[nodiscard]] RecordingCurve readCurve(const RecordingOptions &options,
                                            const TimingControl &control) const;
     // Copies of the files into folder, each image's DATE-OBS its frame's time (a cube's the
     // first frame's, with the period as a HISTORY line), and how as HISTORY lines. The

@@ -19,16 +19,25 @@ quint16 sampleAt<quint16>(const uchar *bytes, bool bigEndian)
     return bigEndian ? quint16(bytes[0] << 8 | bytes[1]) : quint16(bytes[1] << 8 | bytes[0]);
 }
 
-// The sums of each plane over the region's rows.
+bool taken(Rows rows, int y)
+{
+    return rows == Rows::All || (rows == Rows::Even) == (y % 2 == 0);
+}
+
+// The sums of each plane over the region's rows; gives how many rows were summed.
 template<typename Sample>
-void planeSums(const uchar *frame, const PixelLayout &layout, const FrameRegion &region,
-               quint64 sums[3])
+qint64 planeSums(const uchar *frame, const PixelLayout &layout, const FrameRegion &region,
+                 Rows rows, quint64 sums[3])
 {
     const qint64 step = layout.bytesPerSample;
     const qint64 samples = qint64(region.width) * layout.planes;
+    qint64 counted = 0;
     for (int y = region.y; y < region.y + region.height; ++y) {
+        if (!taken(rows, y))
+            continue;
+        ++counted;
         const uchar *row =
-            frame + qint64(y) * layout.rowBytes() + qint64(region.x) * layout.planes * step;
+            frame + qint64(y) * layout.rowStride() + qint64(region.x) * layout.planes * step;
         if (layout.planes == 1) {
             quint64 sum = 0;
             for (qint64 i = 0; i < samples; ++i)
@@ -39,18 +48,19 @@ void planeSums(const uchar *frame, const PixelLayout &layout, const FrameRegion 
                 sums[i % 3] += sampleAt<Sample>(row + i * step, layout.bigEndian);
         }
     }
+    return counted;
 }
 
 } // namespace
 
-double RegionMean(const uchar *frame, const PixelLayout &layout, const FrameRegion &region)
+double RegionMean(const uchar *frame, const PixelLayout &layout, const FrameRegion &region,
+                  Rows rows)
 {
     quint64 sums[3] = {0, 0, 0};
-    if (layout.bytesPerSample == 1)
-        planeSums<quint8>(frame, layout, region, sums);
-    else
-        planeSums<quint16>(frame, layout, region, sums);
-    const double pixels = double(region.width) * double(region.height);
+    const qint64 counted = layout.bytesPerSample == 1
+        ? planeSums<quint8>(frame, layout, region, rows, sums)
+        : planeSums<quint16>(frame, layout, region, rows, sums);
+    const double pixels = double(region.width) * double(counted);
     if (layout.planes == 1)
         return double(sums[0]) / pixels;
     const double red = double(sums[layout.bgr ? 2 : 0]);
@@ -64,7 +74,7 @@ double SampleRoughness(const uchar *frame, const PixelLayout &layout, bool bigEn
     const qint64 samples = qint64(layout.width) * layout.planes;
     const qint64 stride = layout.planes;
     for (int y = 0; y < layout.height; ++y) {
-        const uchar *row = frame + qint64(y) * layout.rowBytes();
+        const uchar *row = frame + qint64(y) * layout.rowStride();
         for (qint64 i = stride; i < samples; ++i)
             roughness += std::abs(int(sampleAt<quint16>(row + 2 * i, bigEndian))
                                   - int(sampleAt<quint16>(row + 2 * (i - stride), bigEndian)));

@@ -20,6 +20,9 @@ struct RecordingCurve
     std::optional<double> saturation;
     // Each frame's exposure when the recording states it.
     std::optional<double> exposureSeconds;
+    // The rows' nominal rate when the recording states it (a video stream's; twice that for its
+    // fields).
+    std::optional<double> frameRate;
     // What was read other than asked, for the person reading the result.
     QStringList notes;
 };

@@ -106,13 +106,22 @@ void SerRecording::readTrailer(qint64 fileSize)
     m_cameraTimes = std::move(times);
 }
 
-RecordingCurve SerRecording::readCurve(const FrameRegion &asked, const TimingControl &control)
+RecordingCurve SerRecording::readCurve(const RecordingOptions &options,
+                                       const TimingControl &control)
 {
     RecordingCurve result;
     result.format = QStringLiteral("SER");
     result.width = m_header.width;
     result.height = m_header.height;
-    result.region = asked.within(m_header.width, m_header.height);
+    result.region = options.region.within(m_header.width, m_header.height);
+    const bool fields = options.fields != FieldOrder::None;
+    if (fields && result.region.height < 2)
+        throw RecordingError(Texts::tr("a region of one row holds one field only"));
+    // The region's rows are read from its first: parity in the frame decides the field.
+    const Rows firstField = (options.fields == FieldOrder::TopFirst) == (result.region.y % 2 == 0)
+        ? Rows::Even
+        : Rows::Odd;
+    const Rows secondField = firstField == Rows::Even ? Rows::Odd : Rows::Even;
     result.saturation = m_header.maximum();
     result.notes = m_notes;
     const FrameRegion &region = result.region;
@@ -138,13 +147,23 @@ RecordingCurve SerRecording::readCurve(const FrameRegion &asked, const TimingCon
         const qint64 length = (count - 1) * m_layout.frameBytes() + skip + span;
         const MappedWindow window(m_file, frameOffset(first), length, whole);
         for (qint64 i = 0; i < count; ++i) {
-            curve.signal.push_back(
-                RegionMean(window.data() + i * m_layout.frameBytes() + skip, m_layout, local));
-            curve.frame.push_back(first + i);
+            const uchar *frame = window.data() + i * m_layout.frameBytes() + skip;
+            if (fields) {
+                curve.signal.push_back(RegionMean(frame, m_layout, local, firstField));
+                curve.signal.push_back(RegionMean(frame, m_layout, local, secondField));
+                curve.frame.push_back(2 * (first + i));
+                curve.frame.push_back(2 * (first + i) + 1);
+            } else {
+                curve.signal.push_back(RegionMean(frame, m_layout, local));
+                curve.frame.push_back(first + i);
+            }
         }
         control.report(int((first + count) * 100 / m_frames));
     }
-    curve.cameraTime = m_cameraTimes;
+    if (fields && !m_cameraTimes.empty())
+        result.notes << Texts::tr("The trailer dates frames, not fields: no camera times.");
+    else
+        curve.cameraTime = m_cameraTimes;
     return result;
 }
 

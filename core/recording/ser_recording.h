@@ -2,6 +2,7 @@
 
 #include "core/recording/pixel_mean.h"
 #include "core/recording/recording_curve.h"
+#include "core/recording/recording_options.h"
 #include "core/recording/ser_header.h"
 #include "core/timing/timing_fit.h"
 
@@ -26,9 +27,10 @@ public:
     [[nodiscard]] const std::vector<UtcTime> &cameraTimes() const { return m_cameraTimes; }
     [[nodiscard]] const QStringList &notes() const { return m_notes; }
 
-    // The region's mean in every frame, reading only the region's rows. Throws
-    // TimingCancelled when the control stops it.
-    [[nodiscard]] RecordingCurve readCurve(const FrameRegion &region, const TimingControl &control);
+    // The region's mean in every frame (or field), reading only the region's rows. Throws
+    // RecordingError, and TimingCancelled when the control stops it.
+    [[nodiscard]] RecordingCurve readCurve(const RecordingOptions &options,
+                                           const TimingControl &control);
     // A copy of frame index's bytes, for a picture of it.
     [[nodiscard]] QByteArray frameBytes(qint64 index);
     // A copy with these times (one per frame) as its trailer; the header counts the frames

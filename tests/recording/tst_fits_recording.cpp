@@ -65,7 +65,7 @@ void FitsRecordingTest::spotMeanFollowsTheSignal()
     const FitsRecording fits(cube ? path + QStringLiteral(".fits") : path);
     QCOMPARE(fits.cube(), cube);
     QCOMPARE(fits.frames(), qint64(m_recording.curve.rows()));
-    const RecordingCurve read = fits.readCurve(plan.spot, TimingControl());
+    const RecordingCurve read = fits.readCurve({plan.spot}, TimingControl());
     QCOMPARE(read.exposureSeconds, std::optional<double>(0.02));
     QCOMPARE(read.saturation, std::optional<double>((1 << depth) - 1));
     // A cube's one DATE-OBS cannot date its frames; images each have their own.
@@ -93,7 +93,7 @@ void FitsRecordingTest::imagesAreOrderedByDateObs()
         QVERIFY(QFile::rename(
             dir.filePath(QStringLiteral("frame%1.fits").arg(row, 5, 10, QLatin1Char('0'))),
             dir.filePath(QStringLiteral("%1.fits").arg(rows - row, 5, 10, QLatin1Char('0')))));
-    const RecordingCurve read = FitsRecording(path).readCurve(FrameRegion(), TimingControl());
+    const RecordingCurve read = FitsRecording(path).readCurve({FrameRegion()}, TimingControl());
     QCOMPARE(read.curve.cameraTime.size(), std::size_t(rows));
     for (int row = 1; row < rows; ++row)
         QVERIFY(read.curve.cameraTime[std::size_t(row)].since(0)
@@ -164,7 +164,8 @@ void FitsRecordingTest::hostileRecordings()
         return;
     }
     const FitsRecording fits(path);
-    QVERIFY_THROWS_EXCEPTION(RecordingError, (void)fits.readCurve(FrameRegion(), TimingControl()));
+    QVERIFY_THROWS_EXCEPTION(RecordingError,
+                             (void)fits.readCurve({FrameRegion()}, TimingControl()));
 }
 
 void FitsRecordingTest::timesWrittenIntoCopies()

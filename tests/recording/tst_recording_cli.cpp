@@ -2,6 +2,7 @@
 // camera times, the fitted times written into a copy, and the refusals.
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/recording/fits_recording.h"
 #include "core/recording/ser_recording.h"
 #include "synthetic_frames.h"
 
@@ -51,6 +52,7 @@ class RecordingCliTest : public QObject
 private slots:
     void initTestCase();
     void serIsTimedAndItsTimesWrittenBack();
+    void fitsCubeGivesTheExposureAndTakesTheTimes();
     void refusals_data();
     void refusals();
 
@@ -117,6 +119,38 @@ void RecordingCliTest::serIsTimedAndItsTimesWrittenBack()
         QVERIFY2(std::abs(got - expected) < 2e-6,
                  qPrintable(QStringLiteral("frame %1: %2 s").arg(frame).arg(got - expected)));
     }
+}
+
+// EXPTIME stands for --exposure; the copy's DATE-OBS is the fitted first frame's start.
+void RecordingCliTest::fitsCubeGivesTheExposureAndTakesTheTimes()
+{
+    FramePlan plan;
+    plan.exposure = 0.04;
+    const QString cube = m_folder.filePath(QStringLiteral("camera.fits"));
+    WriteSyntheticFitsCube(cube, m_recording, plan);
+    const QString copies = m_folder.filePath(QStringLiteral("fitted"));
+    const Outcome outcome = timing(
+        sequence()
+        + QStringList {cube, QStringLiteral("--near"), QStringLiteral("2026-03-20T20:59:58Z"),
+                       QStringLiteral("--json"), QStringLiteral("--write-fits"), copies});
+    QCOMPARE(outcome.status, 0);
+    QVERIFY2(outcome.err.contains("first frame only"), outcome.err.constData());
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    const std::optional<UtcTime> first =
+        ParseUtcTime(json.value(QStringLiteral("first_frame_utc")).toString());
+    QVERIFY(first);
+    const double sigma = json.value(QStringLiteral("first_frame_sigma_ms")).toDouble() / 1000;
+    const double error =
+        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
+    QVERIFY2(
+        sigma > 0 && std::abs(error) <= 4 * sigma,
+        qPrintable(QStringLiteral("error %1 ms, sigma %2 ms").arg(error * 1e3).arg(sigma * 1e3)));
+
+    QFile copy(QDir(copies).filePath(QStringLiteral("camera.fits")));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    const QByteArray header = copy.read(2880 * 3);
+    QVERIFY(header.contains("HISTORY Frame i starts at DATE-OBS + i x"));
+    QVERIFY(header.contains(("DATE-OBS= '" + UtcText(*first).chopped(1) + "'").toLatin1()));
 }
 
 void RecordingCliTest::refusals_data()

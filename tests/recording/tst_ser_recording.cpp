@@ -106,7 +106,7 @@ void SerRecordingTest::spotMeanFollowsTheSignal()
     QCOMPARE(ser.frames(), qint64(m_recording.curve.rows()));
     QCOMPARE(ser.layout().bigEndian, bigEndian && depth > 8);
     QCOMPARE(ser.notes().size(), flagOverruled ? 1 : 0);
-    const RecordingCurve read = ser.readCurve(plan.spot, TimingControl());
+    const RecordingCurve read = ser.readCurve({plan.spot}, TimingControl());
     QCOMPARE(read.saturation, std::optional<double>((1 << depth) - 1));
     QCOMPARE(read.curve.rows(), m_recording.curve.rows());
     for (int row = 0; row < read.curve.rows(); ++row) {
@@ -119,7 +119,7 @@ void SerRecordingTest::spotMeanFollowsTheSignal()
         QCOMPARE(read.curve.frame[std::size_t(row)], qint64(row));
     }
     // The whole frame's mean moves with the spot's too.
-    const RecordingCurve whole = ser.readCurve(FrameRegion(), TimingControl());
+    const RecordingCurve whole = ser.readCurve({FrameRegion()}, TimingControl());
     QCOMPARE(whole.region.width, plan.width);
     const std::vector<double> &signal = m_recording.curve.signal;
     const auto brightest = std::max_element(signal.begin(), signal.end()) - signal.begin();
@@ -137,7 +137,7 @@ void SerRecordingTest::trailerGivesTheCameraTimes()
         QCOMPARE(times[i].seconds, m_recording.curve.cameraTime[i].seconds);
         QVERIFY(std::abs(times[i].fraction - m_recording.curve.cameraTime[i].fraction) < 1e-7);
     }
-    QCOMPARE(ser.readCurve(FrameRegion(), TimingControl()).curve.cameraTime.size(), times.size());
+    QCOMPARE(ser.readCurve({FrameRegion()}, TimingControl()).curve.cameraTime.size(), times.size());
 }
 
 void SerRecordingTest::hostileFiles_data()
@@ -210,7 +210,7 @@ void SerRecordingTest::hostileFiles()
     QCOMPARE(ser.frames(), qint64(frames));
     QCOMPARE(!ser.cameraTimes().empty(), cameraTimes);
     QCOMPARE(ser.notes().size(), notes);
-    const RecordingCurve read = ser.readCurve(FrameRegion(), TimingControl());
+    const RecordingCurve read = ser.readCurve({FrameRegion()}, TimingControl());
     QCOMPARE(read.curve.rows(), frames);
 }
 
@@ -221,8 +221,8 @@ void SerRecordingTest::regionOutsideTheFrameIsRefused()
     SerRecording ser(path);
     for (const FrameRegion &region :
          {FrameRegion {60, 0, 5, 5}, FrameRegion {0, 40, 8, 9}, FrameRegion {0, 0, 65, 48}})
-        QVERIFY_THROWS_EXCEPTION(RecordingError, (void)ser.readCurve(region, TimingControl()));
-    QCOMPARE(ser.readCurve(FrameRegion {63, 47, 1, 1}, TimingControl()).curve.rows(),
+        QVERIFY_THROWS_EXCEPTION(RecordingError, (void)ser.readCurve({region}, TimingControl()));
+    QCOMPARE(ser.readCurve({FrameRegion {63, 47, 1, 1}}, TimingControl()).curve.rows(),
              m_recording.curve.rows());
 }
 
@@ -234,12 +234,12 @@ void SerRecordingTest::progressAndCancel()
     std::vector<int> seen;
     TimingControl control;
     control.progress = [&seen](int percent) { seen.push_back(percent); };
-    QCOMPARE(ser.readCurve(FrameRegion(), control).curve.rows(), m_recording.curve.rows());
+    QCOMPARE(ser.readCurve({FrameRegion()}, control).curve.rows(), m_recording.curve.rows());
     QVERIFY(!seen.empty());
     QCOMPARE(seen.back(), 100);
     const std::atomic<bool> cancel {true};
     control.cancel = &cancel;
-    QVERIFY_THROWS_EXCEPTION(TimingCancelled, (void)ser.readCurve(FrameRegion(), control));
+    QVERIFY_THROWS_EXCEPTION(TimingCancelled, (void)ser.readCurve({FrameRegion()}, control));
 }
 
 // The copy holds the frames unchanged and the new times as its trailer; the recording itself

@@ -20,11 +20,13 @@ QString tr(const char *text)
 LightCurve ReadRecordingCurve(const QString &path, const RecordingRequest &request,
                               TimingOptions &options)
 {
-    RecordingCurve recording = ReadRecording(path, request.region);
+    RecordingCurve recording = ReadRecording(path, request.read);
     for (const QString &note : recording.notes)
         PrintNote(QStringLiteral("timing: ") + note);
     if (!options.saturation)
         options.saturation = recording.saturation;
+    if (!options.frameRate)
+        options.frameRate = recording.frameRate;
     if (options.exposureSeconds <= 0) {
         if (!recording.exposureSeconds)
             throw LuxoraError(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/recording/frame_region.h"
+#include "core/recording/recording_options.h"
 #include "core/timing/light_curve.h"
 
 #include <QString>
@@ -11,7 +11,7 @@ struct TimingResult;
 // What `luxora-cli timing` does with a recording rather than a light curve.
 struct RecordingRequest
 {
-    FrameRegion region;
+    RecordingOptions read;
     // A copy of a SER with each frame's fitted UTC as its trailer.
     QString writeSer;
     // Copies of FITS images with each frame's fitted UTC as DATE-OBS.

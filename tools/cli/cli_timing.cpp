@@ -69,7 +69,8 @@ TimingParse parse(const QStringList &arguments)
            "CURVE is a CSV or TSV file with a header row, as photometry programs export them; "
            "lines starting with # are skipped; or a recording: a SER file (.ser), whose trailer "
            "gives the camera times, a FITS cube (.fit, .fits, .fts) or a folder of FITS images, "
-           "ordered by DATE-OBS, which gives the camera times (EXPTIME the exposure). Frame i is "
+           "ordered by DATE-OBS, which gives the camera times (EXPTIME the exposure), or a video "
+           "(.avi, .mkv, .mp4, .mov) FFmpeg decodes, whose timestamps count its frames. Frame i is "
            "taken to expose from t0 + i x T for the "
            "exposure given; its signal is gain x the pulse's light over the exposure + background. "
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
@@ -138,8 +139,13 @@ TimingParse parse(const QStringList &arguments)
            "UTC (the start of its exposure; a cube's, its first frame's) with a HISTORY line "
            "saying how it was found; the recording itself is never changed."),
         QStringLiteral("DIR"));
+    const QCommandLineOption fields(
+        QStringLiteral("fields"),
+        tr("Read each interlaced frame as its two fields, ORDER top-first or bottom-first: twice "
+           "the rate, each field its own exposure."),
+        QStringLiteral("ORDER"));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
-                       saturation, frames, json, region, writeSer, writeFits});
+                       saturation, frames, json, region, writeSer, writeFits, fields});
     parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve, or the recording."));
 
     QStringList rest = arguments;
@@ -159,8 +165,10 @@ TimingParse parse(const QStringList &arguments)
         return usage(tr("give --event and --pulse, or --backup"));
     if (!parser.isSet(exposure) && !recording)
         return usage(tr("give the exposure with --exposure MS"));
-    if (!recording && (parser.isSet(region) || parser.isSet(writeSer) || parser.isSet(writeFits)))
-        return usage(tr("--region, --write-ser and --write-fits need a recording"));
+    if (!recording
+        && (parser.isSet(region) || parser.isSet(writeSer) || parser.isSet(writeFits)
+            || parser.isSet(fields)))
+        return usage(tr("--region, --fields, --write-ser and --write-fits need a recording"));
 
     TimingRequest request;
     request.curve = parser.positionalArguments().constFirst();
@@ -182,10 +190,17 @@ TimingParse parse(const QStringList &arguments)
         if (!parsedRegion)
             return usage(tr("the region \"%1\" is not X,Y,W,H in pixels, W and H above 0")
                              .arg(parser.value(region)));
-        request.recording.region = *parsedRegion;
+        request.recording.read.region = *parsedRegion;
     }
     request.recording.writeSer = parser.value(writeSer);
     request.recording.writeFits = parser.value(writeFits);
+    if (parser.isSet(fields)) {
+        const QString order = parser.value(fields);
+        if (order != QLatin1String("top-first") && order != QLatin1String("bottom-first"))
+            return usage(tr("--fields takes top-first or bottom-first, not \"%1\"").arg(order));
+        request.recording.read.fields =
+            order == QLatin1String("top-first") ? FieldOrder::TopFirst : FieldOrder::BottomFirst;
+    }
     if (parser.isSet(frameRate)) {
         request.options.frameRate = positiveNumber(parser.value(frameRate));
         if (!request.options.frameRate)
