@@ -67,6 +67,8 @@ VideoRecording::VideoRecording(const QString &path)
     };
     if (!QFileInfo(path).isFile())
         throw fail(Texts::tr("cannot be read (not a file)"));
+    // What goes wrong comes back as the error; FFmpeg's own messages would only repeat it.
+    av_log_set_level(AV_LOG_QUIET);
     // A file and nothing else: FFmpeg would otherwise take a name for a URL or a protocol.
     AVDictionary *settings = nullptr;
     av_dict_set(&settings, "protocol_whitelist", "file", 0);

@@ -5,6 +5,7 @@
 #include "core/recording/fits_recording.h"
 #include "core/recording/ser_recording.h"
 #include "synthetic_frames.h"
+#include "synthetic_video.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -53,6 +54,7 @@ private slots:
     void initTestCase();
     void serIsTimedAndItsTimesWrittenBack();
     void fitsCubeGivesTheExposureAndTakesTheTimes();
+    void videoIsTimed();
     void refusals_data();
     void refusals();
 
@@ -82,6 +84,9 @@ void RecordingCliTest::initTestCase()
     m_ser = m_folder.filePath(QStringLiteral("camera.ser"));
     QVERIFY(WriteSyntheticSer(m_ser, m_recording, FramePlan()));
     m_serDigest = digest(m_ser);
+    FramePlan stated;
+    stated.exposure = 0.04;
+    WriteSyntheticFitsCube(m_folder.filePath(QStringLiteral("camera.fits")), m_recording, stated);
 }
 
 void RecordingCliTest::serIsTimedAndItsTimesWrittenBack()
@@ -124,10 +129,7 @@ void RecordingCliTest::serIsTimedAndItsTimesWrittenBack()
 // EXPTIME stands for --exposure; the copy's DATE-OBS is the fitted first frame's start.
 void RecordingCliTest::fitsCubeGivesTheExposureAndTakesTheTimes()
 {
-    FramePlan plan;
-    plan.exposure = 0.04;
     const QString cube = m_folder.filePath(QStringLiteral("camera.fits"));
-    WriteSyntheticFitsCube(cube, m_recording, plan);
     const QString copies = m_folder.filePath(QStringLiteral("fitted"));
     const Outcome outcome = timing(
         sequence()
@@ -151,6 +153,32 @@ void RecordingCliTest::fitsCubeGivesTheExposureAndTakesTheTimes()
     const QByteArray header = copy.read(2880 * 3);
     QVERIFY(header.contains("HISTORY Frame i starts at DATE-OBS + i x"));
     QVERIFY(header.contains(("DATE-OBS= '" + UtcText(*first).chopped(1) + "'").toLatin1()));
+}
+
+// A lossless video: no camera times, so the first frame's UTC comes from --near.
+void RecordingCliTest::videoIsTimed()
+{
+    const QString video = m_folder.filePath(QStringLiteral("camera.mkv"));
+    WriteSyntheticVideo(video, m_recording, FramePlan(), VideoPlan());
+    const Outcome outcome =
+        timing(sequence()
+               + QStringList {video, QStringLiteral("--exposure"), QStringLiteral("40"),
+                              QStringLiteral("--near"), QStringLiteral("2026-03-20T20:59:58Z"),
+                              QStringLiteral("--region"), QStringLiteral("40,8,16,12"),
+                              QStringLiteral("--json")});
+    QCOMPARE(outcome.status, 0);
+    QCOMPARE(outcome.err, QByteArray());
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
+    const std::optional<UtcTime> first =
+        ParseUtcTime(json.value(QStringLiteral("first_frame_utc")).toString());
+    QVERIFY(first);
+    const double sigma = json.value(QStringLiteral("first_frame_sigma_ms")).toDouble() / 1000;
+    const double error =
+        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
+    QVERIFY2(
+        sigma > 0 && std::abs(error) <= 4 * sigma,
+        qPrintable(QStringLiteral("error %1 ms, sigma %2 ms").arg(error * 1e3).arg(sigma * 1e3)));
+    QVERIFY(!json.contains(QStringLiteral("camera_offset_ms")));
 }
 
 void RecordingCliTest::refusals_data()
@@ -182,6 +210,14 @@ void RecordingCliTest::refusals_data()
     QTest::newRow("copy onto the recording")
         << QStringList {ser, ms, QStringLiteral("40"), QStringLiteral("--write-ser"), ser} << 1
         << QByteArray("never changed");
+    QTest::newRow("fields in no order")
+        << QStringList {ser, ms, QStringLiteral("40"), QStringLiteral("--fields"),
+                        QStringLiteral("odd-first")}
+        << 2 << QByteArray("top-first or bottom-first");
+    QTest::newRow("fields of a FITS cube")
+        << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
+                        QStringLiteral("--fields"), QStringLiteral("top-first")}
+        << 1 << QByteArray("not read as fields");
     QTest::newRow("not a SER") << QStringList {curve + QStringLiteral(".ser"), ms,
                                                QStringLiteral("40")}
                                << 1 << QByteArray("cannot be read");
