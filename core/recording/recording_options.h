@@ -9,5 +9,7 @@ enum class FieldOrder { None, TopFirst, BottomFirst };
 struct RecordingOptions
 {
     FrameRegion region;
+    // The region found in the recording (see RegionFinder) rather than the one given.
+    bool findRegion = false;
     FieldOrder fields = FieldOrder::None;
 };

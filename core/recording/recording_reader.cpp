@@ -26,15 +26,34 @@ bool isFits(const QString &path)
     return IsFitsName(path) || QFileInfo(path).isDir();
 }
 
+// The options with the region found when asked: a first pass over the frames.
+RecordingOptions withRegion(RecordingOptions options, const FrameRegion &found)
+{
+    options.region = found;
+    options.findRegion = false;
+    return options;
+}
+
 RecordingCurve readFrames(const QString &path, const RecordingOptions &options,
                           const TimingControl &control)
 {
-    if (isSer(path))
-        return SerRecording(path).readCurve(options, control);
-    if (isFits(path))
+    if (isSer(path)) {
+        SerRecording ser(path);
+        return ser.readCurve(
+            options.findRegion ? withRegion(options, ser.findRegion(control)) : options, control);
+    }
+    if (isFits(path)) {
+        if (options.findRegion)
+            throw RecordingError(Texts::tr("the region is found in SER and video recordings; give "
+                                           "FITS images theirs"));
         return FitsRecording(path).readCurve(options, control);
-    if (IsVideoName(path))
-        return VideoRecording(path).readCurve(options, control);
+    }
+    if (IsVideoName(path)) {
+        if (!options.findRegion)
+            return VideoRecording(path).readCurve(options, control);
+        const FrameRegion found = VideoRecording(path).findRegion(control);
+        return VideoRecording(path).readCurve(withRegion(options, found), control);
+    }
     throw RecordingError(Texts::tr("%1: not a recording LUXORA reads").arg(path));
 }
 
@@ -49,6 +68,12 @@ RecordingCurve ReadRecording(const QString &path, const RecordingOptions &option
                              const TimingControl &control)
 {
     RecordingCurve recording = readFrames(path, options, control);
+    if (options.findRegion)
+        recording.notes << Texts::tr("The region found: %1,%2,%3,%4, where the light varies most.")
+                               .arg(recording.region.x)
+                               .arg(recording.region.y)
+                               .arg(recording.region.width)
+                               .arg(recording.region.height);
     if (const std::optional<int> frames = IntegratedFrames(recording.curve.signal)) {
         MergeRuns(recording, *frames);
         if (!recording.exposureSeconds && recording.frameRate)

@@ -2,6 +2,7 @@
 
 #include "core/recording/mapped_window.h"
 #include "core/recording/recording_error.h"
+#include "core/recording/region_finder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -165,6 +166,22 @@ RecordingCurve SerRecording::readCurve(const RecordingOptions &options,
     else
         curve.cameraTime = m_cameraTimes;
     return result;
+}
+
+FrameRegion SerRecording::findRegion(const TimingControl &control)
+{
+    RegionFinder finder(m_header.width, m_header.height);
+    const qint64 perWindow = std::max<qint64>(1, kWindowBytes / m_layout.frameBytes());
+    for (qint64 first = 0; first < m_frames; first += perWindow) {
+        if (control.cancelled())
+            throw TimingCancelled();
+        const qint64 count = std::min(perWindow, m_frames - first);
+        const MappedWindow window(m_file, frameOffset(first), count * m_layout.frameBytes(), true);
+        for (qint64 i = 0; i < count; ++i)
+            finder.add(window.data() + i * m_layout.frameBytes(), m_layout);
+        control.report(int((first + count) * 100 / m_frames));
+    }
+    return finder.region();
 }
 
 QByteArray SerRecording::frameBytes(qint64 index)

@@ -31,6 +31,9 @@ public:
     // RecordingError, and TimingCancelled when the control stops it.
     [[nodiscard]] RecordingCurve readCurve(const RecordingOptions &options,
                                            const TimingControl &control);
+    // The region whose light varies most over the frames (see RegionFinder). Throws
+    // TimingCancelled when the control stops it.
+    [[nodiscard]] FrameRegion findRegion(const TimingControl &control);
     // A copy of frame index's bytes, for a picture of it.
     [[nodiscard]] QByteArray frameBytes(qint64 index);
     // A copy with these times (one per frame) as its trailer; the header counts the frames

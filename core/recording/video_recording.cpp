@@ -3,6 +3,7 @@
 #include "core/recording/ffmpeg_handles.h"
 #include "core/recording/pixel_mean.h"
 #include "core/recording/recording_error.h"
+#include "core/recording/region_finder.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -19,14 +20,6 @@ namespace {
 struct Texts
 {
     Q_DECLARE_TR_FUNCTIONS(VideoRecording)
-};
-
-// Where a frame's luma lies: read in place when it is a plane of its own, or after conversion
-// to 16-bit grey.
-struct LumaSource
-{
-    PixelLayout layout;
-    const uchar *data = nullptr;
 };
 
 // The luma of this pixel format is plane 0, one sample a pixel: grey and planar YUV.
@@ -93,6 +86,10 @@ VideoRecording::VideoRecording(const QString &path)
             < 0
         || (code = avcodec_open2(m_decoder->codec.get(), codec, nullptr)) < 0)
         throw fail(FfmpegReason(code));
+    if (m_decoder->codec->width < 1 || m_decoder->codec->height < 1)
+        throw fail(Texts::tr("a frame of %1x%2 pixels")
+                       .arg(m_decoder->codec->width)
+                       .arg(m_decoder->codec->height));
 }
 
 VideoRecording::~VideoRecording() = default;
@@ -102,90 +99,57 @@ QString VideoRecording::codec() const
     return QString::fromLatin1(m_decoder->codec->codec->name);
 }
 
-RecordingCurve VideoRecording::readCurve(const RecordingOptions &options,
-                                         const TimingControl &control)
+VideoRecording::Luma VideoRecording::luma(const AVFrame &frame)
+{
+    Decoder &d = *m_decoder;
+    if (frame.width != d.codec->width || frame.height != d.codec->height)
+        throw RecordingError(Texts::tr("%1: the frames change size from %2x%3 to %4x%5")
+                                 .arg(m_path)
+                                 .arg(d.codec->width)
+                                 .arg(d.codec->height)
+                                 .arg(frame.width)
+                                 .arg(frame.height));
+    const auto format = AVPixelFormat(frame.format);
+    const AVPixFmtDescriptor *described = av_pix_fmt_desc_get(format);
+    Luma luma;
+    luma.layout.width = frame.width;
+    luma.layout.height = frame.height;
+    if (lumaPlane(described)) {
+        const int depth = described->comp[0].depth;
+        luma.layout.bytesPerSample = depth > 8 ? 2 : 1;
+        luma.layout.bigEndian = (described->flags & AV_PIX_FMT_FLAG_BE) != 0;
+        luma.layout.stride = frame.linesize[0];
+        luma.data = frame.data[0];
+        const double top = double((1 << depth) - 1);
+        // Limited-range video puts white at 235 (8 bits).
+        const bool full = described->nb_components <= 2 || frame.color_range == AVCOL_RANGE_JPEG
+            || QByteArray(described->name).startsWith("yuvj");
+        luma.saturation = full ? top : double(235 << (depth - 8));
+        return luma;
+    }
+    d.scaler.reset(sws_getCachedContext(d.scaler.release(), frame.width, frame.height, format,
+                                        frame.width, frame.height, AV_PIX_FMT_GRAY16LE, SWS_POINT,
+                                        nullptr, nullptr, nullptr));
+    if (!d.scaler)
+        throw RecordingError(
+            Texts::tr("%1: frames of %2 cannot be converted to grey")
+                .arg(m_path, QString::fromLatin1(described ? described->name : "?")));
+    d.grey.resize(std::size_t(frame.width) * std::size_t(frame.height) * 2);
+    uint8_t *planes[4] = {d.grey.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {frame.width * 2, 0, 0, 0};
+    sws_scale(d.scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    luma.layout.bytesPerSample = 2;
+    luma.data = d.grey.data();
+    return luma;
+}
+
+qint64 VideoRecording::decode(const std::function<void(const AVFrame &)> &take,
+                              const TimingControl &control)
 {
     Decoder &d = *m_decoder;
     const AVStream *stream = d.format->streams[d.stream];
-    const AVCodecContext &codec = *d.codec;
-    RecordingCurve result;
-    result.format = Texts::tr("video (%1)").arg(this->codec());
-    result.width = codec.width;
-    result.height = codec.height;
-    if (codec.width < 1 || codec.height < 1)
-        throw RecordingError(Texts::tr("%1: a frame of %2x%3 pixels")
-                                 .arg(m_path)
-                                 .arg(codec.width)
-                                 .arg(codec.height));
-    result.region = options.region.within(codec.width, codec.height);
-    const bool fields = options.fields != FieldOrder::None;
-    if (fields && result.region.height < 2)
-        throw RecordingError(Texts::tr("a region of one row holds one field only"));
-    const Rows firstField = options.fields == FieldOrder::TopFirst ? Rows::Even : Rows::Odd;
-    const Rows secondField = firstField == Rows::Even ? Rows::Odd : Rows::Even;
-
-    const double timeBase = av_q2d(stream->time_base);
-    std::vector<double> stamps;
-    bool stamped = true;
-    std::optional<double> saturation;
-    LightCurve &curve = result.curve;
     const qint64 expected = stream->nb_frames > 0 ? stream->nb_frames : 0;
-
-    const auto take = [&](const AVFrame &frame) {
-        if (frame.width != codec.width || frame.height != codec.height)
-            throw RecordingError(Texts::tr("%1: the frames change size from %2x%3 to %4x%5")
-                                     .arg(m_path)
-                                     .arg(codec.width)
-                                     .arg(codec.height)
-                                     .arg(frame.width)
-                                     .arg(frame.height));
-        const auto format = AVPixelFormat(frame.format);
-        const AVPixFmtDescriptor *described = av_pix_fmt_desc_get(format);
-        LumaSource luma;
-        luma.layout.width = frame.width;
-        luma.layout.height = frame.height;
-        if (lumaPlane(described)) {
-            const int depth = described->comp[0].depth;
-            luma.layout.bytesPerSample = depth > 8 ? 2 : 1;
-            luma.layout.bigEndian = (described->flags & AV_PIX_FMT_FLAG_BE) != 0;
-            luma.layout.stride = frame.linesize[0];
-            luma.data = frame.data[0];
-            const double top = double((1 << depth) - 1);
-            // Limited-range video puts white at 235 (8 bits).
-            const bool full = described->nb_components <= 2 || frame.color_range == AVCOL_RANGE_JPEG
-                || QByteArray(described->name).startsWith("yuvj");
-            saturation = full ? top : double(235 << (depth - 8));
-        } else {
-            d.scaler.reset(sws_getCachedContext(
-                d.scaler.release(), frame.width, frame.height, format, frame.width, frame.height,
-                AV_PIX_FMT_GRAY16LE, SWS_POINT, nullptr, nullptr, nullptr));
-            if (!d.scaler)
-                throw RecordingError(
-                    Texts::tr("%1: frames of %2 cannot be converted to grey")
-                        .arg(m_path, QString::fromLatin1(described ? described->name : "?")));
-            d.grey.resize(std::size_t(frame.width) * std::size_t(frame.height) * 2);
-            uint8_t *planes[4] = {d.grey.data(), nullptr, nullptr, nullptr};
-            int strides[4] = {frame.width * 2, 0, 0, 0};
-            sws_scale(d.scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
-            luma.layout.bytesPerSample = 2;
-            luma.data = d.grey.data();
-            saturation.reset();
-        }
-        const double stamp = frame.best_effort_timestamp == AV_NOPTS_VALUE
-            ? NAN
-            : double(frame.best_effort_timestamp) * timeBase;
-        stamped = stamped && std::isfinite(stamp);
-        if (fields) {
-            curve.signal.push_back(RegionMean(luma.data, luma.layout, result.region, firstField));
-            curve.signal.push_back(RegionMean(luma.data, luma.layout, result.region, secondField));
-        } else {
-            curve.signal.push_back(RegionMean(luma.data, luma.layout, result.region));
-        }
-        stamps.push_back(stamp);
-        if (expected > 0 && stamps.size() % 64 == 0)
-            control.report(int(std::min<qint64>(99, qint64(stamps.size()) * 100 / expected)));
-    };
-
+    qint64 decoded = 0;
     PacketHandle packet(av_packet_alloc());
     FrameHandle frame(av_frame_alloc());
     if (!packet || !frame)
@@ -199,6 +163,8 @@ RecordingCurve VideoRecording::readCurve(const RecordingOptions &options,
                 throw RecordingError(Texts::tr("%1: %2").arg(m_path, FfmpegReason(code)));
             take(*frame);
             av_frame_unref(frame.get());
+            if (expected > 0 && ++decoded % 64 == 0)
+                control.report(int(std::min<qint64>(99, decoded * 100 / expected)));
         }
     };
     int code = 0;
@@ -207,24 +173,73 @@ RecordingCurve VideoRecording::readCurve(const RecordingOptions &options,
             av_packet_unref(packet.get());
             throw TimingCancelled();
         }
-        if (packet->stream_index == d.stream) {
-            const int sent = avcodec_send_packet(d.codec.get(), packet.get());
-            av_packet_unref(packet.get());
-            if (sent < 0)
-                throw RecordingError(Texts::tr("%1: %2").arg(m_path, FfmpegReason(sent)));
+        const bool ours = packet->stream_index == d.stream;
+        const int sent = ours ? avcodec_send_packet(d.codec.get(), packet.get()) : 0;
+        av_packet_unref(packet.get());
+        if (sent < 0)
+            throw RecordingError(Texts::tr("%1: %2").arg(m_path, FfmpegReason(sent)));
+        if (ours)
             drain();
-        } else {
-            av_packet_unref(packet.get());
-        }
     }
     if (code != AVERROR_EOF)
         throw RecordingError(Texts::tr("%1: %2").arg(m_path, FfmpegReason(code)));
     avcodec_send_packet(d.codec.get(), nullptr);
     drain();
+    control.report(100);
+    return decoded;
+}
+
+FrameRegion VideoRecording::findRegion(const TimingControl &control)
+{
+    const AVCodecContext &codec = *m_decoder->codec;
+    RegionFinder finder(codec.width, codec.height);
+    decode(
+        [&](const AVFrame &frame) {
+            const Luma found = luma(frame);
+            finder.add(found.data, found.layout);
+        },
+        control);
+    return finder.region();
+}
+
+RecordingCurve VideoRecording::readCurve(const RecordingOptions &options,
+                                         const TimingControl &control)
+{
+    const AVStream *stream = m_decoder->format->streams[m_decoder->stream];
+    const AVCodecContext &codec = *m_decoder->codec;
+    RecordingCurve result;
+    result.format = Texts::tr("video (%1)").arg(this->codec());
+    result.width = codec.width;
+    result.height = codec.height;
+    result.region = options.region.within(codec.width, codec.height);
+    const bool fields = options.fields != FieldOrder::None;
+    if (fields && result.region.height < 2)
+        throw RecordingError(Texts::tr("a region of one row holds one field only"));
+    const Rows firstField = options.fields == FieldOrder::TopFirst ? Rows::Even : Rows::Odd;
+    const Rows secondField = firstField == Rows::Even ? Rows::Odd : Rows::Even;
+
+    const double timeBase = av_q2d(stream->time_base);
+    std::vector<double> stamps;
+    bool stamped = true;
+    LightCurve &curve = result.curve;
+    decode(
+        [&](const AVFrame &frame) {
+            const Luma found = luma(frame);
+            result.saturation = found.saturation;
+            if (fields) {
+                curve.signal.push_back(
+                    RegionMean(found.data, found.layout, result.region, firstField));
+                curve.signal.push_back(
+                    RegionMean(found.data, found.layout, result.region, secondField));
+            } else {
+                curve.signal.push_back(RegionMean(found.data, found.layout, result.region));
+            }
+            stamped = stamped && frame.best_effort_timestamp != AV_NOPTS_VALUE;
+            stamps.push_back(double(frame.best_effort_timestamp) * timeBase);
+        },
+        control);
     if (stamps.empty())
         throw RecordingError(Texts::tr("%1: holds no frame FFmpeg can decode").arg(m_path));
-    control.report(100);
-    result.saturation = saturation;
 
     // The frames' numbers from their timestamps at the stream's nominal rate; a gap is a lost
     // frame. Without usable timestamps, the frames' order.

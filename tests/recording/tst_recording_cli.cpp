@@ -218,6 +218,10 @@ void RecordingCliTest::refusals_data()
         << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
                         QStringLiteral("--fields"), QStringLiteral("top-first")}
         << 1 << QByteArray("not read as fields");
+    QTest::newRow("region found in FITS")
+        << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
+                        QStringLiteral("--region"), QStringLiteral("auto")}
+        << 1 << QByteArray("give FITS images theirs");
     QTest::newRow("not a SER") << QStringList {curve + QStringLiteral(".ser"), ms,
                                                QStringLiteral("40")}
                                << 1 << QByteArray("cannot be read");

@@ -49,6 +49,7 @@ private slots:
     void fieldsAreSplitInTheirOrder_data();
     void fieldsAreSplitInTheirOrder();
     void integratingCameraIsOneExposureARun();
+    void regionFoundWhereTheLightVaries();
     void brokenVideos_data();
     void brokenVideos();
 
@@ -83,7 +84,8 @@ void VideoRecordingTest::ffv1FramesFollowTheSignal()
     WriteSyntheticVideo(file, m_recording, plan, VideoPlan());
     VideoRecording video(file);
     QCOMPARE(video.codec(), QStringLiteral("ffv1"));
-    const RecordingCurve read = video.readCurve({plan.spot, FieldOrder::None}, TimingControl());
+    const RecordingCurve read =
+        video.readCurve({plan.spot, false, FieldOrder::None}, TimingControl());
     compareSpot(read, m_recording, plan, identity(m_recording.curve.rows()));
     QCOMPARE(read.saturation, std::optional<double>(saturation));
     QVERIFY(read.frameRate && std::abs(*read.frameRate - 25) < 1e-9);
@@ -137,7 +139,7 @@ void VideoRecordingTest::fieldsAreSplitInTheirOrder()
     video.fields = woven;
     WriteSyntheticVideo(file, fields, FramePlan(), video);
     const RecordingCurve curve =
-        VideoRecording(file).readCurve({FramePlan().spot, read}, TimingControl());
+        VideoRecording(file).readCurve({FramePlan().spot, false, read}, TimingControl());
     std::vector<int> rendered = identity(fields.curve.rows());
     if (!inOrder) {
         for (std::size_t i = 0; i + 1 < rendered.size(); i += 2)
@@ -160,11 +162,31 @@ void VideoRecordingTest::integratingCameraIsOneExposureARun()
     VideoPlan video;
     video.repeats = 3;
     WriteSyntheticVideo(file, recording, FramePlan(), video);
-    const RecordingCurve read = ReadRecording(file, {FramePlan().spot, FieldOrder::None});
+    const RecordingCurve read = ReadRecording(file, {FramePlan().spot, false, FieldOrder::None});
     compareSpot(read, recording, FramePlan(), identity(recording.curve.rows()));
     QCOMPARE(read.curve.frame[1], qint64(3));
     QVERIFY(read.exposureSeconds && std::abs(*read.exposureSeconds - 0.12) < 1e-9);
     QVERIFY(read.notes.join(QLatin1Char(' ')).contains(QStringLiteral("runs of 3")));
+}
+
+// The spot, wherever the camera put it, within a cell of the finder's grid.
+void VideoRecordingTest::regionFoundWhereTheLightVaries()
+{
+    FramePlan plan;
+    plan.spot = FrameRegion {9, 27, 14, 10};
+    const QString file = path(QStringLiteral("somewhere.mkv"));
+    WriteSyntheticVideo(file, m_recording, plan, VideoPlan());
+    const RecordingCurve read = ReadRecording(file, {FrameRegion(), true, FieldOrder::None});
+    const FrameRegion &found = read.region;
+    QVERIFY2(found.x <= 9 && found.y <= 27 && found.x + found.width >= 23
+                 && found.y + found.height >= 37 && found.width <= 14 + 16
+                 && found.height <= 10 + 16,
+             qPrintable(QStringLiteral("%1,%2,%3,%4")
+                            .arg(found.x)
+                            .arg(found.y)
+                            .arg(found.width)
+                            .arg(found.height)));
+    QVERIFY(read.notes.join(QLatin1Char(' ')).contains(QStringLiteral("region found")));
 }
 
 void VideoRecordingTest::brokenVideos_data()

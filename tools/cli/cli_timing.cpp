@@ -126,7 +126,8 @@ TimingParse parse(const QStringList &arguments)
                                   tr("Print the result as one JSON object."));
     const QCommandLineOption region(
         QStringLiteral("region"),
-        tr("A recording's pixels whose mean is the signal: X,Y,W,H (default: the whole frame)."),
+        tr("A recording's pixels whose mean is the signal: X,Y,W,H, or auto for the part whose "
+           "light varies most (SER and video; read twice) (default: the whole frame)."),
         QStringLiteral("X,Y,W,H"));
     const QCommandLineOption writeSer(
         QStringLiteral("write-ser"),
@@ -185,7 +186,9 @@ TimingParse parse(const QStringList &arguments)
                              .arg(parser.value(exposure)));
         request.options.exposureSeconds = *exposureMs / 1000;
     }
-    if (parser.isSet(region)) {
+    if (parser.value(region) == QLatin1String("auto")) {
+        request.recording.read.findRegion = true;
+    } else if (parser.isSet(region)) {
         const std::optional<FrameRegion> parsedRegion = ParseFrameRegion(parser.value(region));
         if (!parsedRegion)
             return usage(tr("the region \"%1\" is not X,Y,W,H in pixels, W and H above 0")
