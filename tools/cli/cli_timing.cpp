@@ -90,9 +90,11 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("backup"),
         tr("The sequence and its pulse from a backup folder (event.eve, impuls/NAME.imp)."),
         QStringLiteral("DIR"));
-    const QCommandLineOption exposure(QStringLiteral("exposure"),
-                                      tr("Each frame's exposure in milliseconds (required)."),
-                                      QStringLiteral("MS"));
+    const QCommandLineOption exposure(
+        QStringLiteral("exposure"),
+        tr("Each frame's exposure in milliseconds (required, unless the recording "
+           "states it)."),
+        QStringLiteral("MS"));
     const QCommandLineOption frameRate(
         QStringLiteral("frame-rate"),
         tr("The camera's nominal frames a second; without it, from the camera times or the "

@@ -4,6 +4,7 @@
 // tab can be tried without a camera.
 #include "synthetic_frames.h"
 #include "synthetic_recording.h"
+#include "synthetic_video.h"
 
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
@@ -19,10 +20,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes a synthetic recording of LUXORA flashes into FOLDER: event.eve, "
-                       "impuls/NAME.imp, curve.csv and with --ser recording.ser; prints the true "
-                       "first-frame UTC and frame period."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes a synthetic recording of LUXORA flashes into FOLDER: event.eve, "
+        "impuls/NAME.imp, curve.csv, with --ser recording.ser and with --video recording.mkv; "
+        "prints the true "
+        "first-frame UTC and frame period."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("A new or empty folder."));
@@ -55,6 +57,10 @@ int main(int argc, char *argv[])
         QStringLiteral("ser"),
         QStringLiteral("Also film the curve into recording.ser (its trailer: the camera times)."));
     parser.addOption(ser);
+    const QCommandLineOption video(
+        QStringLiteral("video"),
+        QStringLiteral("Also film the curve into recording.mkv (FFV1, lossless)."));
+    parser.addOption(video);
     const QCommandLineOption width = option("width", "The frames' width in pixels.", "64");
     const QCommandLineOption height = option("height", "The frames' height in pixels.", "48");
     const QCommandLineOption depth = option("depth", "Bits per sample, 1 to 16.", "8");
@@ -112,6 +118,9 @@ int main(int argc, char *argv[])
             std::fputs("luxora-synth-recording: recording.ser cannot be written\n", stderr);
             return 1;
         }
+        if (parser.isSet(video))
+            WriteSyntheticVideo(folder + QStringLiteral("/recording.mkv"), recording, frames,
+                                VideoPlan());
         std::printf("first_frame_utc %s\nframe_period_s %.9f\n",
                     qPrintable(UtcText(recording.firstFrameUtc)), recording.period);
     } catch (const LuxoraError &error) {

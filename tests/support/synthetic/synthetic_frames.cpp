@@ -114,25 +114,35 @@ QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &pla
     const double level = SpotLevel(recording, plan, row);
     const int planes = plan.colorId >= 100 ? 3 : 1;
     const int bytes = plan.pixelDepth > 8 ? 2 : 1;
+    // Each pixel's noise from a table, read from a place of its own in every frame: fast
+    // enough for the benchmark's gigabytes, independent enough for a spot's mean.
+    static const std::vector<double> noise = [] {
+        std::mt19937_64 random(12345);
+        std::normal_distribution<double> normal(0.0, 1.0);
+        std::vector<double> table(1 << 16);
+        for (double &value : table)
+            value = normal(random);
+        return table;
+    }();
     std::mt19937_64 random(plan.seed * 1000003 + quint64(row));
-    std::normal_distribution<double> pixelNoise(0.0, 1.0);
+    std::size_t at = std::size_t(random());
 
-    QByteArray frame;
-    frame.reserve(qsizetype(plan.width) * plan.height * planes * bytes);
+    QByteArray frame(qsizetype(plan.width) * plan.height * planes * bytes, Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(frame.data());
     for (int y = 0; y < plan.height; ++y) {
         for (int x = 0; x < plan.width; ++x) {
             const double mean = inSpot(plan.spot, x, y) ? level : background;
             for (int p = 0; p < planes; ++p) {
-                const auto value =
-                    quint16(std::clamp(std::round(mean + pixelNoise(random)), 0.0, maximum));
+                at = (at + 7919) & (noise.size() - 1);
+                const auto value = quint16(std::clamp(std::round(mean + noise[at]), 0.0, maximum));
                 if (bytes == 1) {
-                    frame.append(char(value));
+                    *out++ = uchar(value);
                 } else if (plan.bigEndian) {
-                    frame.append(char(value >> 8));
-                    frame.append(char(value & 0xff));
+                    *out++ = uchar(value >> 8);
+                    *out++ = uchar(value & 0xff);
                 } else {
-                    frame.append(char(value & 0xff));
-                    frame.append(char(value >> 8));
+                    *out++ = uchar(value & 0xff);
+                    *out++ = uchar(value >> 8);
                 }
             }
         }

@@ -37,6 +37,8 @@ void encode(AVCodecContext *encoder, const AVFrame *frame, AVFormatContext *outp
 void WriteSyntheticVideo(const QString &path, const SyntheticRecording &recording,
                          const FramePlan &frames, const VideoPlan &video)
 {
+    // Failures come back as errors; the encoder's remarks are not wanted on stderr.
+    av_log_set_level(AV_LOG_ERROR);
     FramePlan plan = frames;
     plan.colorId = 0;
     plan.bigEndian = false;
