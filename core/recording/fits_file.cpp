@@ -136,6 +136,22 @@ std::optional<double> FitsFile::number(const char *key) const
     return value;
 }
 
+std::vector<double> FitsFile::plane(long plane) const
+{
+    const std::vector<long> sizes = axes();
+    long first[3] = {1, 1, plane + 1};
+    long last[3] = {sizes.at(0), sizes.at(1), plane + 1};
+    long step[3] = {1, 1, 1};
+    std::vector<double> samples(std::size_t(sizes[0]) * std::size_t(sizes[1]));
+    int status = 0;
+    int anyNull = 0;
+    double null = 0;
+    fits_read_subset(m_handle->file, TDOUBLE, first, last, step, &null, samples.data(), &anyNull,
+                     &status);
+    check(status);
+    return samples;
+}
+
 double FitsFile::regionMean(const FrameRegion &region, long plane) const
 {
     long first[3] = {region.x + 1L, region.y + 1L, plane + 1};

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] std::optional<double> typeMaximum() const;
     [[nodiscard]] std::optional<QString> text(const char *key) const;
     [[nodiscard]] std::optional<double> number(const char *key) const;
+    // Every sample of plane (counted from 0), row after row.
+    [[nodiscard]] std::vector<double> plane(long plane) const;
     // The mean over a region of plane (counted from 0) of the first two axes' image.
     [[nodiscard]] double regionMean(const FrameRegion &region, long plane) const;
 

@@ -147,6 +147,12 @@ RecordingCurve FitsRecording::readCurve(const RecordingOptions &options,
     return result;
 }
 
+FramePicture FitsRecording::picture(qint64 index) const
+{
+    const FitsFile file(m_paths.at(m_cube ? 0 : int(index)), FitsFile::Mode::Read);
+    return PictureOf(file.plane(m_cube ? long(index) : 0), int(m_width), int(m_height));
+}
+
 void FitsRecording::writeWithTimes(const QString &folder, const std::vector<UtcTime> &times,
                                    double period, const QStringList &how) const
 {

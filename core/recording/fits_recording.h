@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/frame_picture.h"
 #include "core/recording/recording_curve.h"
 #include "core/recording/recording_options.h"
 #include "core/timing/timing_fit.h"
@@ -26,6 +27,8 @@ public:
     // TimingCancelled when the control stops it.
     [[nodiscard]] RecordingCurve readCurve(const RecordingOptions &options,
                                            const TimingControl &control) const;
+    // Frame index as a picture (a colour image's first plane).
+    [[nodiscard]] FramePicture picture(qint64 index) const;
     // Copies of the files into folder, each image's DATE-OBS its frame's time (a cube's the
     // first frame's, with the period as a HISTORY line), and how as HISTORY lines. The
     // recording itself is never written. Throws RecordingError.

@@ -64,6 +64,29 @@ bool IsRecordingPath(const QString &path)
     return isSer(path) || isFits(path) || IsVideoName(path);
 }
 
+std::vector<FramePicture> ReadFramePictures(const QString &path,
+                                            const std::vector<qint64> &indices,
+                                            const TimingControl &control)
+{
+    if (IsVideoName(path))
+        return VideoRecording(path).pictures(indices, control);
+    std::vector<FramePicture> pictures;
+    if (isSer(path)) {
+        SerRecording ser(path);
+        for (const qint64 index : indices) {
+            if (index >= 0 && index < ser.frames())
+                pictures.push_back(ser.picture(index));
+        }
+        return pictures;
+    }
+    const FitsRecording fits(path);
+    for (const qint64 index : indices) {
+        if (index >= 0 && index < fits.frames())
+            pictures.push_back(fits.picture(index));
+    }
+    return pictures;
+}
+
 RecordingCurve ReadRecording(const QString &path, const RecordingOptions &options,
                              const TimingControl &control)
 {

@@ -190,6 +190,12 @@ QByteArray SerRecording::frameBytes(qint64 index)
     return QByteArray(reinterpret_cast<const char *>(window.data()), m_layout.frameBytes());
 }
 
+FramePicture SerRecording::picture(qint64 index)
+{
+    const MappedWindow window(m_file, frameOffset(index), m_layout.frameBytes(), true);
+    return PictureOf(window.data(), m_layout, m_header.maximum());
+}
+
 void SerRecording::writeWithTimes(const QString &path, const std::vector<UtcTime> &times)
 {
     const QFileInfo target(path);

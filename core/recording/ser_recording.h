@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/frame_picture.h"
 #include "core/recording/pixel_mean.h"
 #include "core/recording/recording_curve.h"
 #include "core/recording/recording_options.h"
@@ -34,8 +35,9 @@ public:
     // The region whose light varies most over the frames (see RegionFinder). Throws
     // TimingCancelled when the control stops it.
     [[nodiscard]] FrameRegion findRegion(const TimingControl &control);
-    // A copy of frame index's bytes, for a picture of it.
+    // A copy of frame index's bytes.
     [[nodiscard]] QByteArray frameBytes(qint64 index);
+    [[nodiscard]] FramePicture picture(qint64 index);
     // A copy with these times (one per frame) as its trailer; the header counts the frames
     // copied. Written whole or not at all; throws RecordingError, and refuses this file.
     void writeWithTimes(const QString &path, const std::vector<UtcTime> &times);

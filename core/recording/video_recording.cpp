@@ -189,6 +189,22 @@ qint64 VideoRecording::decode(const std::function<void(const AVFrame &)> &take,
     return decoded;
 }
 
+std::vector<FramePicture> VideoRecording::pictures(const std::vector<qint64> &indices,
+                                                   const TimingControl &control)
+{
+    std::vector<FramePicture> found;
+    qint64 index = 0;
+    decode(
+        [&](const AVFrame &frame) {
+            if (std::find(indices.begin(), indices.end(), index++) == indices.end())
+                return;
+            const Luma luma = this->luma(frame);
+            found.push_back(PictureOf(luma.data, luma.layout, luma.saturation.value_or(65535.0)));
+        },
+        control);
+    return found;
+}
+
 FrameRegion VideoRecording::findRegion(const TimingControl &control)
 {
     const AVCodecContext &codec = *m_decoder->codec;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/frame_picture.h"
 #include "core/recording/pixel_mean.h"
 #include "core/recording/recording_curve.h"
 #include "core/recording/recording_options.h"
@@ -30,6 +31,10 @@ public:
     [[nodiscard]] RecordingCurve readCurve(const RecordingOptions &options,
                                            const TimingControl &control);
 
+    // The frames of these indices (in the stream's order) as pictures, in that order; the ones
+    // the stream does not hold are left out.
+    [[nodiscard]] std::vector<FramePicture> pictures(const std::vector<qint64> &indices,
+                                                     const TimingControl &control);
     // The region whose light varies most over the frames (see RegionFinder). Throws
     // RecordingError, and TimingCancelled when the control stops it.
     [[nodiscard]] FrameRegion findRegion(const TimingControl &control);
