@@ -15,7 +15,6 @@ struct FramePicture
 };
 
 // The picture of a frame's samples (colour as its luminance); maximum is the samples' white.
-[[nodiscard]] FramePicture PictureOf(const uchar *frame, const PixelLayout &layout,
-                                     double maximum);
+[[nodiscard]] FramePicture PictureOf(const uchar *frame, const PixelLayout &layout, double maximum);
 // The picture of samples already read, row after row; white at their own maximum.
 [[nodiscard]] FramePicture PictureOf(const std::vector<double> &samples, int width, int height);

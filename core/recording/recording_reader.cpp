@@ -16,11 +16,6 @@ struct Texts
     Q_DECLARE_TR_FUNCTIONS(RecordingReader)
 };
 
-bool isSer(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("ser"), Qt::CaseInsensitive) == 0;
-}
-
 bool isFits(const QString &path)
 {
     return IsFitsName(path) || QFileInfo(path).isDir();
@@ -37,7 +32,7 @@ RecordingOptions withRegion(RecordingOptions options, const FrameRegion &found)
 RecordingCurve readFrames(const QString &path, const RecordingOptions &options,
                           const TimingControl &control)
 {
-    if (isSer(path)) {
+    if (IsSerName(path)) {
         SerRecording ser(path);
         return ser.readCurve(
             options.findRegion ? withRegion(options, ser.findRegion(control)) : options, control);
@@ -61,17 +56,16 @@ RecordingCurve readFrames(const QString &path, const RecordingOptions &options,
 
 bool IsRecordingPath(const QString &path)
 {
-    return isSer(path) || isFits(path) || IsVideoName(path);
+    return IsSerName(path) || isFits(path) || IsVideoName(path);
 }
 
-std::vector<FramePicture> ReadFramePictures(const QString &path,
-                                            const std::vector<qint64> &indices,
+std::vector<FramePicture> ReadFramePictures(const QString &path, const std::vector<qint64> &indices,
                                             const TimingControl &control)
 {
     if (IsVideoName(path))
         return VideoRecording(path).pictures(indices, control);
     std::vector<FramePicture> pictures;
-    if (isSer(path)) {
+    if (IsSerName(path)) {
         SerRecording ser(path);
         for (const qint64 index : indices) {
             if (index >= 0 && index < ser.frames())

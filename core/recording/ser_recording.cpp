@@ -22,6 +22,11 @@ constexpr qint64 kWindowBytes = 64LL * 1024 * 1024;
 
 } // namespace
 
+bool IsSerName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("ser"), Qt::CaseInsensitive) == 0;
+}
+
 SerRecording::SerRecording(const QString &path)
     : m_path(path)
     , m_file(path)

@@ -55,3 +55,6 @@ private:
     std::vector<UtcTime> m_cameraTimes;
     QStringList m_notes;
 };
+
+// A SER file by its name (.ser).
+[[nodiscard]] bool IsSerName(const QString &path);

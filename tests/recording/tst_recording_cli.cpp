@@ -222,6 +222,19 @@ void RecordingCliTest::refusals_data()
         << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
                         QStringLiteral("--region"), QStringLiteral("auto")}
         << 1 << QByteArray("give FITS images theirs");
+    QTest::newRow("SER copy of a FITS cube")
+        << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
+                        QStringLiteral("--write-ser"), m_folder.filePath(QStringLiteral("x.ser"))}
+        << 2 << QByteArray("copies a SER recording");
+    QTest::newRow("times written back for fields")
+        << QStringList {ser,
+                        ms,
+                        QStringLiteral("40"),
+                        QStringLiteral("--fields"),
+                        QStringLiteral("top-first"),
+                        QStringLiteral("--write-ser"),
+                        m_folder.filePath(QStringLiteral("x.ser"))}
+        << 2 << QByteArray("not with --fields");
     QTest::newRow("not a SER") << QStringList {curve + QStringLiteral(".ser"), ms,
                                                QStringLiteral("40")}
                                << 1 << QByteArray("cannot be read");

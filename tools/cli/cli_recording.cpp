@@ -7,6 +7,7 @@
 #include "core/timing/timing_solver.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -16,6 +17,18 @@ QString tr(const char *text)
 }
 
 } // namespace
+
+QString RecordingRequestProblem(const QString &path, const RecordingRequest &request)
+{
+    if (!request.writeSer.isEmpty() && !IsSerName(path))
+        return tr("--write-ser copies a SER recording");
+    if (!request.writeFits.isEmpty() && !IsFitsName(path) && !QFileInfo(path).isDir())
+        return tr("--write-fits copies FITS images");
+    if ((!request.writeSer.isEmpty() || !request.writeFits.isEmpty())
+        && request.read.fields != FieldOrder::None)
+        return tr("the times written back are the frames': not with --fields");
+    return QString();
+}
 
 LightCurve ReadRecordingCurve(const QString &path, const RecordingRequest &request,
                               TimingOptions &options)

@@ -18,6 +18,9 @@ struct RecordingRequest
     QString writeFits;
 };
 
+// Why the request cannot be done on that recording; empty when it can.
+[[nodiscard]] QString RecordingRequestProblem(const QString &path, const RecordingRequest &request);
+
 // The light curve of the recording's region. The options take the recording's saturation, and
 // its exposure when it states one and none was given; what was read other than asked is
 // printed as notes. Throws LuxoraError.

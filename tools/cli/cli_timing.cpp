@@ -206,6 +206,11 @@ TimingParse parse(const QStringList &arguments)
         request.recording.read.fields =
             order == QLatin1String("top-first") ? FieldOrder::TopFirst : FieldOrder::BottomFirst;
     }
+    if (recording) {
+        const QString problem = RecordingRequestProblem(request.curve, request.recording);
+        if (!problem.isEmpty())
+            return usage(problem);
+    }
     if (parser.isSet(frameRate)) {
         request.options.frameRate = positiveNumber(parser.value(frameRate));
         if (!request.options.frameRate)
