@@ -1,6 +1,7 @@
 #include "core/recording/pixel_mean.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +18,28 @@ template<>
 quint16 sampleAt<quint16>(const uchar *bytes, bool bigEndian)
 {
     return bigEndian ? quint16(bytes[0] << 8 | bytes[1]) : quint16(bytes[1] << 8 | bytes[0]);
+}
+
+// The sum of 8-bit samples, eight at a time: the bytes of a word added in 16-bit lanes, which
+// a run of 128 words cannot overflow. The hot loop of whole-frame reading.
+quint64 byteSum(const uchar *bytes, qint64 count)
+{
+    constexpr quint64 kLanes = 0x00FF00FF00FF00FFULL;
+    quint64 total = 0;
+    qint64 i = 0;
+    while (count - i >= 8) {
+        quint64 lanes = 0;
+        for (int words = 0; words < 128 && count - i >= 8; ++words, i += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes + i, 8);
+            lanes += (word & kLanes) + ((word >> 8) & kLanes);
+        }
+        for (int lane = 0; lane < 4; ++lane)
+            total += (lanes >> (16 * lane)) & 0xFFFF;
+    }
+    for (; i < count; ++i)
+        total += bytes[i];
+    return total;
 }
 
 bool taken(Rows rows, int y)
@@ -38,7 +61,9 @@ qint64 planeSums(const uchar *frame, const PixelLayout &layout, const FrameRegio
         ++counted;
         const uchar *row =
             frame + qint64(y) * layout.rowStride() + qint64(region.x) * layout.planes * step;
-        if (layout.planes == 1) {
+        if (layout.planes == 1 && step == 1) {
+            sums[0] += byteSum(row, samples);
+        } else if (layout.planes == 1) {
             quint64 sum = 0;
             for (qint64 i = 0; i < samples; ++i)
                 sum += sampleAt<Sample>(row + i * step, layout.bigEndian);

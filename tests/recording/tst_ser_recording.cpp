@@ -55,6 +55,8 @@ private slots:
     void hostileFiles();
     void regionOutsideTheFrameIsRefused();
     void progressAndCancel();
+    void longRowsSumExactly_data();
+    void longRowsSumExactly();
     void timesWrittenBackAreReadAgain();
 
 private:
@@ -240,6 +242,33 @@ void SerRecordingTest::progressAndCancel()
     const std::atomic<bool> cancel {true};
     control.cancel = &cancel;
     QVERIFY_THROWS_EXCEPTION(TimingCancelled, (void)ser.readCurve({FrameRegion()}, control));
+}
+
+void SerRecordingTest::longRowsSumExactly_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("x");
+    QTest::newRow("white, many words") << 5003 << 0;
+    QTest::newRow("white, from an odd column") << 5003 << 7;
+    QTest::newRow("shorter than a word") << 5 << 1;
+}
+
+// Rows of 8-bit samples are summed a word at a time: the sum must be exact however long the
+// row and wherever the region starts.
+void SerRecordingTest::longRowsSumExactly()
+{
+    QFETCH(int, width);
+    QFETCH(int, x);
+    std::vector<uchar> frame(std::size_t(width) * 2);
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        frame[i] = i < std::size_t(width) ? 255 : uchar(i % 251);
+    const PixelLayout layout {width, 2, 1, 1, false, false, 0};
+    const int columns = width - x;
+    QCOMPARE(RegionMean(frame.data(), layout, {x, 0, columns, 1}), 255.0);
+    double sum = 0;
+    for (int i = x; i < width; ++i)
+        sum += double((width + i) % 251);
+    QCOMPARE(RegionMean(frame.data(), layout, {x, 1, columns, 1}), sum / columns);
 }
 
 // The copy holds the frames unchanged and the new times as its trailer; the recording itself
