@@ -56,10 +56,9 @@ QPoint RecordingView::framePoint(const QPointF &at) const
 FrameRegion RecordingView::dragged() const
 {
     // The pixels from the one pressed up to the one released, that one left out.
-    return FrameRegion {std::min(m_dragFrom->x(), m_dragTo.x()),
-                        std::min(m_dragFrom->y(), m_dragTo.y()),
-                        std::abs(m_dragTo.x() - m_dragFrom->x()),
-                        std::abs(m_dragTo.y() - m_dragFrom->y())};
+    return FrameRegion {
+        std::min(m_dragFrom->x(), m_dragTo.x()), std::min(m_dragFrom->y(), m_dragTo.y()),
+        std::abs(m_dragTo.x() - m_dragFrom->x()), std::abs(m_dragTo.y() - m_dragFrom->y())};
 }
 
 void RecordingView::paintEvent(QPaintEvent *)
