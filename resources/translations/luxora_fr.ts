@@ -522,6 +522,76 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     </message>
 </context>
 <context>
+    <name>FitsFile</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1: NAXIS %2</source>
+        <translation>%1 : NAXIS %2</translation>
+    </message>
+</context>
+<context>
+    <name>FitsRecording</name>
+    <message>
+        <source>%1: holds no FITS image</source>
+        <translation>%1 : ne contient aucune image FITS</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read (not a file)</source>
+        <translation>%1 : illisible (ce n&apos;est pas un fichier)</translation>
+    </message>
+    <message>
+        <source>%1: not an image or a cube of images</source>
+        <translation>%1 : ni une image ni un cube d&apos;images</translation>
+    </message>
+    <message>
+        <source>A cube&apos;s DATE-OBS dates its first frame only: no camera times.</source>
+        <translation>Le DATE-OBS d&apos;un cube ne date que sa première image : pas d&apos;heures de la caméra.</translation>
+    </message>
+    <message>
+        <source>%1: not a mono or colour image</source>
+        <translation>%1 : ni une image monochrome ni une image en couleur</translation>
+    </message>
+    <message>
+        <source>%1: an image of another size than %2&apos;s</source>
+        <translation>%1 : une image d&apos;une autre taille que celle de %2</translation>
+    </message>
+    <message>
+        <source>Not every image has a DATE-OBS LUXORA reads: the images are taken in the order of their names, without camera times.</source>
+        <translation>Toutes les images n&apos;ont pas un DATE-OBS lisible par LUXORA : les images sont prises dans l&apos;ordre de leurs noms, sans heures de la caméra.</translation>
+    </message>
+    <message>
+        <source>FITS images are not read as fields</source>
+        <translation>les images FITS ne se lisent pas en trames</translation>
+    </message>
+    <message>
+        <source>The images&apos; samples have no fixed range: no saturation level is known.</source>
+        <translation>Les échantillons des images n&apos;ont pas d&apos;étendue fixe : aucun niveau de saturation n&apos;est connu.</translation>
+    </message>
+    <message>
+        <source>mean of %1,%2,%3,%4</source>
+        <translation>moyenne de %1,%2,%3,%4</translation>
+    </message>
+    <message>
+        <source>%1: %2 times for %3 frames</source>
+        <translation>%1 : %2 heures pour %3 images</translation>
+    </message>
+    <message>
+        <source>%1: cannot be made</source>
+        <translation>%1 : ne peut être créé</translation>
+    </message>
+    <message>
+        <source>%1: is the recording itself; it is never changed</source>
+        <translation>%1 : c&apos;est l&apos;enregistrement lui-même ; il n&apos;est jamais modifié</translation>
+    </message>
+    <message>
+        <source>%1: cannot be written</source>
+        <translation>%1 : ne peut être écrit</translation>
+    </message>
+</context>
+<context>
     <name>FlashSequence</name>
     <message>
         <source>the sequence&apos;s period &quot;%1&quot; is not a whole number of seconds above 0: it fires nothing to time by</source>
@@ -545,6 +615,13 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     <message>
         <source>the fit was cancelled</source>
         <translation>l&apos;ajustement a été annulé</translation>
+    </message>
+</context>
+<context>
+    <name>FrameRegion</name>
+    <message>
+        <source>the region %1,%2,%3,%4 does not lie within the %5x%6 frame</source>
+        <translation>la région %1,%2,%3,%4 ne tient pas dans l&apos;image de %5x%6</translation>
     </message>
 </context>
 <context>
@@ -638,6 +715,13 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     <message>
         <source>Store line %1 is not in use</source>
         <translation>La ligne %1 de la mémoire n&apos;est pas utilisée</translation>
+    </message>
+</context>
+<context>
+    <name>MappedWindow</name>
+    <message>
+        <source>%1: cannot be mapped (%2)</source>
+        <translation>%1 : ne peut être projeté en mémoire (%2)</translation>
     </message>
 </context>
 <context>
@@ -980,6 +1064,66 @@ Rien n&apos;a été enregistré.</translation>
     </message>
 </context>
 <context>
+    <name>RecordingJob</name>
+    <message>
+        <source>the computer has not memory enough for this recording</source>
+        <translation>l&apos;ordinateur n&apos;a pas assez de mémoire pour cet enregistrement</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingPanel</name>
+    <message>
+        <source>Drag over the frame to choose the region whose light is the signal.</source>
+        <translation>Glissez sur l&apos;image pour choisir la région dont la lumière fait le signal.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Lecture de %1...</translation>
+    </message>
+    <message>
+        <source>Reading cancelled: the curve is the one before.</source>
+        <translation>Lecture annulée : la courbe reste celle d&apos;avant.</translation>
+    </message>
+    <message>
+        <source>Not read: %1.</source>
+        <translation>Non lu : %1.</translation>
+    </message>
+    <message>
+        <source>Row %1, frame %2</source>
+        <translation>Ligne %1, image %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2x%3: %n frame(s), region %4,%5,%6,%7.</source>
+        <translation>
+            <numerusform>%1, %2x%3 : %n image, région %4,%5,%6,%7.</numerusform>
+            <numerusform>%1, %2x%3 : %n images, région %4,%5,%6,%7.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RecordingReader</name>
+    <message>
+        <source>the region is found in SER and video recordings; give FITS images theirs</source>
+        <translation>la région se trouve dans les enregistrements SER et vidéo ; donnez la leur aux images FITS</translation>
+    </message>
+    <message>
+        <source>%1: not a recording LUXORA reads</source>
+        <translation>%1 : pas un enregistrement que LUXORA sait lire</translation>
+    </message>
+    <message>
+        <source>The region found: %1,%2,%3,%4, where the light varies most.</source>
+        <translation>La région trouvée : %1,%2,%3,%4, là où la lumière varie le plus.</translation>
+    </message>
+    <message>
+        <source>The frames come in runs of %1 identical ones: the camera integrates, each run is one exposure of %1 frames.</source>
+        <translation>Les images viennent par séries de %1 identiques : la caméra intègre, chaque série est une pose de %1 images.</translation>
+    </message>
+</context>
+<context>
     <name>SequenceFields</name>
     <message>
         <source>No pulse is chosen: choose the pulse the sequence fires.</source>
@@ -1246,6 +1390,84 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Not sent yet: the device&apos;s sequence differs in %1.</source>
         <translation>Pas encore envoyée : la séquence de l&apos;appareil diffère par %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SerHeader</name>
+    <message>
+        <source>%1: not a SER recording (no LUCAM-RECORDER header)</source>
+        <translation>%1 : pas un enregistrement SER (pas d&apos;en-tête LUCAM-RECORDER)</translation>
+    </message>
+    <message>
+        <source>%1: unknown SER colour id %2</source>
+        <translation>%1 : identifiant de couleur SER inconnu %2</translation>
+    </message>
+    <message>
+        <source>%1: a pixel depth of %2 bits (SER allows 1 to 16)</source>
+        <translation>%1 : une profondeur de %2 bits (SER permet de 1 à 16)</translation>
+    </message>
+    <message>
+        <source>%1: a frame of %2x%3 pixels</source>
+        <translation>%1 : une image de %2x%3 pixels</translation>
+    </message>
+    <message>
+        <source>%1: a frame count of %2</source>
+        <translation>%1 : un nombre d&apos;images de %2</translation>
+    </message>
+</context>
+<context>
+    <name>SerRecording</name>
+    <message>
+        <source>%1: cannot be read (%2)</source>
+        <translation>%1 : illisible (%2)</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>ce n&apos;est pas un fichier</translation>
+    </message>
+    <message>
+        <source>The header counts %1 frames; the file holds %2 whole ones: the recording was cut, the frames it holds are read.</source>
+        <translation>L&apos;en-tête compte %1 images ; le fichier en contient %2 entières : l&apos;enregistrement a été coupé, les images qu&apos;il contient sont lues.</translation>
+    </message>
+    <message>
+        <source>%1: holds no whole frame</source>
+        <translation>%1 : ne contient aucune image entière</translation>
+    </message>
+    <message>
+        <source>The header&apos;s byte-order flag says %1-endian samples; the data are %2-endian and are read so.</source>
+        <translation>L&apos;indicateur d&apos;ordre des octets de l&apos;en-tête dit des échantillons %1-endian ; les données sont %2-endian et sont lues ainsi.</translation>
+    </message>
+    <message>
+        <source>The file holds %1 bytes after its %2 frames, not one time for each: no camera times.</source>
+        <translation>Le fichier contient %1 octets après ses %2 images, pas une heure pour chacune : pas d&apos;heures de la caméra.</translation>
+    </message>
+    <message>
+        <source>The trailer&apos;s time of frame %1 is zero or before 1970: no camera times.</source>
+        <translation>L&apos;heure de l&apos;image %1 dans la fin du fichier est nulle ou antérieure à 1970 : pas d&apos;heures de la caméra.</translation>
+    </message>
+    <message>
+        <source>a region of one row holds one field only</source>
+        <translation>une région d&apos;une seule ligne ne contient qu&apos;une trame</translation>
+    </message>
+    <message>
+        <source>mean of %1,%2,%3,%4</source>
+        <translation>moyenne de %1,%2,%3,%4</translation>
+    </message>
+    <message>
+        <source>The trailer dates frames, not fields: no camera times.</source>
+        <translation>La fin du fichier date des images, pas des trames : pas d&apos;heures de la caméra.</translation>
+    </message>
+    <message>
+        <source>%1: is the recording itself; it is never changed</source>
+        <translation>%1 : c&apos;est l&apos;enregistrement lui-même ; il n&apos;est jamais modifié</translation>
+    </message>
+    <message>
+        <source>%1: %2 times for %3 frames</source>
+        <translation>%1 : %2 heures pour %3 images</translation>
+    </message>
+    <message>
+        <source>%1: cannot be written (%2)</source>
+        <translation>%1 : ne peut être écrit (%2)</translation>
     </message>
 </context>
 <context>
@@ -2130,10 +2352,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Ouvrir une courbe de lumière</translation>
     </message>
     <message>
-        <source>Light curves (*.csv *.tsv *.txt);;All files (*)</source>
-        <translation>Courbes de lumière (*.csv *.tsv *.txt);;Tous les fichiers (*)</translation>
-    </message>
-    <message>
         <source>Open Sequence</source>
         <translation>Ouvrir une séquence</translation>
     </message>
@@ -2160,10 +2378,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Light curve:</source>
         <translation>Courbe de lumière :</translation>
-    </message>
-    <message>
-        <source>Open a CSV or TSV light curve, or drop it here</source>
-        <translation>Ouvrez une courbe de lumière CSV ou TSV, ou déposez-la ici</translation>
     </message>
     <message>
         <source>Open...</source>
@@ -2319,6 +2533,18 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <source>Warning: %1.</source>
         <translation>Attention : %1.</translation>
     </message>
+    <message>
+        <source>Light curves and recordings (*.csv *.tsv *.txt *.ser *.fit *.fits *.fts *.avi *.mkv *.mp4 *.mov);;All files (*)</source>
+        <translation>Courbes de lumière et enregistrements (*.csv *.tsv *.txt *.ser *.fit *.fits *.fts *.avi *.mkv *.mp4 *.mov);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Open a CSV or TSV light curve or a recording (SER, FITS, video), or drop it here</source>
+        <translation>Ouvrez une courbe de lumière CSV ou TSV ou un enregistrement (SER, FITS, vidéo), ou déposez-le ici</translation>
+    </message>
+    <message>
+        <source>The recording is still being read.</source>
+        <translation>L&apos;enregistrement est encore en cours de lecture.</translation>
+    </message>
 </context>
 <context>
     <name>UploadNotice</name>
@@ -2360,6 +2586,57 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>The device does not hold as sent: %1.</source>
         <translation>Textes que l&apos;appareil ne contient pas tels qu&apos;envoyés : %1.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoRecording</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot be read (not a file)</source>
+        <translation>illisible (ce n&apos;est pas un fichier)</translation>
+    </message>
+    <message>
+        <source>no video stream FFmpeg can decode</source>
+        <translation>aucun flux vidéo que FFmpeg sache décoder</translation>
+    </message>
+    <message>
+        <source>a frame of %1x%2 pixels</source>
+        <translation>une image de %1x%2 pixels</translation>
+    </message>
+    <message>
+        <source>%1: the frames change size from %2x%3 to %4x%5</source>
+        <translation>%1 : les images changent de taille de %2x%3 à %4x%5</translation>
+    </message>
+    <message>
+        <source>%1: frames of %2 cannot be converted to grey</source>
+        <translation>%1 : les images en %2 ne peuvent être converties en gris</translation>
+    </message>
+    <message>
+        <source>video (%1)</source>
+        <translation>vidéo (%1)</translation>
+    </message>
+    <message>
+        <source>a region of one row holds one field only</source>
+        <translation>une région d&apos;une seule ligne ne contient qu&apos;une trame</translation>
+    </message>
+    <message>
+        <source>%1: holds no frame FFmpeg can decode</source>
+        <translation>%1 : ne contient aucune image que FFmpeg sache décoder</translation>
+    </message>
+    <message>
+        <source>The stream&apos;s timestamps do not count its frames: the frames are numbered in their order.</source>
+        <translation>Les horodatages du flux ne comptent pas ses images : les images sont numérotées dans leur ordre.</translation>
+    </message>
+    <message>
+        <source>The stream&apos;s timestamps skip %1 frames: they were lost.</source>
+        <translation>Les horodatages du flux sautent %1 images : elles ont été perdues.</translation>
+    </message>
+    <message>
+        <source>mean of %1,%2,%3,%4</source>
+        <translation>moyenne de %1,%2,%3,%4</translation>
     </message>
 </context>
 <context>

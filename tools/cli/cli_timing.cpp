@@ -2,9 +2,11 @@
 
 #include "cli_options.h"
 #include "cli_output.h"
+#include "cli_recording.h"
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
 #include "core/files/file_access.h"
+#include "core/recording/recording_reader.h"
 #include "core/sequence/event_text.h"
 #include "core/timing/timing_report.h"
 #include "core/timing/timing_solver.h"
@@ -33,6 +35,7 @@ struct TimingRequest
     QDate date;
     QString framesFile;
     bool json = false;
+    RecordingRequest recording;
 };
 
 // Either the request, or what to print and the exit status.
@@ -70,8 +73,11 @@ TimingParse parse(const QStringList &arguments)
            "CURVE is a CSV or TSV file as photometry programs export them: any preamble is "
            "skipped, the header row found above the numbers, the separator and decimal commas "
            "detected, UTF-8 or UTF-16 with its mark; a row with an empty or unreadable cell is "
-           "left out and counted; the columns taken are named in the output. Frame i is taken to "
-           "expose from t0 + i x T for the "
+           "left out and counted; the columns taken are named in the output. CURVE may also be a "
+           "recording: a SER file (.ser), whose trailer gives the camera times, a FITS cube (.fit, "
+           ".fits, .fts) or a folder of FITS images, ordered by DATE-OBS, which gives the camera "
+           "times (EXPTIME the exposure), or a video (.avi, .mkv, .mp4, .mov) FFmpeg decodes, "
+           "whose timestamps count its frames. Frame i is taken to expose from t0 + i x T for the "
            "exposure given; its signal is gain x the pulse's light over the exposure + background. "
            "A try without a camera: luxora-synth-recording (built with the tests) writes a "
            "synthetic recording with its event and pulse files.\n"
@@ -103,9 +109,11 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("backup"),
         tr("The sequence and its pulse from a backup folder (event.eve, impuls/NAME.imp)."),
         QStringLiteral("DIR"));
-    const QCommandLineOption exposure(QStringLiteral("exposure"),
-                                      tr("Each frame's exposure in milliseconds (required)."),
-                                      QStringLiteral("MS"));
+    const QCommandLineOption exposure(
+        QStringLiteral("exposure"),
+        tr("Each frame's exposure in milliseconds (required, unless the recording "
+           "states it)."),
+        QStringLiteral("MS"));
     const QCommandLineOption frameRate(
         QStringLiteral("frame-rate"),
         tr("The camera's nominal frames a second; without it, from the camera times or the "
@@ -145,9 +153,30 @@ TimingParse parse(const QStringList &arguments)
         QStringLiteral("OUT.csv"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   tr("Print the result as one JSON object."));
+    const QCommandLineOption region(
+        QStringLiteral("region"),
+        tr("A recording's pixels whose mean is the signal: X,Y,W,H, or auto for the part whose "
+           "light varies most (SER and video; read twice) (default: the whole frame)."),
+        QStringLiteral("X,Y,W,H"));
+    const QCommandLineOption writeSer(
+        QStringLiteral("write-ser"),
+        tr("Write a copy of the SER recording whose trailer holds each frame's fitted UTC (the "
+           "start of its exposure); the recording itself is never changed."),
+        QStringLiteral("OUT.ser"));
+    const QCommandLineOption writeFits(
+        QStringLiteral("write-fits"),
+        tr("Write copies of the FITS images into DIR, each image's DATE-OBS its frame's fitted "
+           "UTC (the start of its exposure; a cube's, its first frame's) with a HISTORY line "
+           "saying how it was found; the recording itself is never changed."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption fields(
+        QStringLiteral("fields"),
+        tr("Read each interlaced frame as its two fields, ORDER top-first or bottom-first: twice "
+           "the rate, each field its own exposure."),
+        QStringLiteral("ORDER"));
     parser.addOptions({help, event, pulse, backup, exposure, frameRate, near, signal, frame, time,
-                       date, saturation, frames, json});
-    parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve."));
+                       date, saturation, frames, json, region, writeSer, writeFits, fields});
+    parser.addPositionalArgument(QStringLiteral("CURVE"), tr("The light curve, or the recording."));
 
     QStringList rest = arguments;
     rest.removeAt(1); // the word "timing"
@@ -159,12 +188,17 @@ TimingParse parse(const QStringList &arguments)
                                                       QStringLiteral("timing [options] CURVE")),
                             QString(), kExitSuccess};
     if (parser.positionalArguments().size() != 1)
-        return usage(tr("give one light curve"));
+        return usage(tr("give one light curve or recording"));
+    const bool recording = IsRecordingPath(parser.positionalArguments().constFirst());
     const bool files = parser.isSet(event) || parser.isSet(pulse);
     if (files == parser.isSet(backup) || (files && !(parser.isSet(event) && parser.isSet(pulse))))
         return usage(tr("give --event and --pulse, or --backup"));
-    if (!parser.isSet(exposure))
+    if (!parser.isSet(exposure) && !recording)
         return usage(tr("give the exposure with --exposure MS"));
+    if (!recording
+        && (parser.isSet(region) || parser.isSet(writeSer) || parser.isSet(writeFits)
+            || parser.isSet(fields)))
+        return usage(tr("--region, --fields, --write-ser and --write-fits need a recording"));
 
     TimingRequest request;
     request.curve = parser.positionalArguments().constFirst();
@@ -174,11 +208,36 @@ TimingParse parse(const QStringList &arguments)
     request.backupFolder = parser.value(backup);
     request.framesFile = parser.value(frames);
     request.json = parser.isSet(json);
-    const std::optional<double> exposureMs = positiveNumber(parser.value(exposure));
-    if (!exposureMs)
-        return usage(tr("the exposure \"%1\" is not a number of milliseconds above 0")
-                         .arg(parser.value(exposure)));
-    request.options.exposureSeconds = *exposureMs / 1000;
+    if (parser.isSet(exposure)) {
+        const std::optional<double> exposureMs = positiveNumber(parser.value(exposure));
+        if (!exposureMs)
+            return usage(tr("the exposure \"%1\" is not a number of milliseconds above 0")
+                             .arg(parser.value(exposure)));
+        request.options.exposureSeconds = *exposureMs / 1000;
+    }
+    if (parser.value(region) == QLatin1String("auto")) {
+        request.recording.read.findRegion = true;
+    } else if (parser.isSet(region)) {
+        const std::optional<FrameRegion> parsedRegion = ParseFrameRegion(parser.value(region));
+        if (!parsedRegion)
+            return usage(tr("the region \"%1\" is not X,Y,W,H in pixels, W and H above 0")
+                             .arg(parser.value(region)));
+        request.recording.read.region = *parsedRegion;
+    }
+    request.recording.writeSer = parser.value(writeSer);
+    request.recording.writeFits = parser.value(writeFits);
+    if (parser.isSet(fields)) {
+        const QString order = parser.value(fields);
+        if (order != QLatin1String("top-first") && order != QLatin1String("bottom-first"))
+            return usage(tr("--fields takes top-first or bottom-first, not \"%1\"").arg(order));
+        request.recording.read.fields =
+            order == QLatin1String("top-first") ? FieldOrder::TopFirst : FieldOrder::BottomFirst;
+    }
+    if (recording) {
+        const QString problem = RecordingRequestProblem(request.curve, request.recording);
+        if (!problem.isEmpty())
+            return usage(problem);
+    }
     if (parser.isSet(frameRate)) {
         request.options.frameRate = positiveNumber(parser.value(frameRate));
         if (!request.options.frameRate)
@@ -272,8 +331,12 @@ int RunTimingCommand(const QStringList &arguments)
         const QDate date = request.date.isValid()
             ? request.date
             : QDateTime::fromSecsSinceEpoch(sequence.schedule.start(), Qt::UTC).date();
-        const LightCurve curve = ReadLightCurve(request.curve, request.columns, date);
-        const TimingResult result = FitTiming(curve, sequence, request.options);
+        TimingOptions options = request.options;
+        const LightCurve curve = IsRecordingPath(request.curve)
+            ? ReadRecordingCurve(request.curve, request.recording, options)
+            : ReadLightCurve(request.curve, request.columns, date);
+        const TimingResult result = FitTiming(curve, sequence, options);
+        WriteRecordingTimes(request.curve, request.recording, result);
         if (request.framesFile == QLatin1String("-"))
             PrintText(QString::fromUtf8(FramesCsv(curve, result)));
         else if (!request.framesFile.isEmpty())

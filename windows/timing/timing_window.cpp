@@ -2,6 +2,8 @@
 
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
+#include "core/files/file_access.h"
+#include "core/recording/recording_reader.h"
 #include "core/sequence/event_text.h"
 #include "core/store/listed_pulse.h"
 #include "core/timing/timing_report.h"
@@ -10,6 +12,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
 #include "ui/window_style.h"
+#include "windows/timing/recording_panel.h"
 #include "windows/timing/timing_chart.h"
 #include "windows/timing/timing_job.h"
 
@@ -59,7 +62,9 @@ TimingWindow::TimingWindow(DeviceLink *link, QWidget *parent)
     connect(m_openCurve, &QPushButton::clicked, this, Guarded([this] {
                 const QString path =
                     ChooseFileToOpen(this, tr("Open Light Curve"), QFileInfo(m_curvePath).path(),
-                                     tr("Light curves (*.csv *.tsv *.txt);;All files (*)"));
+                                     tr("Light curves and recordings (*.csv *.tsv *.txt *.ser "
+                                        "*.fit *.fits *.fts *.avi *.mkv *.mp4 *.mov);;All files "
+                                        "(*)"));
                 if (!path.isEmpty())
                     openCurve(path);
             }));
@@ -80,6 +85,9 @@ TimingWindow::TimingWindow(DeviceLink *link, QWidget *parent)
     connect(m_source, &QComboBox::currentIndexChanged, this, Guarded([this] { showSequence(); }));
     connect(m_link, &DeviceLink::listingEnded, this, Guarded([this] { showSequence(); }));
     connect(m_link, &DeviceLink::uploadAnswered, this, Guarded([this] { showSequence(); }));
+    connect(
+        m_recordingPanel, &RecordingPanel::curveRead, this,
+        [this](const RecordingCurve &recording) { Guarded([&] { recordingRead(recording); })(); });
     connect(m_nearSet, &QCheckBox::toggled, m_near, &QDateTimeEdit::setEnabled);
     connect(m_fit, &QPushButton::clicked, this, Guarded([this] { fit(); }));
     connect(m_cancel, &QPushButton::clicked, m_job, &TimingJob::cancel);
@@ -116,7 +124,8 @@ void TimingWindow::createControls()
     inputs->addWidget(new QLabel(tr("Light curve:"), this), 0, 0);
     m_curveEdit = named(new QLineEdit(this), "Edit_Curve");
     m_curveEdit->setReadOnly(true);
-    m_curveEdit->setPlaceholderText(tr("Open a CSV or TSV light curve, or drop it here"));
+    m_curveEdit->setPlaceholderText(
+        tr("Open a CSV or TSV light curve or a recording (SER, FITS, video), or drop it here"));
     inputs->addWidget(m_curveEdit, 0, 1, 1, 4);
     m_openCurve = named(new QPushButton(tr("Open..."), this), "Button_OpenCurve");
     inputs->addWidget(m_openCurve, 0, 5);
@@ -186,8 +195,14 @@ void TimingWindow::createControls()
     run->addWidget(m_export);
     layout->addLayout(run);
 
+    auto *views = new QHBoxLayout;
     m_chart = named(new TimingChart(this), "Chart_Timing");
-    layout->addWidget(m_chart, 1);
+    views->addWidget(m_chart, 2);
+    // Shown while the curve comes from a recording.
+    m_recordingPanel = named(new RecordingPanel(this), "Panel_Recording");
+    m_recordingPanel->hide();
+    views->addWidget(m_recordingPanel, 1);
+    layout->addLayout(views, 1);
     m_fitWarning = named(new QLabel(this), "Label_FitWarning");
     m_fitWarning->setWordWrap(true);
     m_fitWarning->setStyleSheet(
@@ -208,7 +223,28 @@ void TimingWindow::openCurve(const QString &path)
     for (QComboBox *column : {m_signalColumn, m_frameColumn, m_timeColumn})
         column->clear();
     m_curve.reset();
+    m_result.reset();
+    m_recordingPanel->setVisible(IsRecordingPath(path));
+    if (IsRecordingPath(path)) {
+        m_chart->showCurve(LightCurve {});
+        fillZoomChoices();
+        m_resultText->clear();
+        m_recordingPanel->open(path);
+        return;
+    }
     readCurve();
+}
+
+void TimingWindow::recordingRead(const RecordingCurve &recording)
+{
+    m_result.reset();
+    m_curve = recording.curve;
+    if (recording.exposureSeconds)
+        m_exposure->setValue(*recording.exposureSeconds * 1000);
+    m_chart->showCurve(*m_curve);
+    fillZoomChoices();
+    m_resultText->setPlainText(tr("%n frame(s) read; signal \"%1\".", nullptr, m_curve->rows())
+                                   .arg(m_curve->signalColumn));
 }
 
 // Reads the curve with the columns chosen; a new curve's header fills the choices first.
@@ -342,6 +378,10 @@ TimingOptions TimingWindow::chosenOptions() const
 void TimingWindow::fit()
 {
     const QString caption = tr("Timing");
+    if (m_recordingPanel->isReading()) {
+        ShowWarning(this, caption, tr("The recording is still being read."));
+        return;
+    }
     if (!m_curve) {
         ShowWarning(this, caption, tr("Open a light curve first."));
         return;
@@ -358,7 +398,10 @@ void TimingWindow::fit()
     m_fittedCurve = m_curve;
     m_resultText->setPlainText(tr("Fitting..."));
     setRunning(true);
-    m_job->start(*m_curve, *sequence, chosenOptions());
+    TimingOptions options = chosenOptions();
+    if (!m_recordingPanel->isHidden())
+        m_recordingPanel->complete(options);
+    m_job->start(*m_curve, *sequence, options);
 }
 
 void TimingWindow::finished(const TimingOutcome &outcome)
@@ -382,7 +425,8 @@ void TimingWindow::exportFrames(const QString &path)
 {
     if (!m_result)
         return;
-    WriteFramesCsv(path, *m_fittedCurve, *m_result);
+    // The frame times never replace the curve they came from.
+    WriteTextFile(path, FramesCsv(*m_fittedCurve, *m_result), {m_curvePath});
 }
 
 void TimingWindow::setRunning(bool running)

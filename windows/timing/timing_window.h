@@ -16,6 +16,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class RecordingPanel;
+struct RecordingCurve;
 class TimingChart;
 class TimingJob;
 struct TimingOutcome;
@@ -29,7 +31,8 @@ class TimingWindow : public QWidget
 public:
     explicit TimingWindow(DeviceLink *link, QWidget *parent = nullptr);
 
-    // What the buttons and a drop do, for a path already chosen.
+    // What the buttons and a drop do, for a path already chosen; a recording is read on a
+    // worker thread.
     void openCurve(const QString &path);
     void openEventFile(const QString &path);
     void openPulseFile(const QString &path);
@@ -38,6 +41,7 @@ public:
     void exportFrames(const QString &path);
 
     const std::optional<TimingResult> &result() const { return m_result; }
+    const std::optional<LightCurve> &curve() const { return m_curve; }
     TimingChart *chart() const { return m_chart; }
 
 protected:
@@ -47,6 +51,7 @@ protected:
 private:
     void createControls();
     void readCurve();
+    void recordingRead(const RecordingCurve &recording);
     void showSequence();
     FlashSequence chosenSequence() const;
     QDate curveDate() const;
@@ -87,4 +92,5 @@ private:
     // Yellow, and shown only while a result's model does not fit its frames.
     QLabel *m_fitWarning;
     QPlainTextEdit *m_resultText;
+    RecordingPanel *m_recordingPanel;
 };

@@ -1,7 +1,10 @@
 // Writes a synthetic recording of the device's flashes into a folder laid out as a backup
-// (event.eve, impuls/NAME.imp) with the light curve beside it (curve.csv), and prints the
-// truth, so that `luxora-cli timing` and the Timing tab can be tried without a camera.
+// (event.eve, impuls/NAME.imp) with the light curve beside it (curve.csv) and, when asked, the
+// camera's frames (recording.ser), and prints the truth, so that `luxora-cli timing` and the Timing
+// tab can be tried without a camera.
+#include "synthetic_frames.h"
 #include "synthetic_recording.h"
+#include "synthetic_video.h"
 
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
@@ -19,7 +22,9 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes a synthetic recording of LUXORA flashes into FOLDER: event.eve, "
-        "impuls/NAME.imp and curve.csv; prints the true first-frame UTC and frame period."));
+        "impuls/NAME.imp, curve.csv, with --ser recording.ser and with --video recording.mkv; "
+        "prints the true "
+        "first-frame UTC and frame period."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("A new or empty folder."));
@@ -48,6 +53,19 @@ int main(int argc, char *argv[])
         QStringLiteral("camera-times"),
         QStringLiteral("Add a camera_utc column (35 ms late, 12 ppm fast)."));
     parser.addOption(cameraTimes);
+    const QCommandLineOption ser(
+        QStringLiteral("ser"),
+        QStringLiteral("Also film the curve into recording.ser (its trailer: the camera times)."));
+    parser.addOption(ser);
+    const QCommandLineOption video(
+        QStringLiteral("video"),
+        QStringLiteral("Also film the curve into recording.mkv (FFV1, lossless)."));
+    parser.addOption(video);
+    const QCommandLineOption width = option("width", "The frames' width in pixels.", "64");
+    const QCommandLineOption height = option("height", "The frames' height in pixels.", "48");
+    const QCommandLineOption depth = option("depth", "Bits per sample, 1 to 16.", "8");
+    const QCommandLineOption spot =
+        option("spot", "Where the device shines: X,Y,W,H.", "40,8,16,12");
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -76,6 +94,16 @@ int main(int argc, char *argv[])
     if (parser.isSet(drop))
         plan.droppedAfter.push_back(parser.value(drop).toInt());
     plan.cameraTimes = parser.isSet(cameraTimes);
+    FramePlan frames;
+    frames.width = parser.value(width).toInt();
+    frames.height = parser.value(height).toInt();
+    frames.pixelDepth = parser.value(depth).toInt();
+    const std::optional<FrameRegion> spotRegion = ParseFrameRegion(parser.value(spot));
+    if (!spotRegion || frames.pixelDepth < 1 || frames.pixelDepth > 16) {
+        std::fputs("luxora-synth-recording: unreadable --spot or --depth\n", stderr);
+        return 2;
+    }
+    frames.spot = *spotRegion;
 
     try {
         const SyntheticRecording recording = Synthesize(plan);
@@ -85,6 +113,14 @@ int main(int argc, char *argv[])
         WriteTextFile(EventFilePath(folder), recording.eventText);
         WriteTextFile(PulseFilePath(folder, recording.pulseName), recording.pulseText);
         WriteTextFile(folder + QStringLiteral("/curve.csv"), recording.csv);
+        if (parser.isSet(ser)
+            && !WriteSyntheticSer(folder + QStringLiteral("/recording.ser"), recording, frames)) {
+            std::fputs("luxora-synth-recording: recording.ser cannot be written\n", stderr);
+            return 1;
+        }
+        if (parser.isSet(video))
+            WriteSyntheticVideo(folder + QStringLiteral("/recording.mkv"), recording, frames,
+                                VideoPlan());
         std::printf("first_frame_utc %s\nframe_period_s %.9f\n",
                     qPrintable(UtcText(recording.firstFrameUtc)), recording.period);
     } catch (const LuxoraError &error) {
