@@ -220,6 +220,8 @@ void TimingCliTest::framesNeverReplaceAnInputOrADevice()
     QCOMPARE(QFileInfo(frames).isFile(), before.isFile());
     if (before.isFile())
         QCOMPARE(FileBytesOf(frames), bytes);
+}
+
 // A script reading --json learns why no time came, on stdout, as well as the person on stderr.
 void TimingCliTest::jsonFailureNamesTheReason()
 {

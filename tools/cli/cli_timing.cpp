@@ -243,9 +243,10 @@ TimingParse parse(const QStringList &arguments)
         if (!request.options.frameRate)
             return usage(
                 tr("the frame rate \"%1\" is not a number above 0").arg(parser.value(frameRate)));
-        if (request.options.exposureSeconds * *request.options.frameRate > 1 + 1e-6)
+        if (parser.isSet(exposure)
+            && request.options.exposureSeconds * *request.options.frameRate > 1 + 1e-6)
             return usage(tr("the exposure %1 ms is longer than a frame at %2 fps (%3 ms)")
-                             .arg(*exposureMs)
+                             .arg(request.options.exposureSeconds * 1000)
                              .arg(*request.options.frameRate)
                              .arg(1000 / *request.options.frameRate));
     }
