@@ -68,11 +68,13 @@ public:
     }
     QByteArray takeWritten() { return backend->takeWritten(backend->openPort()); }
 
-    // The link's clock moves on; an upload's deadline passed meanwhile is noticed.
+    // The link's clock moves on; an upload's or a listing's deadline passed meanwhile is
+    // noticed.
     void passTime(LinkTime time)
     {
         m_now += time;
         link().checkAnswerDeadline();
+        link().checkListingDeadline();
     }
     // The upload waiting can have reached the device: a status now may be its answer.
     void letUploadArrive()

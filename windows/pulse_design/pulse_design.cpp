@@ -332,15 +332,24 @@ void TForm_PulseDesign::connectHandlers()
                 Guarded([&] { drawStroke(fromSample, fromLevel, toSample, toLevel); })();
             });
     // An answered upload is where the pulse stands: the device holds it.
-    connect(m_link, &DeviceLink::uploadAnswered, this, [this] {
-        if (m_uploadWaiting)
+    connect(m_link, &DeviceLink::uploadAnswered, this, [this](UploadId id) {
+        if (id == m_upload) {
+            m_upload = 0;
             m_undoStack->clear();
-        m_uploadWaiting = false;
+            // A new pulse is listed now: it is the one shown.
+            const int entry = int(m_link->pulseNames()->stringList().indexOf(m_shownName));
+            if (entry >= 0) {
+                SelectedPulse = entry;
+                ComboBox_FichiersImp->setCurrentIndex(entry);
+            }
+        }
+        showNotSent();
     });
-    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaiting = false; });
-    // What the device holds changes with an upload, a listing or the device gone.
-    connect(m_link, &DeviceLink::uploadAnswered, this, &TForm_PulseDesign::showNotSent);
-    connect(m_link, &DeviceLink::uploadNotConfirmed, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] {
+        m_upload = 0;
+        showNotSent();
+    });
+    // What the device holds changes with an answered upload, a listing or the device gone.
     connect(m_link, &DeviceLink::listingEnded, this, &TForm_PulseDesign::showNotSent);
     connect(m_link, &DeviceLink::lost, this, &TForm_PulseDesign::showNotSent);
 }
@@ -565,8 +574,8 @@ void TForm_PulseDesign::SpeedButton_SendClick()
                        "a new one with New Pulse."));
         return;
     }
-    if (const std::optional<QByteArray> text =
-            composeUpload(ComboBox_FichiersImp->currentText(), caption))
+    if (const std::optional<QByteArray> text = composeUpload(
+            NewPulsePending ? m_newPulseName : ComboBox_FichiersImp->currentText(), caption))
         sendUpload(*text);
 }
 
@@ -585,15 +594,16 @@ std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
 
 void TForm_PulseDesign::sendUpload(const QByteArray &text)
 {
-    const int entry = NewPulsePending
-        ? m_link->store().LineCount() - m_link->store().FirstPulseLine()
-        : SelectedPulse;
     // "Sending" only for an upload that is written.
-    if (!m_link->uploadPulse(entry, text))
+    const LinkOutcome sent = NewPulsePending
+        ? m_link->upload({UploadRequest::Kind::NewPulse, std::nullopt, text})
+        : m_link->uploadPulse(SelectedPulse, text);
+    if (!sent) {
+        ShowWarning(this, tr("Update Pulse"), sent.refusal);
         return;
-    SelectedPulse = entry;
-    m_notice->showSending();
-    m_uploadWaiting = true;
+    }
+    m_notice->showSending(sent.id);
+    m_upload = sent.id;
     NewPulsePending = false;
     m_shownName = QString::fromUtf8(PulseNameFromText(text));
     m_shownDeviceText = text;
@@ -609,7 +619,9 @@ void TForm_PulseDesign::SpeedButton_TestClick()
         ShowWarning(this, caption, tr("No pulse is selected: choose the pulse to test first."));
         return;
     }
-    m_link->testPulse(ComboBox_FichiersImp->currentText().toUtf8());
+    if (const LinkOutcome sent = m_link->testPulse(ComboBox_FichiersImp->currentText().toUtf8());
+        !sent)
+        ShowWarning(this, caption, sent.refusal);
 }
 
 // --- Colour and duration ---

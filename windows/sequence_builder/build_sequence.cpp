@@ -420,6 +420,9 @@ void TForm_BuildSequence::SpeedButton_SendClick()
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
         ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
         Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    if (m_link->uploadEvent(text))
-        m_notice->showSending();
+    const LinkOutcome sent = m_link->uploadEvent(text);
+    if (sent)
+        m_notice->showSending(sent.id);
+    else
+        ShowWarning(this, caption, sent.refusal);
 }
