@@ -311,7 +311,7 @@ void PulseEditingTest::anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo()
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     listed.run.takeWritten();
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(undoStack()->count(), 0);
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kTriangle));
@@ -373,7 +373,7 @@ void PulseEditingTest::aStrokeOverTheChartDrawsTheBarsAndUndoesWhole()
 
     // A second stroke is a command of its own; one undo takes the whole first stroke back.
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     drawStroke({{1.5, 50}, {3.5, 60}});
     drawStroke({{5.5, 70}, {6.5, 80}});
     QCOMPARE(undoStack()->count(), 2);
@@ -405,7 +405,7 @@ void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
     QCOMPARE(listed.run.store().ReceivedLines()[listed.run.store().pulseLine(2)], copy);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     // The copy is the pulse shown; Update sends it back as the device holds it.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
@@ -633,7 +633,7 @@ void PulseEditingTest::fieldsThatDifferFromTheDeviceAreMarkedNotSent()
     action("Action_Redo")->trigger();
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QVERIFY(notSent->isHidden());
 
     // The sequence window: the caption of a field set apart from the device's sequence.
@@ -707,7 +707,7 @@ void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
 
     // Once more, and the device's pulse is taken.
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
     answer(QStringLiteral("Take the device's"));
     listed.run.replug();

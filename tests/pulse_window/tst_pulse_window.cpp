@@ -521,7 +521,7 @@ void PulseWindowTest::curvesAfterAnUpdateKeepTheLoadedPulsesColour()
     ListedRun listed;
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
     click("SpeedButton_Send");
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     listed.run.takeWritten();
 
     click(button.constData());

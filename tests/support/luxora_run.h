@@ -76,11 +76,17 @@ public:
         link().checkAnswerDeadline();
         link().checkListingDeadline();
     }
-    // The upload waiting can have reached the device: a status now may be its answer.
+    // The upload waiting can have reached the device: a reply now may be its answer.
     void letUploadArrive()
     {
         if (const std::optional<PendingUpload> &pending = link().pendingUpload())
             passTime(std::max(pending->reachesDevice - m_now, LinkTime(0)));
+    }
+    // The device answers the upload waiting once it can have received it.
+    void answerUpload(const QByteArray &body = "OK")
+    {
+        letUploadArrive();
+        backend->inject(ReplyFrame(body));
     }
 
     MemorySerialBackend *backend; // owned by the link's serial component
