@@ -198,15 +198,21 @@ void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
     run.passTime(deadline - run.link().now() - LinkTime(1));
     QCOMPARE(run.link().state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    run.takeWritten();
     run.passTime(LinkTime(1));
-    QCOMPARE(run.link().state(), LinkState::ShowingGps);
+    // Before anything else is sent, the device tells what it holds.
+    QCOMPARE(run.link().state(), LinkState::ReceivingListing);
+    QCOMPARE(run.takeWritten(), QByteArray("$D%"));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
     QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
     QVERIFY(!Form_Base->Timer_Messages->isActive());
-    // A late answer is no answer: the link is idle and reads replies as statuses.
-    run.answerUpload();
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    // A late answer is no answer, nor a listing line.
+    run.backend->inject("#OK%");
+    run.list({EventText("P1"), PulseText("P1"), PulseText("P2")});
+    QCOMPARE(run.link().state(), LinkState::ShowingGps);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+             QStringLiteral("Not confirmed: the device does not hold it"));
     // Choosing a pulse takes the notice away; the GPS state is asked for again.
     run.takeWritten();
     Form_PulseDesign->loadListedPulse(0);

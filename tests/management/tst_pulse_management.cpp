@@ -144,8 +144,9 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    QCOMPARE(m_run->takeWritten(), uploadOf(4));
+    const QByteArray written = m_run->takeWritten();
     m_run->answerUpload();
+    QCOMPARE(written, uploadOf(4));
 
     QCOMPARE(Form_Base->link()->store().LineCount(), 4);
     const QByteArray stored = Form_Base->link()->store().ReceivedLines()[4];
@@ -283,9 +284,11 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     QCOMPARE(question.caption, QStringLiteral("Warning"));
     QCOMPARE(question.text, QStringLiteral("This file is used by sequence. Continue renaming ?"));
     QCOMPARE(question.icon, QMessageBox::Question);
+    const QByteArray written = m_run->takeWritten();
+    m_run->answerUpload();
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("TIP"));
-    QCOMPARE(m_run->takeWritten(), "$E<impuls/TOP.imp>%" + uploadOf(2));
+    QCOMPARE(written, "$E<impuls/TOP.imp>%" + uploadOf(2));
     QVERIFY(Form_Base->link()->store().ReceivedLines()[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
@@ -508,8 +511,9 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     Form_PulseDesign->SpeedButton_Triangle->click();
     AnswerModals({typeName("TRI")});
     Form_PulseDesign->SpeedButton_New->click();
-    QCOMPARE(m_run->takeWritten(), uploadOf(4));
+    const QByteArray tri = m_run->takeWritten();
     m_run->answerUpload();
+    QCOMPARE(tri, uploadOf(4));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     // Rename it.

@@ -306,6 +306,11 @@ void PulseEditingTest::anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo()
     listed.run.passTime(std::chrono::seconds(10));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
     QCOMPARE(undoStack()->count(), 1);
+    // The listing after it tells that the device does not hold it.
+    listed.run.list({EventText("P1"), PulseText("P1"), kP2});
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+             QStringLiteral("Not confirmed: the device does not hold it"));
+    QCOMPARE(undoStack()->count(), 1);
 
     QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
@@ -400,6 +405,9 @@ void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
     QByteArray copy = kP2;
     copy.replace("\r\nP2.imp\r\n", "\r\nP2COPY.imp\r\n");
     QCOMPARE(listed.run.takeWritten(), "$" + copy + "%");
+    // Listed once the device has answered.
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2"}));
+    listed.run.answerUpload();
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P2COPY"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2COPY"));
     QCOMPARE(listed.run.store().ReceivedLines()[listed.run.store().pulseLine(2)], copy);

@@ -2,6 +2,7 @@
 
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
+#include "core/protocol/line_settings.h"
 #include "core/protocol/text_kind.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
@@ -130,8 +131,15 @@ void DeviceSimulator::upload(const QByteArray &text, bool isPulse)
     if (m_faults.noUploadAnswer)
         return;
     const QByteArray answer = outcome.done ? "OK" : "ERR";
-    if (m_faults.lateUploadMs > 0)
-        QTimer::singleShot(m_faults.lateUploadMs, this, [this, answer] { reply(answer); });
+    // A device answers once it has the whole upload: commands that come in faster than the
+    // line carries them are answered no sooner than the line would have brought them.
+    const int wireMs = m_inputPaced
+        ? 0
+        : int(std::chrono::ceil<std::chrono::milliseconds>(WireTime(CommandFrame(text).size()))
+                  .count());
+    const int delayMs = std::max(m_faults.lateUploadMs, wireMs);
+    if (delayMs > 0)
+        QTimer::singleShot(delayMs, this, [this, answer] { reply(answer); });
     else
         reply(answer);
 }

@@ -16,6 +16,8 @@ class DeviceSimulator : public QObject
 {
     Q_OBJECT
 public:
+    // Commands come in no faster than the real line: the device has an upload whole once read.
+    void setInputPaced(bool paced) { m_inputPaced = paced; }
     DeviceSimulator(DeviceStore *store, const FaultModes &faults, int gpsIntervalMs,
                     QObject *parent = nullptr);
 
@@ -42,4 +44,5 @@ private:
     QTimer *m_gpsTimer;
     int m_gpsTicks = 0;
     bool m_unplugged = false;
+    bool m_inputPaced = false;
 };
