@@ -506,10 +506,10 @@ void DeviceLink::endListing()
     m_listingCurrent = true;
     m_listingCutReason.clear();
     m_pulseNames->setStringList(m_store.pulseNames());
+    // The doubt ends with the listing: the windows' own commands on it may go.
+    const std::optional<PendingUpload> doubted = std::exchange(m_inDoubt, std::nullopt);
     emit listingEnded();
     // What the device holds tells what became of the unconfirmed upload.
-    if (const std::optional<PendingUpload> doubted = std::exchange(m_inDoubt, std::nullopt)) {
-        const bool held = m_store.holds(doubted->text);
-        emit uploadChecked(doubted->id, held);
-    }
+    if (doubted)
+        emit uploadChecked(doubted->id, m_store.holds(doubted->text));
 }

@@ -211,8 +211,9 @@ void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
     run.backend->inject("#OK%");
     run.list({EventText("P1"), PulseText("P1"), PulseText("P2")});
     QCOMPARE(run.link().state(), LinkState::ShowingGps);
+    // The pulse sent unchanged is the one the device lists.
     QCOMPARE(Form_PulseDesign->Label_Comment->text(),
-             QStringLiteral("Not confirmed: the device does not hold it"));
+             QStringLiteral("Not confirmed, but the device holds it"));
     // Choosing a pulse takes the notice away; the GPS state is asked for again.
     run.takeWritten();
     Form_PulseDesign->loadListedPulse(0);

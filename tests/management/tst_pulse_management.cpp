@@ -519,8 +519,9 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     // Rename it.
     AnswerModals({typeName("TRI2")});
     Form_PulseDesign->SpeedButton_Rename->click();
-    QCOMPARE(m_run->takeWritten(), "$E<impuls/TRI.imp>%" + uploadOf(4));
+    const QByteArray renamed = m_run->takeWritten();
     m_run->answerUpload();
+    QCOMPARE(renamed, "$E<impuls/TRI.imp>%" + uploadOf(4));
 
     // Delete TOP, which the sequence fires.
     Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);

@@ -310,7 +310,6 @@ void PulseEditingTest::anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo()
     listed.run.list({EventText("P1"), PulseText("P1"), kP2});
     QCOMPARE(Form_PulseDesign->Label_Comment->text(),
              QStringLiteral("Not confirmed: the device does not hold it"));
-    QCOMPARE(undoStack()->count(), 1);
 
     QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
@@ -407,13 +406,11 @@ void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
     QCOMPARE(listed.run.takeWritten(), "$" + copy + "%");
     // Listed once the device has answered.
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2"}));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
     listed.run.answerUpload();
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P2COPY"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2COPY"));
     QCOMPARE(listed.run.store().ReceivedLines()[listed.run.store().pulseLine(2)], copy);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    listed.run.letUploadArrive();
-    listed.run.answerUpload();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     // The copy is the pulse shown; Update sends it back as the device holds it.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);

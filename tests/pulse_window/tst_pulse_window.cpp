@@ -295,8 +295,8 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     for (const QByteArray &sample : samples)
         QCOMPARE(sample, QByteArray("010;200;030"));
     QCOMPARE(listed.run.takeWritten(), "$" + text + "%");
-    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(caption("Label_Comment"), QStringLiteral("Upload completed"));
     // The other store lines are untouched.
     QCOMPARE(
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine()],
