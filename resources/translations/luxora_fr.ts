@@ -2015,11 +2015,11 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>Not confirmed, but the device holds it</source>
-        <translation>Non confirmé, mais l&apos;appareil le contient</translation>
+        <translation>Non confirmé, mais bien reçu</translation>
     </message>
     <message>
         <source>Not confirmed: the device does not hold it</source>
-        <translation>Non confirmé : l&apos;appareil ne le contient pas</translation>
+        <translation>Non confirmé : pas reçu</translation>
     </message>
 </context>
 <context>
