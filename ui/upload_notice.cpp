@@ -3,6 +3,7 @@
 #include "link/device_link.h"
 #include "ui/window_style.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
@@ -30,6 +31,16 @@ UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
     });
     // The device gone, no listing will tell what became of the upload.
     connect(link, &DeviceLink::lost, this, [this] { m_upload = 0; });
+}
+
+int UploadNotice::widestNotice(const QFontMetrics &metrics)
+{
+    int widest = 0;
+    for (const QString &text : {tr("Sending"), tr("Upload completed"), tr("Not confirmed"),
+                                tr("Not confirmed, but the device holds it"),
+                                tr("Not confirmed: the device does not hold it")})
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
 }
 
 void UploadNotice::showSending(UploadId upload)

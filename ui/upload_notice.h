@@ -5,6 +5,7 @@
 #include <QObject>
 
 class DeviceLink;
+class QFontMetrics;
 class QLabel;
 
 // The notice of a work window: "Sending" while its upload waits, "Upload completed" once the
@@ -16,6 +17,9 @@ class UploadNotice : public QObject
     Q_OBJECT
 public:
     UploadNotice(QLabel *label, DeviceLink *link);
+
+    // The width the label needs for the widest of its notices.
+    [[nodiscard]] static int widestNotice(const QFontMetrics &metrics);
 
     // This window's upload, as the link numbered it.
     void showSending(UploadId upload);

@@ -205,9 +205,8 @@ void TForm_PulseDesign::createControls()
     Label_Comment->setFont(Arial(9, true));
     SetTextColor(Label_Comment, kNoticeGreen);
     Label_Comment->move(kClientOrigin + QPoint(254, 56));
-    Label_Comment->resize(
-        Label_Comment->fontMetrics().horizontalAdvance(UploadNotice::tr("Upload completed")) + 8,
-        Label_Comment->sizeHint().height());
+    Label_Comment->resize(UploadNotice::widestNotice(Label_Comment->fontMetrics()) + 8,
+                          Label_Comment->sizeHint().height());
 
     Chart_Impulse = new PulseChart(box);
     Chart_Impulse->setObjectName(QStringLiteral("Chart_Impulse"));

@@ -191,9 +191,7 @@ void TForm_BuildSequence::createControls()
     Label_Comment->setAlignment(Qt::AlignCenter);
     // Wide enough for the longest notice, which then starts at the design's left edge.
     const QFontMetrics metrics(Label_Comment->font());
-    Label_Comment->setGeometry(210, 296,
-                               metrics.horizontalAdvance(UploadNotice::tr("Upload completed")) + 2,
-                               metrics.height());
+    Label_Comment->setGeometry(210, 296, UploadNotice::widestNotice(metrics) + 2, metrics.height());
 
     GroupBox_Planning = new PlanningBox(this);
     GroupBox_Planning->setGeometry(0, 318, kMemoLeft - 4, 86);
