@@ -37,6 +37,7 @@ private:
     void startGps();
     void sendGpsStatus();
     void reply(QByteArrayView body);
+    void handleWaiting();
 
     DeviceStore *m_store;
     FaultModes m_faults;
@@ -45,4 +46,7 @@ private:
     int m_gpsTicks = 0;
     bool m_unplugged = false;
     bool m_inputPaced = false;
+    // Commands taken in, not yet handled.
+    QList<QByteArray> m_waiting;
+    bool m_answerDue = false;
 };
