@@ -368,6 +368,7 @@ private slots:
     void anUnconfirmedUploadIsCheckedByAListing();
     void aListingThatStopsUnderStatusesIsCut();
     void aFailedWriteFailsTheCommandAtOnce();
+    void aDeviceSilentDuringTheSearchIsFoundWhileItRests();
 };
 
 void LinkStateMachineTest::everyStateAndEvent_data()
@@ -603,6 +604,28 @@ void LinkStateMachineTest::aFailedWriteFailsTheCommandAtOnce()
     QCOMPARE(written.size(), 0);
     QCOMPARE(bench.link.state(), S::ShowingGps);
     QVERIFY(!bench.link.pendingUpload());
+}
+
+void LinkStateMachineTest::aDeviceSilentDuringTheSearchIsFoundWhileItRests()
+{
+    Bench bench;
+    bench.link.start();
+    // Ten passes without an answer: the search rests.
+    while (bench.link.Timer_Connexion()->isActive())
+        bench.link.Timer_ConnexionTimer();
+    QCOMPARE(bench.link.state(), S::SearchGaveUp);
+    bench.backend->takeWritten(kPort);
+    // Resting, it writes nothing until its slow look is due.
+    bench.now += DeviceLink::kRestingProbeInterval - LinkTime(1);
+    bench.link.Timer_PortWatchTimer();
+    QCOMPARE(bench.link.state(), S::SearchGaveUp);
+    bench.now += LinkTime(1);
+    bench.link.Timer_PortWatchTimer();
+    QCOMPARE(bench.link.state(), S::Searching);
+    bench.link.Timer_ConnexionTimer();
+    QCOMPARE(bench.backend->takeWritten(kPort), CommandFrame(kProbeBody));
+    bench.backend->inject("##%");
+    QCOMPARE(bench.link.state(), S::ReceivingListing);
 }
 
 QTEST_GUILESS_MAIN(LinkStateMachineTest)
