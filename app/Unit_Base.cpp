@@ -88,7 +88,12 @@ void TForm_Base::connectLink()
     connect(m_link, &DeviceLink::gpsStatusReceived, this,
             [this](GpsState state) { Guarded([this, state] { showGpsStatus(state); })(); });
     connect(m_link, &DeviceLink::lost, this, Guarded([this] { showLost(); }));
-    connect(m_link, &DeviceLink::listingCut, Label_ListingNotice, &QWidget::show);
+    connect(m_link, &DeviceLink::listingCut, this, [this] {
+        Label_ListingNotice->setText(
+            tr("The listing did not end (%1): the lists show the listing before it.")
+                .arg(m_link->listingCutReason()));
+        Label_ListingNotice->show();
+    });
 }
 
 void TForm_Base::createControls()

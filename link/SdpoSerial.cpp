@@ -49,9 +49,19 @@ void TSdpoSerial::closePort()
 
 int TSdpoSerial::SendText(const QByteArray &text)
 {
-    if (Active())
-        m_backend->write(text);
-    return int(text.size());
+    if (!Active())
+        throw SerialWriteError(tr("the port %1 is closed").arg(m_device), 0);
+    const qint64 taken = m_backend->write(text);
+    if (taken == text.size())
+        return int(taken);
+    const QString reason = m_backend->writeErrorText();
+    throw SerialWriteError(tr("writing to %1 failed: %2")
+                               .arg(m_device,
+                                    !reason.isEmpty() ? reason
+                                                      : tr("the port took %1 of %2 bytes")
+                                                            .arg(std::max<qint64>(taken, 0))
+                                                            .arg(text.size())),
+                           int(std::max<qint64>(taken, 0)));
 }
 
 QByteArray TSdpoSerial::CurrentPacket() const
@@ -120,7 +130,10 @@ void TSdpoSerial::readArrived()
 {
     if (!Active())
         return;
-    m_pending.append(m_framer.feed(m_backend->readAll()));
+    // Stamped as read, not as handled: a packet may wait while an earlier one is handled.
+    const std::chrono::microseconds arrival = m_clock ? m_clock() : std::chrono::microseconds {};
+    for (const QByteArray &body : m_framer.feed(m_backend->readAll()))
+        m_pending.append(Packet {body, arrival});
     deliverPending();
 }
 
@@ -132,7 +145,9 @@ void TSdpoSerial::deliverPending()
         return;
     m_delivering = true;
     while (!m_pending.isEmpty()) {
-        m_currentPacket = m_pending.dequeue();
+        Packet packet = m_pending.dequeue();
+        m_currentPacket = std::move(packet.body);
+        m_currentArrival = packet.arrival;
         try {
             emit OnPacket(this);
         } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/errors.h"
+#include "core/protocol/line_settings.h"
 #include "core/protocol/packet_framer.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <chrono>
+#include <functional>
 
 class SerialBackend;
 
@@ -18,6 +21,22 @@ public:
     using LuxoraError::LuxoraError;
 };
 
+// A write the port did not take whole.
+class SerialWriteError : public SerialError
+{
+public:
+    SerialWriteError(const QString &message, int taken)
+        : SerialError(message)
+        , m_taken(taken)
+    {
+    }
+    // How many of the bytes the port took before it failed.
+    int taken() const { return m_taken; }
+
+private:
+    int m_taken;
+};
+
 // The serial port component: opens the port named by Device, writes texts, and cuts what it
 // receives into packets between StartString and StopString, raising OnPacket once per packet
 // on the user-interface thread, in order, never re-entrantly.
@@ -25,14 +44,18 @@ class TSdpoSerial : public QObject
 {
     Q_OBJECT
 public:
-    enum BaudRateSetting { br_56000 = 56000 };
-    enum DataBitsSetting { db8bits = 8 };
+    enum BaudRateSetting { br_56000 = kLineBitsPerSecond };
+    enum DataBitsSetting { db8bits = kLineDataBits };
     enum ParitySetting { pNone };
     enum StopBitsSetting { sbOne };
     enum FlowControlSetting { fcNone };
 
+    using Clock = std::function<std::chrono::microseconds()>;
+
     // Takes ownership of the backend.
     explicit TSdpoSerial(SerialBackend *backend, QObject *parent = nullptr);
+    // Where packets are stamped with the moment their bytes were read; none stamps 0.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
     ~TSdpoSerial() override;
 
     QString Device() const { return m_device; }
@@ -47,10 +70,13 @@ public:
     // Opening a port that cannot be opened throws SerialError("Could not open device " + name).
     void setActive(bool active);
 
-    // Writes the bytes unchanged; lost on a closed port or a failed write. Gives the length.
+    // Writes the bytes unchanged and gives how many the port took; throws SerialError with the
+    // system's reason when the port is closed or takes fewer.
     int SendText(const QByteArray &text);
     // The body of the packet being delivered; throws SerialError on a closed port.
     QByteArray CurrentPacket() const;
+    // When the bytes that ended the packet being delivered were read from the port.
+    std::chrono::microseconds CurrentPacketArrival() const { return m_currentArrival; }
     bool ClearToSend() const;
 
     QByteArray StartString() const;
@@ -78,8 +104,16 @@ private:
 
     SerialBackend *m_backend;
     QString m_device = QStringLiteral("COM1");
+    struct Packet
+    {
+        QByteArray body;
+        std::chrono::microseconds arrival;
+    };
+
     PacketFramer m_framer;
-    QQueue<QByteArray> m_pending;
+    Clock m_clock;
+    QQueue<Packet> m_pending;
     QByteArray m_currentPacket;
+    std::chrono::microseconds m_currentArrival {};
     bool m_delivering = false;
 };

@@ -1,6 +1,7 @@
 #include "link/device_link.h"
 
 #include "core/protocol/device_commands.h"
+#include "core/pulse/pulse_text.h"
 #include "link/SdpoSerial.h"
 #include "link/serial_backend.h"
 
@@ -13,22 +14,31 @@ DeviceLink::DeviceLink(SerialBackend *backend, const QStringList &extraPorts, QO
     , m_timerConnexion(new QTimer(this))
     , m_timerPortWatch(new QTimer(this))
     , m_answerTimer(new QTimer(this))
+    , m_listingTimer(new QTimer(this))
     , m_extraPorts(extraPorts)
     , m_pulseNames(new QStringListModel(this))
 {
     m_steadyClock.start();
-    m_clock = [this] { return LinkTime(m_steadyClock.nsecsElapsed() / 1000); };
+    setClock([this] { return LinkTime(m_steadyClock.nsecsElapsed() / 1000); });
     m_sdpoSerial->setObjectName(QStringLiteral("SdpoSerial"));
     m_timerConnexion->setObjectName(QStringLiteral("Timer_Connexion"));
     m_timerConnexion->setInterval(kSearchIntervalMs);
     m_timerPortWatch->setObjectName(QStringLiteral("Timer_PortWatch"));
     m_timerPortWatch->setInterval(kWatchIntervalMs);
     m_answerTimer->setSingleShot(true);
+    m_listingTimer->setSingleShot(true);
     connect(m_sdpoSerial, &TSdpoSerial::OnPacket, this, &DeviceLink::SdpoSerialPacket);
     connect(m_sdpoSerial, &TSdpoSerial::PortLost, this, [this] { handle(LinkEvent::PortLost); });
+    connect(m_listingTimer, &QTimer::timeout, this, &DeviceLink::checkListingDeadline);
     connect(m_timerConnexion, &QTimer::timeout, this, &DeviceLink::Timer_ConnexionTimer);
     connect(m_timerPortWatch, &QTimer::timeout, this, &DeviceLink::Timer_PortWatchTimer);
     connect(m_answerTimer, &QTimer::timeout, this, &DeviceLink::checkAnswerDeadline);
+}
+
+void DeviceLink::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_sdpoSerial->setClock([this] { return now(); });
 }
 
 void DeviceLink::start()
@@ -38,13 +48,7 @@ void DeviceLink::start()
 
 void DeviceLink::searchAgain()
 {
-    if (m_state == LinkState::Searching) {
-        m_timerConnexion->stop();
-        m_sdpoSerial->setActive(false);
-        startSearch();
-    } else {
-        handle(LinkEvent::PortAppeared);
-    }
+    handle(LinkEvent::SearchAgain);
 }
 
 void DeviceLink::choosePort(const QString &name)
@@ -103,75 +107,112 @@ QStringList DeviceLink::keptPorts() const
 
 // --- The state machine ---
 
-bool DeviceLink::handle(LinkEvent event, const QByteArray &data)
+void DeviceLink::handleReply(const QByteArray &body, LinkTime arrival)
 {
-    const bool onTheWire = m_pending && m_pending->onTheWire(now());
-    const LinkStep step = NextLinkStep(m_state, event, data, onTheWire);
+    handle(LinkEvent::Reply, {}, body, arrival);
+}
+
+LinkOutcome DeviceLink::handle(LinkEvent event, const QByteArray &command, const QByteArray &reply,
+                               LinkTime arrival)
+{
+    LinkContext context;
+    context.replyBeforeUploadArrived = m_pending && arrival < m_pending->reachesDevice;
+    context.uploadInDoubt = m_inDoubt.has_value();
+    context.answerMayComeLate = m_mayAnswerLate != 0;
+    const LinkStep step = NextLinkStep(m_state, event, reply, context);
     if (step.action == LinkAction::Refuse)
-        return false;
+        return {0, notIdleReason()};
     // An upload waits in its own state only.
     std::optional<PendingUpload> ended;
     if (step.next != LinkState::WaitingForUpload && m_pending) {
         ended = std::exchange(m_pending, std::nullopt);
         m_answerTimer->stop();
     }
+    if (step.next != LinkState::ReceivingListing)
+        m_listingTimer->stop();
     setState(step.next);
+    LinkOutcome outcome;
     switch (step.action) {
     case LinkAction::Ignore:
     case LinkAction::Refuse:
         break;
     case LinkAction::StartSearch:
-        startSearch();
+        startSearch(kSearchPasses);
+        break;
+    case LinkAction::ProbeOnce:
+        startSearch(1);
         break;
     case LinkAction::WatchPorts:
         m_seenPorts = presentPorts();
+        m_nextRestingProbe = now() + kRestingProbeInterval;
         m_timerPortWatch->start();
         break;
     case LinkAction::Handshake:
         handshake();
         break;
     case LinkAction::RequestListing:
-        m_incoming = ListingStore();
-        write(CommandFrame(kListingRequestBody));
+        outcome.refusal = askListing();
+        break;
+    case LinkAction::ListFirst:
+        outcome.refusal = askListing();
+        if (outcome.refusal.isEmpty())
+            outcome.refusal = tr("The device did not confirm the last upload: it is listed "
+                                 "again first, to know what it holds.");
         break;
     case LinkAction::KeepListingLine:
-        m_incoming.append(data);
+        m_incoming.append(reply);
+        m_listingDeadline = now() + kListingSilence;
         break;
     case LinkAction::EndListing:
         endListing();
         break;
+    case LinkAction::CutListing:
+        cutListing(
+            tr("the device sent no line of its listing for %1 s")
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(kListingSilence).count()));
+        break;
     case LinkAction::ShowGpsStatus:
-        emit gpsStatusReceived(*GpsStateFromReply(data));
+        emit gpsStatusReceived(*GpsStateFromReply(reply));
+        break;
+    case LinkAction::LateAnswer:
+        emit lateAnswer(m_mayAnswerLate, reply);
         break;
     case LinkAction::WriteUpload:
-        writeUpload(data);
+        outcome.refusal = writeUpload(command);
+        if (outcome.refusal.isEmpty())
+            outcome.id = m_pending->id;
         break;
     case LinkAction::WriteCommand:
-        write(data);
+        outcome.refusal = write(command);
         break;
     case LinkAction::AnswerUpload:
-        if (ended->isEvent)
-            m_store.setEventText(ended->text);
-        emit uploadAnswered(data);
+        answerUpload(*ended, reply);
         break;
     case LinkAction::UploadNotConfirmed:
-        emit uploadNotConfirmed(UploadFailure::NoAnswer);
+        // Until a listing tells, the device may hold the text or not: nothing else is sent.
+        m_inDoubt = ended;
+        m_mayAnswerLate = ended->id;
+        emit uploadNotConfirmed(ended->id, UploadFailure::NoAnswer);
+        if (const QString problem = askListing(); !problem.isEmpty())
+            cutListing(problem);
         break;
     case LinkAction::Lose:
     case LinkAction::LoseListing:
     case LinkAction::LoseUpload:
         m_listingCurrent = false;
+        m_inDoubt.reset();
+        m_mayAnswerLate = 0;
         if (step.action == LinkAction::LoseListing) {
-            m_listingCut = true;
+            m_listingCutReason = tr("the device went away during its listing");
             emit listingCut();
         }
         if (step.action == LinkAction::LoseUpload)
-            emit uploadNotConfirmed(UploadFailure::DeviceLost);
+            emit uploadNotConfirmed(ended->id, UploadFailure::DeviceLost);
         emit lost();
-        startSearch();
+        startSearch(kSearchPasses);
         break;
     }
-    return true;
+    return outcome;
 }
 
 void DeviceLink::setState(LinkState state)
@@ -182,64 +223,126 @@ void DeviceLink::setState(LinkState state)
     emit stateChanged(state);
 }
 
-void DeviceLink::write(const QByteArray &command)
+QString DeviceLink::write(const QByteArray &command)
 {
-    m_lineFreeAt = std::max(now(), m_lineFreeAt) + WireTime(command.size());
-    m_sdpoSerial->SendText(command);
+    const LinkTime handedOver = std::max(now(), m_lineFreeAt);
+    try {
+        m_sdpoSerial->SendText(command);
+    } catch (const SerialWriteError &error) {
+        if (error.taken() > 0) {
+            m_lineFreeAt = handedOver + WireTime(error.taken());
+            emit commandWritten(command.left(error.taken()));
+        }
+        return error.message();
+    }
+    m_lineFreeAt = handedOver + WireTime(command.size());
     emit commandWritten(command);
+    return QString();
+}
+
+QString DeviceLink::askListing()
+{
+    m_incoming = ListingStore();
+    m_listingDeadline = now() + kListingSilence;
+    armTimer(m_listingTimer, m_listingDeadline);
+    return write(CommandFrame(kListingRequestBody));
+}
+
+void DeviceLink::cutListing(const QString &reason)
+{
+    m_listingTimer->stop();
+    m_listingCutReason = reason;
+    if (m_state == LinkState::ReceivingListing)
+        setState(LinkState::ShowingGps);
+    emit listingCut();
+}
+
+void DeviceLink::answerUpload(const PendingUpload &upload, const QByteArray &reply)
+{
+    // The copy is the device's: it changes once the device has answered.
+    const QString name = QString::fromUtf8(PulseNameFromText(upload.text));
+    if (upload.isEvent) {
+        m_store.setEventText(upload.text);
+    } else if (upload.isNewPulse && !m_store.isFull()) {
+        m_store.replace(m_store.reserveLine(), upload.text);
+        const int entry = m_pulseNames->rowCount();
+        m_pulseNames->insertRows(entry, 1);
+        m_pulseNames->setData(m_pulseNames->index(entry), name);
+    } else if (upload.pulseLine != 0 && upload.pulseLine <= m_store.LineCount()) {
+        m_store.replace(upload.pulseLine, upload.text);
+        // A renamed pulse's name is the one its text now carries.
+        const int entry = upload.pulseLine - m_store.FirstPulseLine();
+        if (m_pulseNames->data(m_pulseNames->index(entry)).toString() != name)
+            m_pulseNames->setData(m_pulseNames->index(entry), name);
+    }
+    emit uploadAnswered(upload.id, reply);
 }
 
 // --- Commands ---
 
-bool DeviceLink::requestGpsStatus()
+LinkOutcome DeviceLink::requestGpsStatus()
 {
     return handle(LinkEvent::CommandAsked, CommandFrame(kGpsRequestBody));
 }
 
-bool DeviceLink::requestListing()
+LinkOutcome DeviceLink::requestListing()
 {
     return handle(LinkEvent::ListingAsked);
 }
 
-bool DeviceLink::uploadPulse(int entry, const QByteArray &text)
+LinkOutcome DeviceLink::upload(const UploadRequest &request)
 {
-    const int line = m_store.pulseLine(entry);
-    if (!isIdle() || line == 0)
-        return false;
-    m_store.replace(line, text);
-    return upload(text, false);
+    if (request.kind == UploadRequest::Kind::NewPulse && m_store.isFull())
+        return {0, tr("The device holds %1 texts, as many as it can.").arg(ListingStore::kCount)};
+    m_asked = request;
+    return handle(LinkEvent::UploadAsked, request.text);
 }
 
-bool DeviceLink::uploadEvent(const QByteArray &text)
+LinkOutcome DeviceLink::uploadPulse(int entry, const QByteArray &text)
 {
-    return upload(text, true);
+    if (m_store.pulseLine(entry) == 0)
+        return {0, tr("The device's list holds no pulse entry %1.").arg(entry + 1)};
+    return upload({UploadRequest::Kind::Pulse, entry, text});
 }
 
-bool DeviceLink::uploadPulseText(const QByteArray &text)
+LinkOutcome DeviceLink::uploadEvent(const QByteArray &text)
 {
-    return upload(text, false);
+    return upload({UploadRequest::Kind::Event, std::nullopt, text});
 }
 
-bool DeviceLink::upload(const QByteArray &text, bool isEvent)
+LinkOutcome DeviceLink::uploadPulseText(const QByteArray &text)
 {
-    m_askedUploadIsEvent = isEvent;
-    return handle(LinkEvent::UploadAsked, text);
+    return upload({UploadRequest::Kind::Pulse, std::nullopt, text});
 }
 
-void DeviceLink::writeUpload(const QByteArray &text)
+QString DeviceLink::writeUpload(const QByteArray &text)
 {
     const QByteArray frame = CommandFrame(text);
     // Behind whatever is still on the line.
     const LinkTime reaches = std::max(now(), m_lineFreeAt) + WireTime(frame.size());
-    m_pending = PendingUpload {text, m_askedUploadIsEvent, reaches, reaches + kAnswerTimeout};
-    armAnswerTimer();
-    write(frame);
+    const bool isEvent = m_asked.kind == UploadRequest::Kind::Event;
+    const bool isNew = m_asked.kind == UploadRequest::Kind::NewPulse;
+    const int line = m_asked.kind == UploadRequest::Kind::Pulse && m_asked.entry
+        ? m_store.pulseLine(*m_asked.entry)
+        : 0;
+    m_pending =
+        PendingUpload {++m_lastId, text, isEvent, line, isNew, reaches, reaches + kAnswerTimeout};
+    m_mayAnswerLate = 0;
+    const QString problem = write(frame);
+    if (!problem.isEmpty()) {
+        // Nothing, or part of it, left: no answer is awaited.
+        m_pending.reset();
+        setState(LinkState::ShowingGps);
+        return problem;
+    }
+    armTimer(m_answerTimer, m_pending->deadline);
+    return QString();
 }
 
-void DeviceLink::armAnswerTimer()
+void DeviceLink::armTimer(QTimer *timer, LinkTime deadline)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_pending->deadline - now());
-    m_answerTimer->start(std::max(left, std::chrono::milliseconds(0)));
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now());
+    timer->start(std::max(left, std::chrono::milliseconds(0)));
 }
 
 void DeviceLink::checkAnswerDeadline()
@@ -248,41 +351,29 @@ void DeviceLink::checkAnswerDeadline()
         return;
     // The timer only wakes the link: the clock says whether the deadline has passed.
     if (now() < m_pending->deadline)
-        armAnswerTimer();
+        armTimer(m_answerTimer, m_pending->deadline);
     else
         handle(LinkEvent::AnswerDeadline);
 }
 
-bool DeviceLink::erasePulse(const QByteArray &name)
+void DeviceLink::checkListingDeadline()
+{
+    if (m_state != LinkState::ReceivingListing)
+        return;
+    if (now() < m_listingDeadline)
+        armTimer(m_listingTimer, m_listingDeadline);
+    else
+        handle(LinkEvent::ListingStalled);
+}
+
+LinkOutcome DeviceLink::erasePulse(const QByteArray &name)
 {
     return handle(LinkEvent::CommandAsked, EraseCommand(name));
 }
 
-bool DeviceLink::testPulse(const QByteArray &name)
+LinkOutcome DeviceLink::testPulse(const QByteArray &name)
 {
     return handle(LinkEvent::CommandAsked, TestCommand(name));
-}
-
-int DeviceLink::addPulse(const QString &name)
-{
-    if (!isIdle() || m_store.isFull())
-        return -1;
-    const int line = m_store.reserveLine();
-    const int entry = m_pulseNames->rowCount();
-    m_pulseNames->insertRows(entry, 1);
-    m_pulseNames->setData(m_pulseNames->index(entry), name);
-    return line - m_store.FirstPulseLine();
-}
-
-void DeviceLink::takeBackPulse()
-{
-    m_store.takeBackLine();
-    m_pulseNames->removeRows(m_pulseNames->rowCount() - 1, 1);
-}
-
-void DeviceLink::renamePulse(int entry, const QString &name)
-{
-    m_pulseNames->setData(m_pulseNames->index(entry), name);
 }
 
 void DeviceLink::removePulse(int entry)
@@ -296,8 +387,11 @@ void DeviceLink::removePulse(int entry)
 
 // --- Port search ---
 
-void DeviceLink::startSearch()
+void DeviceLink::startSearch(int passes)
 {
+    // A search started over leaves the port it was trying.
+    m_sdpoSerial->setActive(false);
+    m_searchPasses = passes;
     m_timerPortWatch->stop();
     m_sdpoSerial->setStartString(kReplyStart);
     m_sdpoSerial->setStopString(kFrameStop);
@@ -372,9 +466,11 @@ void DeviceLink::Timer_ConnexionTimer()
         m_sdpoSerial->setDevice(m_portTable[std::size_t(m_portIndex - 1)]);
         try {
             m_sdpoSerial->setActive(true);
+            emit portOpened(m_sdpoSerial->Device());
+            // A port that does not take the probe is passed over as one that does not answer.
             const bool ready = m_sdpoSerial->ClearToSend();
             if (ready)
-                write(CommandFrame(kProbeBody));
+                static_cast<void>(write(CommandFrame(kProbeBody)));
             setTrouble(m_sdpoSerial->Device(),
                        {ready ? PortTrouble::NoAnswer : PortTrouble::CtsOff, QString()});
         } catch (const SerialError &) {
@@ -385,7 +481,7 @@ void DeviceLink::Timer_ConnexionTimer()
         m_timerConnexion->stop();
         ScanPorts();
         ++m_rescanCount;
-        if (m_rescanCount < kSearchPasses)
+        if (m_rescanCount < m_searchPasses)
             m_timerConnexion->start();
         else
             handle(LinkEvent::SearchExhausted);
@@ -401,6 +497,10 @@ void DeviceLink::Timer_PortWatchTimer()
     m_seenPorts = present;
     if (arrived)
         handle(LinkEvent::PortAppeared);
+    // A device silent during the search is found once it answers, without a probe every few
+    // seconds on ports that belong to other devices.
+    else if (now() >= m_nextRestingProbe)
+        handle(LinkEvent::RestingProbeDue);
 }
 
 QSet<QString> DeviceLink::presentPorts() const
@@ -420,7 +520,7 @@ void DeviceLink::SdpoSerialPacket()
 {
     const QByteArray body = m_sdpoSerial->CurrentPacket();
     emit packetReceived(body);
-    handle(LinkEvent::Reply, body);
+    handleReply(body, m_sdpoSerial->CurrentPacketArrival());
 }
 
 void DeviceLink::handshake()
@@ -431,8 +531,8 @@ void DeviceLink::handshake()
     emit connected();
     m_sdpoSerial->setStartString(kReplyStart);
     m_sdpoSerial->setStopString(kFrameStop);
-    m_incoming = ListingStore();
-    write(CommandFrame(kListingRequestBody));
+    if (const QString problem = askListing(); !problem.isEmpty())
+        cutListing(problem);
 }
 
 void DeviceLink::endListing()
@@ -440,7 +540,12 @@ void DeviceLink::endListing()
     m_incoming.compact();
     m_store = m_incoming;
     m_listingCurrent = true;
-    m_listingCut = false;
+    m_listingCutReason.clear();
     m_pulseNames->setStringList(m_store.pulseNames());
+    // The doubt ends with the listing: the windows' own commands on it may go.
+    const std::optional<PendingUpload> doubted = std::exchange(m_inDoubt, std::nullopt);
     emit listingEnded();
+    // What the device holds tells what became of the unconfirmed upload.
+    if (doubted)
+        emit uploadChecked(doubted->id, m_store.holds(doubted->text));
 }

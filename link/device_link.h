@@ -23,6 +23,29 @@ class TSdpoSerial;
 // Why an upload was not confirmed.
 enum class UploadFailure { NoAnswer, DeviceLost };
 
+// What is sent as one upload.
+struct UploadRequest
+{
+    // NewPulse: once answered, the text takes a new line at the end of the list.
+    enum class Kind { Pulse, NewPulse, Event };
+    Kind kind = Kind::Pulse;
+    // For a pulse: the entry whose line and name the device's answer gives this text; none
+    // leaves the copy to the next listing (a text read from a file).
+    std::optional<int> entry;
+    // The text, without its frame.
+    QByteArray text;
+};
+
+// A command written, or the reason it was not; an upload's id tells its answer from others'.
+struct LinkOutcome
+{
+    UploadId id = 0;
+    QString refusal;
+
+    bool written() const { return refusal.isEmpty(); }
+    explicit operator bool() const { return written(); }
+};
+
 // The link with the flash device: finds it among the serial ports, speaks its protocol and
 // keeps the copy of its listing. Its state changes only through NextLinkStep. Commands go only
 // to an idle device: listed, and waiting for no upload's answer. The windows (or a program
@@ -38,6 +61,10 @@ public:
     static constexpr int kWatchIntervalMs = 1000;
     // How long the device has to answer an upload once it can have received all of it.
     static constexpr LinkTime kAnswerTimeout = std::chrono::seconds(5);
+    // How long a listing may send no line (statuses do not count) before it is taken as cut.
+    static constexpr LinkTime kListingSilence = std::chrono::seconds(5);
+    // While the search rests, how often the kept ports are probed again, one pass.
+    static constexpr LinkTime kRestingProbeInterval = std::chrono::seconds(30);
 
     using PortTableArray = std::array<QString, kPortTableSize>;
     using Clock = std::function<LinkTime()>;
@@ -46,13 +73,14 @@ public:
     explicit DeviceLink(SerialBackend *backend, const QStringList &extraPorts = {},
                         QObject *parent = nullptr);
 
-    // Where the link reads the time for its uploads' answers; a steady clock unless set.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Where the link reads the time for its deadlines and its packets' arrival; a steady clock
+    // unless set.
+    void setClock(Clock clock);
     LinkTime now() const { return m_clock(); }
 
     // Lists the ports, keeps those that open and starts trying them.
     void start();
-    // Restarts the search at once, from the first port; nothing while connected.
+    // The search starts over at once, from the first port, in any state without a device.
     void searchAgain();
     // The operator's port: tried first from now on, listed or not; the search restarts.
     void choosePort(const QString &name);
@@ -80,35 +108,37 @@ public:
     QStringListModel *pulseNames() const { return m_pulseNames; }
     // The copy is the listed device's as it is now: false once the device went away.
     bool isListingCurrent() const { return m_listingCurrent; }
-    // The device went away during its last listing; the copy is the one before.
-    bool wasListingCut() const { return m_listingCut; }
+    // The last listing did not end (the device went away, or stopped sending it); the copy is
+    // the one before.
+    bool wasListingCut() const { return !m_listingCutReason.isEmpty(); }
+    // Why, in a few words for a sentence; empty when it was not cut.
+    QString listingCutReason() const { return m_listingCutReason; }
+    // An upload was not confirmed and no listing has told since what the device holds.
+    bool isUploadInDoubt() const { return m_inDoubt.has_value(); }
 
     // The port the device answers on, or the one being tried.
     QString portName() const;
     // The ports that opened at the last scan, in the order they are tried.
     QStringList keptPorts() const;
 
-    // Commands. Each is written only while idle and gives whether it was.
-    bool requestGpsStatus();
+    // Commands. Each is written only while idle and whole, and tells whether it was and why
+    // not. After an unconfirmed upload the device is listed first, and the command refused.
+    // A status the device does not send is no harm: the band keeps the last one.
+    LinkOutcome requestGpsStatus();
     // The device lists its texts again; the copy is replaced once the listing is complete.
-    bool requestListing();
-    // Stores the text as pulse entry k and uploads it.
-    bool uploadPulse(int entry, const QByteArray &text);
-    // Uploads the sequence; once the device has answered, the store holds it as its event.
-    bool uploadEvent(const QByteArray &text);
-    // Uploads a pulse text as it stands (read from a file); the store is left as it is, the
-    // device being listed again afterwards.
-    bool uploadPulseText(const QByteArray &text);
-    bool erasePulse(const QByteArray &name);
-    bool testPulse(const QByteArray &name);
+    LinkOutcome requestListing();
+    // The copy changes only once the device has answered: a pulse's line, the sequence.
+    [[nodiscard]] LinkOutcome upload(const UploadRequest &request);
+    // Pulse entry k is to hold the text.
+    [[nodiscard]] LinkOutcome uploadPulse(int entry, const QByteArray &text);
+    // The sequence.
+    [[nodiscard]] LinkOutcome uploadEvent(const QByteArray &text);
+    // A pulse text as it stands (read from a file); the copy follows the next listing.
+    [[nodiscard]] LinkOutcome uploadPulseText(const QByteArray &text);
+    [[nodiscard]] LinkOutcome erasePulse(const QByteArray &name);
+    [[nodiscard]] LinkOutcome testPulse(const QByteArray &name);
 
-    // Changes of the device's pulse list: names and store lines together.
-    // A line for a new pulse and its name at the end of the list; gives its entry, or -1
-    // when not idle or the store is full.
-    int addPulse(const QString &name);
-    // Undoes the last addPulse whose upload was not written.
-    void takeBackPulse();
-    void renamePulse(int entry, const QString &name);
+    // A pulse the device was told to erase leaves the list: names and store lines together.
     void removePulse(int entry);
 
     // The port search and its parts.
@@ -128,6 +158,8 @@ public:
     void SdpoSerialPacket();
     // An upload still unanswered at its deadline is not confirmed.
     void checkAnswerDeadline();
+    // A listing that sent no line for its time-out is cut.
+    void checkListingDeadline();
 
 signals:
     void stateChanged(LinkState state);
@@ -137,28 +169,41 @@ signals:
     void searchProgress(int position, int maximum);
     void connected();
     void listingEnded();
-    // The device went away during its listing: the copy shown is the one before.
+    // The listing did not end: the copy shown is the one before; listingCutReason tells why.
     void listingCut();
-    void uploadAnswered(const QByteArray &reply);
-    void uploadNotConfirmed(UploadFailure why);
+    void uploadAnswered(UploadId id, const QByteArray &reply);
+    void uploadNotConfirmed(UploadId id, UploadFailure why);
+    // The listing after an unconfirmed upload tells whether the device holds its text.
+    void uploadChecked(UploadId id, bool held);
+    // A reply that answers nothing awaited, come after an upload was not confirmed.
+    void lateAnswer(UploadId id, const QByteArray &body);
     void gpsStatusReceived(GpsState state);
     // The device's port went away; the search starts again.
     void lost();
     void portTroublesChanged();
-    // Bytes written to the port: the probe, the requests and the operator's commands.
+    // Bytes the port took: the probe, the requests and the operator's commands.
     void commandWritten(const QByteArray &bytes);
+    // A port was opened to search on or to talk to the device.
+    void portOpened(const QString &name);
     // The body of every packet received, in every state, before it is handled.
     void packetReceived(const QByteArray &body);
 
 private:
-    // Moves the link by NextLinkStep and does what the step says; false when refused.
-    bool handle(LinkEvent event, const QByteArray &data = {});
+    // Moves the link by NextLinkStep on a reply.
+    void handleReply(const QByteArray &body, LinkTime arrival);
+    // Moves the link by NextLinkStep and does what the step says; a refusal says why.
+    LinkOutcome handle(LinkEvent event, const QByteArray &command = {},
+                       const QByteArray &reply = {}, LinkTime arrival = {});
     void setState(LinkState state);
-    void write(const QByteArray &command);
-    bool upload(const QByteArray &text, bool isEvent);
-    void writeUpload(const QByteArray &text);
-    void armAnswerTimer();
-    void startSearch();
+    // Empty when the port took every byte; else the system's reason.
+    [[nodiscard]] QString write(const QByteArray &command);
+    [[nodiscard]] QString writeUpload(const QByteArray &text);
+    [[nodiscard]] QString askListing();
+    void answerUpload(const PendingUpload &upload, const QByteArray &reply);
+    void cutListing(const QString &reason);
+    void armTimer(QTimer *timer, LinkTime deadline);
+    void startSearch(int passes);
+    void openPort(const QString &name);
     QSet<QString> presentPorts() const;
     void handshake();
     void endListing();
@@ -167,10 +212,13 @@ private:
     QTimer *m_timerConnexion;
     QTimer *m_timerPortWatch;
     QTimer *m_answerTimer;
+    QTimer *m_listingTimer;
     PortTableArray m_portTable;
     int m_portCount = 0;
     int m_portIndex = 0;
     int m_rescanCount = 0;
+    int m_searchPasses = kSearchPasses;
+    LinkTime m_nextRestingProbe {};
 
     QStringList m_extraPorts;
     LinkState m_state = LinkState::NotStarted;
@@ -179,14 +227,19 @@ private:
     // When the bytes written so far can all have reached the device.
     LinkTime m_lineFreeAt {};
     std::optional<PendingUpload> m_pending;
-    // Whether the upload being asked for is the sequence.
-    bool m_askedUploadIsEvent = false;
+    UploadRequest m_asked;
+    UploadId m_lastId = 0;
+    // The upload not confirmed, until a listing tells whether the device holds it.
+    std::optional<PendingUpload> m_inDoubt;
+    // The upload not confirmed, until another is written: a reply nothing awaits is its answer.
+    UploadId m_mayAnswerLate = 0;
+    LinkTime m_listingDeadline {};
 
     ListingStore m_store;
     // The listing under way; it becomes m_store at "END".
     ListingStore m_incoming;
     bool m_listingCurrent = false;
-    bool m_listingCut = false;
+    QString m_listingCutReason;
     QStringListModel *m_pulseNames;
     void setTrouble(const QString &port, const PortTrouble &trouble);
     QMap<QString, PortTrouble> m_portTroubles;

@@ -1,14 +1,16 @@
 #include "link/link_state_machine.h"
 
 #include "core/protocol/device_commands.h"
+#include "core/protocol/text_kind.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-LinkStep replyStep(LinkState state, const QByteArray &reply, bool uploadOnTheWire)
+LinkStep replyStep(LinkState state, const QByteArray &reply, LinkContext context)
 {
     const LinkStep stay {state, LinkAction::Ignore};
+    const bool status = IsGpsStatusAlone(reply);
     switch (state) {
     case LinkState::Searching:
         return IsProbeAnswer(reply) ? LinkStep {LinkState::ReceivingListing, LinkAction::Handshake}
@@ -17,16 +19,25 @@ LinkStep replyStep(LinkState state, const QByteArray &reply, bool uploadOnTheWir
         if (reply == kListingEnd)
             return {LinkState::ShowingGps, LinkAction::EndListing};
         // A status is no text of the device: it would take one of the store's places.
-        if (IsGpsStatusAlone(reply))
+        if (status)
             return {state, LinkAction::ShowGpsStatus};
+        // The listing that follows an unconfirmed upload holds texts; anything else is that
+        // upload's answer come late.
+        if (context.answerMayComeLate && !IsPulseLine(reply) && !IsEventLine(reply))
+            return {state, LinkAction::LateAnswer};
         return {state, LinkAction::KeepListingLine};
     case LinkState::WaitingForUpload:
-        // A status that comes while the upload is still on the line cannot be its answer.
-        if (uploadOnTheWire && IsGpsStatusAlone(reply))
+        // A status is what the receiver reports, never an answer; and nothing read before the
+        // upload can have reached the device answers it.
+        if (status)
             return {state, LinkAction::ShowGpsStatus};
+        if (context.replyBeforeUploadArrived)
+            return stay;
         return {LinkState::ShowingGps, LinkAction::AnswerUpload};
     case LinkState::ShowingGps:
-        return GpsStateFromReply(reply) ? LinkStep {state, LinkAction::ShowGpsStatus} : stay;
+        if (GpsStateFromReply(reply))
+            return {state, LinkAction::ShowGpsStatus};
+        return context.answerMayComeLate ? LinkStep {state, LinkAction::LateAnswer} : stay;
     case LinkState::NotStarted:
     case LinkState::SearchGaveUp:
         break;
@@ -37,7 +48,7 @@ LinkStep replyStep(LinkState state, const QByteArray &reply, bool uploadOnTheWir
 } // namespace
 
 LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply,
-                      bool uploadOnTheWire)
+                      LinkContext context)
 {
     const LinkStep stay {state, LinkAction::Ignore};
     const bool idle = state == LinkState::ShowingGps;
@@ -55,17 +66,35 @@ LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply,
         return state == LinkState::SearchGaveUp
             ? LinkStep {LinkState::Searching, LinkAction::StartSearch}
             : stay;
+    case LinkEvent::SearchAgain:
+        return state == LinkState::Searching || state == LinkState::SearchGaveUp
+                || state == LinkState::NotStarted
+            ? LinkStep {LinkState::Searching, LinkAction::StartSearch}
+            : stay;
+    case LinkEvent::RestingProbeDue:
+        return state == LinkState::SearchGaveUp
+            ? LinkStep {LinkState::Searching, LinkAction::ProbeOnce}
+            : stay;
     case LinkEvent::Reply:
-        return reply.isEmpty() ? stay : replyStep(state, reply, uploadOnTheWire);
+        return reply.isEmpty() ? stay : replyStep(state, reply, context);
     case LinkEvent::ListingAsked:
         return idle ? LinkStep {LinkState::ReceivingListing, LinkAction::RequestListing} : refuse;
     case LinkEvent::UploadAsked:
-        return idle ? LinkStep {LinkState::WaitingForUpload, LinkAction::WriteUpload} : refuse;
     case LinkEvent::CommandAsked:
-        return idle ? LinkStep {state, LinkAction::WriteCommand} : refuse;
+        if (!idle)
+            return refuse;
+        if (context.uploadInDoubt)
+            return {LinkState::ReceivingListing, LinkAction::ListFirst};
+        return event == LinkEvent::UploadAsked
+            ? LinkStep {LinkState::WaitingForUpload, LinkAction::WriteUpload}
+            : LinkStep {state, LinkAction::WriteCommand};
     case LinkEvent::AnswerDeadline:
         return state == LinkState::WaitingForUpload
-            ? LinkStep {LinkState::ShowingGps, LinkAction::UploadNotConfirmed}
+            ? LinkStep {LinkState::ReceivingListing, LinkAction::UploadNotConfirmed}
+            : stay;
+    case LinkEvent::ListingStalled:
+        return state == LinkState::ReceivingListing
+            ? LinkStep {LinkState::ShowingGps, LinkAction::CutListing}
             : stay;
     case LinkEvent::PortLost:
         switch (state) {
@@ -101,11 +130,4 @@ QString GpsStateWord(GpsState state)
         return QCoreApplication::translate("GpsState", "Almanach");
     }
     return QString();
-}
-
-LinkTime WireTime(qsizetype bytes)
-{
-    // Rounded up: the bytes cannot have arrived any sooner.
-    const qint64 bits = qint64(bytes) * kBitsPerByte;
-    return LinkTime((bits * 1'000'000 + kLineBitsPerSecond - 1) / kLineBitsPerSecond);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/gps_status.h"
+#include "core/protocol/line_settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +31,10 @@ enum class LinkEvent {
     SearchExhausted,
     // A watched port appeared or came back.
     PortAppeared,
+    // The operator asks for the search again.
+    SearchAgain,
+    // While the search rests, the slow look at the kept ports is due.
+    RestingProbeDue,
     // A non-empty reply body.
     Reply,
     ListingAsked,
@@ -38,6 +43,8 @@ enum class LinkEvent {
     CommandAsked,
     // The upload waiting has had no answer within its time-out.
     AnswerDeadline,
+    // The listing under way has sent no line within its time-out.
+    ListingStalled,
     PortLost,
 };
 
@@ -47,6 +54,8 @@ enum class LinkAction {
     // A command that is not written.
     Refuse,
     StartSearch,
+    // One pass over the kept ports, then rest again.
+    ProbeOnce,
     WatchPorts,
     // The search ends on the device's port; its listing is asked for.
     Handshake,
@@ -56,11 +65,19 @@ enum class LinkAction {
     // The new copy replaces the windows' copy.
     EndListing,
     ShowGpsStatus,
+    // A reply that answers nothing awaited: an upload's answer come after its deadline.
+    LateAnswer,
+    // The listing stopped coming: the copy before it stays, marked as cut.
+    CutListing,
     WriteUpload,
     WriteCommand,
     AnswerUpload,
-    // No answer in time: the upload is not confirmed.
+    // No answer in time: the upload is not confirmed, and the device is listed again to learn
+    // what it holds.
     UploadNotConfirmed,
+    // A command asked while an unconfirmed upload leaves the device's contents unknown: it is
+    // refused, and the device is listed first.
+    ListFirst,
     // The port went away: the search starts again.
     Lose,
     // ... during the listing: the previous complete copy stays, marked as cut.
@@ -75,10 +92,20 @@ struct LinkStep
     LinkAction action;
 };
 
-// The one place where the link's state changes. A reply is read by its body; uploadOnTheWire
-// tells that an upload waits whose last byte cannot have reached the device yet.
-LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply = {},
-                      bool uploadOnTheWire = false);
+// What, besides its state, the link knows when a reply or a command comes.
+struct LinkContext
+{
+    // The reply was read before the waiting upload's last byte can have reached the device.
+    bool replyBeforeUploadArrived = false;
+    // An upload was not confirmed and no complete listing has told what the device holds since.
+    bool uploadInDoubt = false;
+    // An upload was not confirmed and no other upload has been written since.
+    bool answerMayComeLate = false;
+};
+
+// The one place where the link's state changes. A reply is read by its body and the context.
+[[nodiscard]] LinkStep NextLinkStep(LinkState state, LinkEvent event, const QByteArray &reply = {},
+                                    LinkContext context = {});
 
 // "Received", "Awaiting", "Update" or "Almanach".
 QString GpsStateWord(GpsState state);
@@ -86,19 +113,21 @@ QString GpsStateWord(GpsState state);
 // Time on the link's steady clock.
 using LinkTime = std::chrono::microseconds;
 
-// The line: 56000 bit/s, a start and a stop bit around each byte's eight.
-inline constexpr int kLineBitsPerSecond = 56000;
-inline constexpr int kBitsPerByte = 10;
-// How long the bytes take on the line.
-LinkTime WireTime(qsizetype bytes);
+// Tells one upload from every other of the run; 0 is none.
+using UploadId = quint64;
 
 // The one upload that waits for its answer.
 struct PendingUpload
 {
+    UploadId id = 0;
     // The text written, without its frame.
     QByteArray text;
     // Once answered, the store's sequence is this text.
     bool isEvent = false;
+    // Once answered, the store's line this pulse text replaces; 0 for none.
+    int pulseLine = 0;
+    // Once answered, the text takes a new line at the end of the list.
+    bool isNewPulse = false;
     // When its last byte can have reached the device, at the earliest.
     LinkTime reachesDevice {};
     // No answer by then: not confirmed.

@@ -1,5 +1,7 @@
 #include "link/qt_serial_backend.h"
 
+#include "core/protocol/line_settings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -28,7 +30,7 @@ QtSerialBackend::QtSerialBackend(QObject *parent)
     : SerialBackend(parent)
     , m_port(new QSerialPort(this))
 {
-    m_port->setBaudRate(56000);
+    m_port->setBaudRate(kLineBitsPerSecond);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
@@ -120,10 +122,22 @@ bool QtSerialBackend::isOpen() const
 
 qint64 QtSerialBackend::write(const QByteArray &bytes)
 {
+    m_port->clearError();
     const qint64 written = m_port->write(bytes);
     // Hand the bytes to the driver now rather than at the next turn of the event loop.
     m_port->flush();
-    return written;
+    // QSerialPort takes the bytes into its buffer first: the driver's refusal shows at flush.
+    if (m_port->error() == QSerialPort::NoError) {
+        m_writeError.clear();
+        return written;
+    }
+    m_writeError = m_port->errorString();
+    return -1;
+}
+
+QString QtSerialBackend::writeErrorText() const
+{
+    return m_writeError;
 }
 
 QByteArray QtSerialBackend::readAll()

@@ -23,6 +23,7 @@ public:
     void close() override;
     bool isOpen() const override;
     qint64 write(const QByteArray &bytes) override;
+    QString writeErrorText() const override;
     QByteArray readAll() override;
     bool clearToSend() const override;
 
@@ -42,5 +43,6 @@ private:
     bool m_systemPortsListed = true;
     // Tells a late report of a lost port from the port opened after it.
     quint64 m_openCount = 0;
+    QString m_writeError;
     QHash<QString, PortTrouble> m_openErrors;
 };

@@ -7,8 +7,7 @@
 #include <QStringList>
 
 // The port under the serial component: the real one over QSerialPort, an in-memory one for
-// tests. Settings are the device's: 56000 bit/s, 8 data bits, no parity, one stop bit, no
-// flow control.
+// tests. Settings are the device's line settings (core/protocol/line_settings.h).
 class SerialBackend : public QObject
 {
     Q_OBJECT
@@ -23,8 +22,10 @@ public:
     virtual bool open(const QString &name) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Bytes written, or -1.
+    // Bytes the port took, or -1.
     virtual qint64 write(const QByteArray &bytes) = 0;
+    // Why the last write failed, in the system's words; empty when it cannot tell.
+    virtual QString writeErrorText() const { return QString(); }
     // Everything that has arrived since the last call, without waiting.
     virtual QByteArray readAll() = 0;
     // CTS on, or a port that cannot report its modem lines.

@@ -3,7 +3,6 @@
 #include "link/device_link.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <QTimer>
 
 QString UploadResult::summary() const
@@ -44,32 +43,20 @@ QString UploadResult::summary() const
 TextUploader::TextUploader(DeviceLink *link, QObject *parent)
     : QObject(parent)
     , m_link(link)
-    , m_listingSilence(new QTimer(this))
 {
-    m_listingSilence->setSingleShot(true);
-    m_listingSilence->setInterval(kListingSilence);
-    connect(m_listingSilence, &QTimer::timeout, this,
-            [this] { finishUnchecked(tr("the device stopped sending its listing.")); });
-    connect(m_link, &DeviceLink::uploadAnswered, this, [this] {
-        if (m_waiting)
+    connect(m_link, &DeviceLink::uploadAnswered, this, [this](UploadId id) {
+        if (id != 0 && id == m_waiting)
             answered();
     });
-    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this](UploadFailure why) {
-        if (m_waiting)
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this](UploadId id, UploadFailure why) {
+        if (id != 0 && id == m_waiting)
             notConfirmed(why);
-    });
-    connect(m_link, &DeviceLink::packetReceived, this, [this] {
-        if (m_checking)
-            m_listingSilence->start();
     });
     connect(m_link, &DeviceLink::listingEnded, this, [this] {
         if (m_checking)
             compareWithListing();
     });
-    connect(m_link, &DeviceLink::listingCut, this, [this] {
-        if (m_checking)
-            finishUnchecked(tr("the device went away during its listing."));
-    });
+    connect(m_link, &DeviceLink::listingCut, this, &TextUploader::listingCut);
 }
 
 void TextUploader::start(const QList<DeviceText> &texts)
@@ -95,19 +82,19 @@ void TextUploader::uploadNext()
     const DeviceText &text = m_texts.at(m_result.uploaded);
     // Only an idle link takes an upload: an answer still due to another upload would be taken
     // for this one's.
-    const bool written = text.kind == TextKind::Pulse ? m_link->uploadPulseText(text.text)
-                                                      : m_link->uploadEvent(text.text);
-    if (!written) {
-        fail(tr("not sent: %1").arg(m_link->notIdleReason()));
+    const LinkOutcome sent = text.kind == TextKind::Pulse ? m_link->uploadPulseText(text.text)
+                                                          : m_link->uploadEvent(text.text);
+    if (!sent) {
+        fail(tr("not sent: %1").arg(sent.refusal));
         return;
     }
-    m_waiting = true;
+    m_waiting = sent.id;
     emit uploading(m_result.uploaded + 1, m_result.total, text.path);
 }
 
 void TextUploader::answered()
 {
-    m_waiting = false;
+    m_waiting = 0;
     ++m_result.uploaded;
     // Once every handler of this answer has run.
     QTimer::singleShot(0, this, &TextUploader::uploadNext);
@@ -131,25 +118,30 @@ void TextUploader::fail(const QString &problem)
 // Whatever the uploads' answers said, what the device holds is what its listing shows.
 void TextUploader::stopUploading(UploadResult::Outcome outcome)
 {
-    m_waiting = false;
+    m_waiting = 0;
     m_result.outcome = outcome;
-    if (!m_link->requestListing()) {
-        finishUnchecked(m_link->notIdleReason());
-        return;
+    // After an unconfirmed upload the link lists the device by itself.
+    if (m_link->state() != LinkState::ReceivingListing) {
+        if (const LinkOutcome asked = m_link->requestListing(); !asked) {
+            finishUnchecked(asked.refusal);
+            return;
+        }
     }
     m_checking = true;
-    m_listingSilence->start();
     emit checking();
+}
+
+void TextUploader::listingCut()
+{
+    if (m_checking)
+        finishUnchecked(m_link->listingCutReason());
 }
 
 void TextUploader::compareWithListing()
 {
     const ListingStore &store = m_link->store();
-    QSet<QByteArray> held;
-    for (int line = 1; line <= store.LineCount(); ++line)
-        held.insert(store.ReceivedLines()[line]);
     for (const DeviceText &text : std::as_const(m_texts)) {
-        if (!held.contains(text.text))
+        if (!store.holds(text.text))
             m_result.notHeld << text.path;
     }
     m_result.checked = true;
@@ -166,7 +158,6 @@ void TextUploader::finishUnchecked(const QString &reason)
 void TextUploader::finish()
 {
     m_checking = false;
-    m_listingSilence->stop();
     m_running = false;
     emit finished(m_result);
 }

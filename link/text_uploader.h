@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/files/device_files.h"
+#include "link/link_state_machine.h"
 
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <chrono>
 
 class DeviceLink;
-class QTimer;
 enum class UploadFailure;
 
 // How a run of uploads ended, and what the device holds afterwards.
@@ -42,9 +41,6 @@ class TextUploader : public QObject
 {
     Q_OBJECT
 public:
-    // The listing asked for at the end stops coming.
-    static constexpr std::chrono::milliseconds kListingSilence {5000};
-
     explicit TextUploader(DeviceLink *link, QObject *parent = nullptr);
 
     // The texts were read and checked before; the first upload is written at once.
@@ -64,6 +60,7 @@ private:
     void uploadNext();
     void answered();
     void notConfirmed(UploadFailure why);
+    void listingCut();
     void fail(const QString &problem);
     void stopUploading(UploadResult::Outcome outcome);
     void compareWithListing();
@@ -71,11 +68,11 @@ private:
     void finish();
 
     DeviceLink *m_link;
-    QTimer *m_listingSilence;
     QList<DeviceText> m_texts;
     UploadResult m_result;
     bool m_running = false;
-    bool m_waiting = false;
+    // The upload whose answer is awaited; 0 for none.
+    UploadId m_waiting = 0;
     bool m_checking = false;
     bool m_cancelled = false;
 };

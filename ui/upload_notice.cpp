@@ -3,6 +3,7 @@
 #include "link/device_link.h"
 #include "ui/window_style.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
@@ -10,37 +11,60 @@ UploadNotice::UploadNotice(QLabel *label, DeviceLink *link)
     , m_label(label)
     , m_link(link)
 {
-    connect(link, &DeviceLink::uploadAnswered, this,
-            [this] { show(tr("Upload completed"), false); });
-    connect(link, &DeviceLink::uploadNotConfirmed, this, [this] {
-        if (m_sending)
-            show(tr("Not confirmed"), true);
+    connect(link, &DeviceLink::uploadAnswered, this, [this](UploadId id) {
+        if (id == m_upload)
+            m_upload = 0;
+        show(Shown::Completed, tr("Upload completed"), false);
     });
+    connect(link, &DeviceLink::uploadNotConfirmed, this, [this](UploadId id) {
+        if (id == m_upload)
+            show(Shown::NotConfirmed, tr("Not confirmed"), true);
+    });
+    connect(link, &DeviceLink::uploadChecked, this, [this](UploadId id, bool held) {
+        if (id != m_upload)
+            return;
+        m_upload = 0;
+        show(Shown::NotConfirmed,
+             held ? tr("Not confirmed, but the device holds it")
+                  : tr("Not confirmed: the device does not hold it"),
+             true);
+    });
+    // The device gone, no listing will tell what became of the upload.
+    connect(link, &DeviceLink::lost, this, [this] { m_upload = 0; });
 }
 
-void UploadNotice::showSending()
+int UploadNotice::widestNotice(const QFontMetrics &metrics)
 {
-    show(tr("Sending"), false);
-    m_sending = true;
+    int widest = 0;
+    for (const QString &text : {tr("Sending"), tr("Upload completed"), tr("Not confirmed"),
+                                tr("Not confirmed, but the device holds it"),
+                                tr("Not confirmed: the device does not hold it")})
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+void UploadNotice::showSending(UploadId upload)
+{
+    m_upload = upload;
+    show(Shown::Sending, tr("Sending"), false);
 }
 
 void UploadNotice::expire()
 {
-    if (m_label->text() == tr("Upload completed"))
-        show(QString(), false);
+    if (m_shown == Shown::Completed)
+        show(Shown::Nothing, QString(), false);
 }
 
 void UploadNotice::clearUnlessWaiting()
 {
-    const QString text = m_label->text();
-    const bool aboutAnUpload = text == tr("Sending") || text == tr("Not confirmed");
-    if (aboutAnUpload && !m_link->pendingUpload())
-        show(QString(), false);
+    const bool aboutAnUpload = m_shown == Shown::Sending || m_shown == Shown::NotConfirmed;
+    if (aboutAnUpload && m_upload == 0)
+        show(Shown::Nothing, QString(), false);
 }
 
-void UploadNotice::show(const QString &text, bool warning)
+void UploadNotice::show(Shown shown, const QString &text, bool warning)
 {
-    m_sending = false;
+    m_shown = shown;
     m_label->setText(text);
     SetTextColor(m_label, warning ? kWarningRed : kNoticeGreen);
 }

@@ -134,3 +134,12 @@ void ListingStore::remove(int line)
     m_lines[m_lineCount] = QByteArray();
     --m_lineCount;
 }
+
+bool ListingStore::holds(const QByteArray &text) const
+{
+    for (int line = 1; line <= m_lineCount; ++line) {
+        if (m_lines[line] == text)
+            return true;
+    }
+    return false;
+}

@@ -35,6 +35,8 @@ public:
     int pulseLine(int entry) const;
     // The text of the device's sequence, empty when it holds none.
     QByteArray eventText() const;
+    // Whether a line in use holds exactly this text.
+    [[nodiscard]] bool holds(const QByteArray &text) const;
 
     // New: the line after the last one becomes the new pulse's; undone by takeBackLine.
     int reserveLine();

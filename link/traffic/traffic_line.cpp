@@ -4,7 +4,20 @@ QByteArray TrafficLine(const QDateTime &when, TrafficDirection direction, const 
 {
     static const char kHex[] = "0123456789ABCDEF";
     QByteArray line = when.toUTC().toString(Qt::ISODateWithMs).toLatin1();
-    line += direction == TrafficDirection::Sent ? " sent " : " received ";
+    switch (direction) {
+    case TrafficDirection::Sent:
+        line += " sent ";
+        break;
+    case TrafficDirection::Received:
+        line += " received ";
+        break;
+    case TrafficDirection::Late:
+        line += " late ";
+        break;
+    case TrafficDirection::Opened:
+        line += " opened ";
+        break;
+    }
     line.reserve(line.size() + bytes.size() + 16);
     for (const char c : bytes) {
         const auto byte = quint8(c);

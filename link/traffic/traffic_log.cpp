@@ -40,6 +40,11 @@ void TrafficLog::attach(DeviceLink *link)
     connect(link, &DeviceLink::packetReceived, this, [this](const QByteArray &body) {
         record(TrafficDirection::Received, ReplyFrame(body));
     });
+    connect(link, &DeviceLink::lateAnswer, this, [this](UploadId, const QByteArray &body) {
+        record(TrafficDirection::Late, ReplyFrame(body));
+    });
+    connect(link, &DeviceLink::portOpened, this,
+            [this](const QString &name) { record(TrafficDirection::Opened, name.toUtf8()); });
 }
 
 void TrafficLog::record(TrafficDirection direction, const QByteArray &bytes)

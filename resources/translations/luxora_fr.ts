@@ -365,6 +365,26 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <source>The device has not answered the last upload yet.</source>
         <translation>L&apos;appareil n&apos;a pas encore répondu au dernier envoi.</translation>
     </message>
+    <message>
+        <source>The device did not confirm the last upload: it is listed again first, to know what it holds.</source>
+        <translation>L&apos;appareil n&apos;a pas confirmé le dernier envoi : il est d&apos;abord listé à nouveau, pour savoir ce qu&apos;il contient.</translation>
+    </message>
+    <message>
+        <source>the device sent no line of its listing for %1 s</source>
+        <translation>l&apos;appareil n&apos;a envoyé aucune ligne de sa liste pendant %1 s</translation>
+    </message>
+    <message>
+        <source>the device went away during its listing</source>
+        <translation>l&apos;appareil a disparu pendant sa liste</translation>
+    </message>
+    <message>
+        <source>The device holds %1 texts, as many as it can.</source>
+        <translation>L&apos;appareil contient %1 textes, autant qu&apos;il le peut.</translation>
+    </message>
+    <message>
+        <source>The device&apos;s list holds no pulse entry %1.</source>
+        <translation>La liste de l&apos;appareil ne contient pas d&apos;impulsion n° %1.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReport</name>
@@ -1600,6 +1620,10 @@ Reçu : les données GPS sont reçues ;
 Mise à jour : le récepteur met ses données à jour ;
 Almanach : le récepteur charge son almanach, les orbites des satellites.</translation>
     </message>
+    <message>
+        <source>The listing did not end (%1): the lists show the listing before it.</source>
+        <translation>La liste n&apos;est pas allée jusqu&apos;au bout (%1) : les listes montrent la liste précédente.</translation>
+    </message>
 </context>
 <context>
     <name>TForm_BuildSequence</name>
@@ -2036,6 +2060,18 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <source>ComPort error: can not read from a closed port.</source>
         <translation>Erreur de port série : lecture impossible sur un port fermé.</translation>
     </message>
+    <message>
+        <source>the port %1 is closed</source>
+        <translation>le port %1 est fermé</translation>
+    </message>
+    <message>
+        <source>writing to %1 failed: %2</source>
+        <translation>l&apos;écriture sur %1 a échoué : %2</translation>
+    </message>
+    <message>
+        <source>the port took %1 of %2 bytes</source>
+        <translation>le port a pris %1 octets sur %2</translation>
+    </message>
 </context>
 <context>
     <name>TextChecks</name>
@@ -2185,14 +2221,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
 </context>
 <context>
     <name>TextUploader</name>
-    <message>
-        <source>the device stopped sending its listing.</source>
-        <translation>l&apos;appareil a cessé d&apos;envoyer sa liste.</translation>
-    </message>
-    <message>
-        <source>the device went away during its listing.</source>
-        <translation>l&apos;appareil est parti pendant sa liste.</translation>
-    </message>
     <message>
         <source>not sent: %1</source>
         <translation>non envoyé : %1</translation>
@@ -2559,6 +2587,14 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Sending</source>
         <translation>Envoi en cours</translation>
+    </message>
+    <message>
+        <source>Not confirmed, but the device holds it</source>
+        <translation>Non confirmé, mais bien reçu</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the device does not hold it</source>
+        <translation>Non confirmé : pas reçu</translation>
     </message>
 </context>
 <context>

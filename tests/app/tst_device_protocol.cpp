@@ -167,15 +167,19 @@ void DeviceProtocolTest::anyReplyAnswersAnUploadOnceItCanHaveArrived()
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Update"));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    // Once it can have arrived, a status is still a status, never the answer.
     run.letUploadArrive();
     run.backend->inject("#-%");
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    run.backend->inject("#-x%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0x00, 0x80, 0x00));
     // Taken as the answer, not as a GPS status.
-    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Update"));
-    QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
+    QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
     QVERIFY(Form_Base->Timer_Messages->isActive());
     Form_Base->Timer_MessagesTimer();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
@@ -194,15 +198,22 @@ void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
     run.passTime(deadline - run.link().now() - LinkTime(1));
     QCOMPARE(run.link().state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    run.takeWritten();
     run.passTime(LinkTime(1));
-    QCOMPARE(run.link().state(), LinkState::ShowingGps);
+    // Before anything else is sent, the device tells what it holds.
+    QCOMPARE(run.link().state(), LinkState::ReceivingListing);
+    QCOMPARE(run.takeWritten(), QByteArray("$D%"));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
     QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
     QVERIFY(!Form_Base->Timer_Messages->isActive());
-    // A late answer is no answer: the link is idle and reads replies as statuses.
+    // A late answer is no answer, nor a listing line.
     run.backend->inject("#OK%");
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    run.list({EventText("P1"), PulseText("P1"), PulseText("P2")});
+    QCOMPARE(run.link().state(), LinkState::ShowingGps);
+    // The pulse sent unchanged is the one the device lists.
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+             QStringLiteral("Not confirmed, but the device holds it"));
     // Choosing a pulse takes the notice away; the GPS state is asked for again.
     run.takeWritten();
     Form_PulseDesign->loadListedPulse(0);
@@ -214,11 +225,11 @@ void DeviceProtocolTest::secondAnswerDoesNotRestartTheMessageTimer()
 {
     LuxoraRun run;
     reach(run, LinkState::WaitingForUpload);
-    run.backend->inject("#ok%");
+    run.answerUpload("ok");
     QTest::qWait(300);
     const int remaining = Form_Base->Timer_Messages->remainingTime();
     Form_BuildSequence->SpeedButton_SendClick();
-    run.backend->inject("#ok%");
+    run.answerUpload("ok");
     QVERIFY(Form_Base->Timer_Messages->remainingTime() <= remaining);
 }
 

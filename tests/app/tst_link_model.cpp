@@ -1,10 +1,12 @@
 // A seeded random walk through the real windows and a device: operator actions mixed with what
-// a device does (answers late or never, listings whole or cut short, GPS statuses at any moment,
-// noise, unplugging, also while a dialog is open, plugging in again) and with time passing.
-// After every step the link must tell the truth: every "Upload completed" follows a reply that
-// can be its answer, the windows' names index the texts they show, and nothing is written while
-// an upload waits. A failure names its seed and the shortest list of steps found that still
-// fails.
+// a device does (numbered answers, late or never; listings whole, cut short or stalled under
+// statuses; GPS statuses at any moment, also just before and just after an upload can have
+// arrived; noise; unplugging, also while a dialog is open; plugging in again) and with time
+// passing. After every step the link must tell the truth: every upload is credited with its own
+// answer or is not confirmed, the copy holds only texts the device answered or listed, the
+// windows' names index the texts they show, and nothing is written while an upload waits. At the
+// end, with time passing, no wait lasts for ever. A failure names its seed and the shortest list
+// of steps found that still fails.
 #include "core/base/errors.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
@@ -53,6 +55,8 @@ enum class Action {
     PassTime,
     UnplugInNextDialog,
     ReplugCutShort,
+    StallListing,
+    StatusAroundArrival,
 };
 
 struct Step
@@ -80,7 +84,9 @@ QString describe(const Step &step)
                                         "GPS status",
                                         "pass time",
                                         "unplug in the next dialog",
-                                        "replug, listing cut short"};
+                                        "replug, listing cut short",
+                                        "stall listing",
+                                        "status around arrival"};
     return QStringLiteral("%1(%2)").arg(QLatin1String(names[int(step.action)])).arg(step.value);
 }
 
@@ -115,6 +121,9 @@ QList<Step> randomSteps(quint32 seed, int count)
         Action::PassTime,
         Action::UnplugInNextDialog,
         Action::ReplugCutShort,
+        Action::StallListing,
+        Action::StatusAroundArrival,
+        Action::StatusAroundArrival,
     };
     QList<Step> steps;
     for (int i = 0; i < count; ++i)
@@ -123,8 +132,9 @@ QList<Step> randomSteps(quint32 seed, int count)
 }
 
 // The flash device on one port: it keeps its texts and queues its replies, which reach the
-// program only when a step delivers them while the port is open. Every third upload it takes
-// goes unanswered.
+// program only when a step delivers them while the port is open. Its answers are numbered by
+// the uploads it took; every third one comes only once time has passed, unless it took another
+// upload since.
 class DeviceModel : public QObject
 {
 public:
@@ -172,6 +182,25 @@ public:
         }
     }
     int queuedReplies() const { return int(m_replies.size()); }
+    // Time passes: an answer held back comes now.
+    void answerLate()
+    {
+        if (!m_heldAnswer.isEmpty())
+            m_replies << std::exchange(m_heldAnswer, {});
+    }
+    // The listing queued stops after a few lines; statuses go on.
+    void stallListing(int keptLines)
+    {
+        const qsizetype end = m_replies.indexOf(kListingEnd.toByteArray());
+        if (end < 0)
+            return;
+        const qsizetype from = std::max<qsizetype>(0, end - listing().size()) + keptLines;
+        if (from <= end)
+            m_replies.remove(from, end - from + 1);
+        m_gpsOn = true;
+    }
+    // The answer the upload just taken will get; empty when it took none.
+    QByteArray expectedAnswer() const { return m_expectedAnswer; }
     void unplug()
     {
         m_plugged = false;
@@ -227,12 +256,19 @@ private:
 
     void answerUpload()
     {
-        if (++m_uploads % 3 != 0)
-            m_replies << "OK";
+        // A device answers in order: an answer held back is not sent after a newer upload.
+        m_heldAnswer.clear();
+        m_expectedAnswer = "OK" + QByteArray::number(++m_uploads);
+        if (m_uploads % 3 != 0)
+            m_replies << m_expectedAnswer;
+        else
+            m_heldAnswer = m_expectedAnswer;
     }
 
     MemorySerialBackend *m_backend;
     int m_uploads = 0;
+    QByteArray m_heldAnswer;
+    QByteArray m_expectedAnswer;
     PacketFramer m_commands;
     QByteArray m_event;
     QList<QByteArray> m_pulses;
@@ -265,11 +301,16 @@ public:
                 [this](const QString &, const QByteArray &bytes) { checkWrite(bytes); });
         m_device.replyComing = [this](const QByteArray &body) { m_known.insert(body); };
         connect(&link, &DeviceLink::listingEnded, this, [this] { m_listed = true; });
-        connect(&link, &DeviceLink::uploadAnswered, this, [this](const QByteArray &reply) {
-            checkAnswer(reply);
+        connect(&link, &DeviceLink::uploadAnswered, this,
+                [this](UploadId id, const QByteArray &reply) {
+                    checkAnswer(id, reply);
+                    m_uploadWaits = false;
+                });
+        connect(&link, &DeviceLink::uploadNotConfirmed, this, [this](UploadId id) {
+            if (id != m_uploadId)
+                fail(QStringLiteral("another upload than the one waiting is not confirmed"));
             m_uploadWaits = false;
         });
-        connect(&link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaits = false; });
         m_answerer.setInterval(0);
         connect(&m_answerer, &QTimer::timeout, this, [this] { answerModal(); });
         m_answerer.start();
@@ -282,6 +323,8 @@ public:
             if (!m_failure)
                 checkState();
         }
+        if (!m_failure)
+            checkEveryWaitEnds();
         return m_failure;
     }
 
@@ -331,7 +374,9 @@ private:
             m_device.deliver(1 + step.value % 3);
             break;
         case Action::NoiseReply:
-            if (m_run.backend->openPort() == kDevicePort)
+            // While an upload waits the device sends its answer and statuses, nothing else: a
+            // reply then is the answer, by the only rule the protocol allows.
+            if (m_run.backend->openPort() == kDevicePort && !m_uploadWaits)
                 m_run.backend->inject("#x" + QByteArray::number(step.value) + "%");
             break;
         case Action::Garbage:
@@ -353,6 +398,13 @@ private:
         case Action::PassTime:
             // Up to 5.6 s: deadlines pass, answers come late.
             m_run.passTime(std::chrono::milliseconds(800 * step.value));
+            m_device.answerLate();
+            break;
+        case Action::StallListing:
+            m_device.stallListing(step.value % 3);
+            break;
+        case Action::StatusAroundArrival:
+            statusAroundArrival(step.value);
             break;
         case Action::UnplugInNextDialog:
             m_unplugInDialog = true;
@@ -361,6 +413,33 @@ private:
             replug(step.value);
             break;
         }
+    }
+
+    // A status read a little before, just at or a little after the moment the upload waiting
+    // can have reached the device.
+    void statusAroundArrival(int value)
+    {
+        const std::optional<PendingUpload> &pending = m_run.link().pendingUpload();
+        if (!pending)
+            return m_device.reportGps(value);
+        const LinkTime at = pending->reachesDevice + LinkTime((value % 3 - 1) * 50);
+        if (at > m_run.link().now())
+            m_run.passTime(at - m_run.link().now());
+        m_device.reportGps(value);
+    }
+
+    // Time passes with statuses coming and the device sending what it has: whatever waited
+    // ends by its deadline.
+    void checkEveryWaitEnds()
+    {
+        for (int round = 0; round < 4; ++round) {
+            m_device.reportGps(round);
+            m_run.passTime(std::chrono::seconds(6));
+            m_device.answerLate();
+        }
+        const LinkState state = m_run.link().state();
+        if (state == LinkState::WaitingForUpload || state == LinkState::ReceivingListing)
+            fail(QStringLiteral("the link still waits after 24 s"));
     }
 
     void tick()
@@ -442,7 +521,9 @@ private:
         }
         const QByteArray body = bytes.mid(1).chopped(1);
         if (body.startsWith("<impulse>") || body.startsWith("<event>")) {
-            m_known.insert(body);
+            m_uploadText = body;
+            m_uploadId = m_run.link().pendingUpload() ? m_run.link().pendingUpload()->id : 0;
+            m_expectedAnswer = m_device.plugged() ? m_device.expectedAnswer() : QByteArray();
             m_uploadWaits = true;
             // Once written: the time its last byte can have reached the device, at the latest.
             m_uploadWrittenAt = m_run.link().now();
@@ -450,16 +531,23 @@ private:
         }
     }
 
-    // A reply can answer the upload only after it was written, and a status alone only once
-    // the whole upload can have reached the device.
-    void checkAnswer(const QByteArray &reply)
+    // The answer credited is the device's own answer to that upload; a status never is.
+    void checkAnswer(UploadId id, const QByteArray &reply)
     {
         if (!m_uploadWaits)
             return fail(QStringLiteral("\"Upload completed\" without an upload waiting"));
-        if (IsGpsStatusAlone(reply)
-            && m_run.link().now() < m_uploadWrittenAt + WireTime(m_uploadBytes))
-            fail(QStringLiteral("the status %1 taken for the answer of an upload on the line")
-                     .arg(QString::fromUtf8(reply)));
+        if (id != m_uploadId)
+            return fail(QStringLiteral("the answer credited to another upload"));
+        if (IsGpsStatusAlone(reply))
+            return fail(QStringLiteral("the status %1 taken for an upload's answer")
+                            .arg(QString::fromUtf8(reply)));
+        if (m_run.link().now() < m_uploadWrittenAt + WireTime(m_uploadBytes))
+            return fail(QStringLiteral("an answer before the upload can have arrived"));
+        if (reply != m_expectedAnswer)
+            return fail(QStringLiteral("the upload answered %1 is credited with %2")
+                            .arg(QString::fromUtf8(m_expectedAnswer), QString::fromUtf8(reply)));
+        // The device holds the text it answered.
+        m_known.insert(m_uploadText);
     }
 
     // Every name of the lists is the name of the text it stands for, and the pulse shown is the
@@ -527,6 +615,9 @@ private:
     QSet<QByteArray> m_known;
     bool m_listed = false;
     bool m_uploadWaits = false;
+    UploadId m_uploadId = 0;
+    QByteArray m_uploadText;
+    QByteArray m_expectedAnswer;
     LinkTime m_uploadWrittenAt {};
     qsizetype m_uploadBytes = 0;
     bool m_unplugInDialog = false;

@@ -81,7 +81,7 @@ void LinkTransactionsTest::statusWhileTheUploadIsOnTheLineIsNotItsAnswer()
     QCOMPARE(listed.run.takeWritten(), QByteArray());
 
     // The device's own answer completes it.
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(notice(), QStringLiteral("Upload completed"));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(listed.run.link().state(), LinkState::ShowingGps);
@@ -124,7 +124,7 @@ void LinkTransactionsTest::commandsWaitWhileAnUploadWaits()
     QCOMPARE(notice(), QStringLiteral("Sending"));
 
     // One answer, for the one upload; then the next may go.
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(notice(), QStringLiteral("Upload completed"));
     Form_PulseDesign->SpeedButton_Send->click();
     QCOMPARE(listed.run.takeWritten(), first);

@@ -1,4 +1,5 @@
 #include "core/base/errors.h"
+#include "listing_texts.h"
 #include "luxora_run.h"
 #include "windows/about/about.h"
 #include "windows/new_pulse/new_pulse.h"
@@ -185,9 +186,13 @@ void MainWindowTest::wideningStretchesTheBandAndMovesTheGpsDisplay()
 void MainWindowTest::messageTimerEmptiesBothCommentsAndStops()
 {
     LuxoraRun run;
-    Form_BuildSequence->Label_Comment->setText(QStringLiteral("Upload completed"));
-    Form_PulseDesign->Label_Comment->setText(QStringLiteral("Upload completed"));
-    Form_Base->Timer_Messages->start();
+    run.connectDevice();
+    run.list({EventText("P1"), PulseText("P1")});
+    Form_BuildSequence->SpeedButton_SendClick();
+    run.answerUpload();
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QVERIFY(Form_Base->Timer_Messages->isActive());
     QSignalSpy ticks(Form_Base->Timer_Messages, &QTimer::timeout);
     QVERIFY(ticks.wait(5000));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());

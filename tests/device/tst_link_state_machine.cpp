@@ -20,18 +20,27 @@ enum class Happening {
     Start,
     SearchExhausted,
     PortAppeared,
+    SearchAgain,
+    RestingProbeDue,
     ProbeAnswer,
     ListingEnd,
     StatusOnTheLine,
     Status,
     StatusAndMore,
+    StatusAndMoreOnTheLine,
     Text,
     OtherReply,
+    OtherReplyOnTheLine,
+    LateReply,
+    LateText,
     EmptyReply,
     ListingAsked,
     UploadAsked,
     CommandAsked,
+    UploadAskedInDoubt,
+    CommandAskedInDoubt,
     AnswerDeadline,
+    ListingStalled,
     PortLost,
 };
 
@@ -41,28 +50,56 @@ struct Kind
     const char *name;
     LinkEvent event;
     QByteArray reply;
-    bool onTheWire;
+    LinkContext context;
 };
+
+constexpr LinkContext kAfter {};
+// Read before the waiting upload's last byte can have reached the device.
+constexpr LinkContext kOnTheLine {true, false, false};
+// After an upload was not confirmed.
+constexpr LinkContext kInDoubt {false, true, true};
+constexpr LinkContext kMayComeLate {false, false, true};
 
 const QList<Kind> &kinds()
 {
     static const QList<Kind> all {
-        {Happening::Start, "start", LinkEvent::Start, {}, false},
-        {Happening::SearchExhausted, "search exhausted", LinkEvent::SearchExhausted, {}, false},
-        {Happening::PortAppeared, "port appeared", LinkEvent::PortAppeared, {}, false},
-        {Happening::ProbeAnswer, "reply #1", LinkEvent::Reply, "#1", false},
-        {Happening::ListingEnd, "reply END", LinkEvent::Reply, "END", false},
-        {Happening::StatusOnTheLine, "reply + on the line", LinkEvent::Reply, "+", true},
-        {Happening::Status, "reply +", LinkEvent::Reply, "+", false},
-        {Happening::StatusAndMore, "reply +x on the line", LinkEvent::Reply, "+x", true},
-        {Happening::Text, "reply pulse text", LinkEvent::Reply, PulseText("Q"), false},
-        {Happening::OtherReply, "reply OK on the line", LinkEvent::Reply, "OK", true},
-        {Happening::EmptyReply, "empty reply", LinkEvent::Reply, "", false},
-        {Happening::ListingAsked, "listing asked", LinkEvent::ListingAsked, {}, false},
-        {Happening::UploadAsked, "upload asked", LinkEvent::UploadAsked, {}, false},
-        {Happening::CommandAsked, "command asked", LinkEvent::CommandAsked, {}, false},
-        {Happening::AnswerDeadline, "answer deadline", LinkEvent::AnswerDeadline, {}, false},
-        {Happening::PortLost, "port lost", LinkEvent::PortLost, {}, false},
+        {Happening::Start, "start", LinkEvent::Start, {}, kAfter},
+        {Happening::SearchExhausted, "search exhausted", LinkEvent::SearchExhausted, {}, kAfter},
+        {Happening::PortAppeared, "port appeared", LinkEvent::PortAppeared, {}, kAfter},
+        {Happening::SearchAgain, "search again", LinkEvent::SearchAgain, {}, kAfter},
+        {Happening::RestingProbeDue, "resting probe due", LinkEvent::RestingProbeDue, {}, kAfter},
+        {Happening::ProbeAnswer, "reply #1", LinkEvent::Reply, "#1", kAfter},
+        {Happening::ListingEnd, "reply END", LinkEvent::Reply, "END", kAfter},
+        {Happening::StatusOnTheLine, "reply + on the line", LinkEvent::Reply, "+", kOnTheLine},
+        {Happening::Status, "reply +", LinkEvent::Reply, "+", kAfter},
+        {Happening::StatusAndMore, "reply +x", LinkEvent::Reply, "+x", kAfter},
+        {Happening::StatusAndMoreOnTheLine, "reply +x on the line", LinkEvent::Reply, "+x",
+         kOnTheLine},
+        {Happening::Text, "reply pulse text", LinkEvent::Reply, PulseText("Q"), kAfter},
+        {Happening::OtherReply, "reply OK", LinkEvent::Reply, "OK", kAfter},
+        {Happening::OtherReplyOnTheLine, "reply OK on the line", LinkEvent::Reply, "OK",
+         kOnTheLine},
+        {Happening::LateReply, "reply OK after an unconfirmed upload", LinkEvent::Reply, "OK",
+         kMayComeLate},
+        {Happening::LateText, "reply pulse text after an unconfirmed upload", LinkEvent::Reply,
+         PulseText("Q"), kMayComeLate},
+        {Happening::EmptyReply, "empty reply", LinkEvent::Reply, "", kAfter},
+        {Happening::ListingAsked, "listing asked", LinkEvent::ListingAsked, {}, kAfter},
+        {Happening::UploadAsked, "upload asked", LinkEvent::UploadAsked, {}, kAfter},
+        {Happening::CommandAsked, "command asked", LinkEvent::CommandAsked, {}, kAfter},
+        {Happening::UploadAskedInDoubt,
+         "upload asked in doubt",
+         LinkEvent::UploadAsked,
+         {},
+         kInDoubt},
+        {Happening::CommandAskedInDoubt,
+         "command asked in doubt",
+         LinkEvent::CommandAsked,
+         {},
+         kInDoubt},
+        {Happening::AnswerDeadline, "answer deadline", LinkEvent::AnswerDeadline, {}, kAfter},
+        {Happening::ListingStalled, "listing stalled", LinkEvent::ListingStalled, {}, kAfter},
+        {Happening::PortLost, "port lost", LinkEvent::PortLost, {}, kAfter},
     };
     return all;
 }
@@ -77,35 +114,53 @@ const std::map<std::pair<S, H>, LinkStep> &table()
 {
     static const std::map<std::pair<S, H>, LinkStep> steps {
         {{S::NotStarted, H::Start}, {S::Searching, A::StartSearch}},
+        {{S::NotStarted, H::SearchAgain}, {S::Searching, A::StartSearch}},
         {{S::Searching, H::SearchExhausted}, {S::SearchGaveUp, A::WatchPorts}},
+        {{S::Searching, H::SearchAgain}, {S::Searching, A::StartSearch}},
         {{S::Searching, H::ProbeAnswer}, {S::ReceivingListing, A::Handshake}},
         {{S::SearchGaveUp, H::PortAppeared}, {S::Searching, A::StartSearch}},
+        {{S::SearchGaveUp, H::SearchAgain}, {S::Searching, A::StartSearch}},
+        {{S::SearchGaveUp, H::RestingProbeDue}, {S::Searching, A::ProbeOnce}},
 
         {{S::ReceivingListing, H::ProbeAnswer}, {S::ReceivingListing, A::KeepListingLine}},
         {{S::ReceivingListing, H::ListingEnd}, {S::ShowingGps, A::EndListing}},
         {{S::ReceivingListing, H::StatusOnTheLine}, {S::ReceivingListing, A::ShowGpsStatus}},
         {{S::ReceivingListing, H::Status}, {S::ReceivingListing, A::ShowGpsStatus}},
         {{S::ReceivingListing, H::StatusAndMore}, {S::ReceivingListing, A::KeepListingLine}},
+        {{S::ReceivingListing, H::StatusAndMoreOnTheLine},
+         {S::ReceivingListing, A::KeepListingLine}},
         {{S::ReceivingListing, H::Text}, {S::ReceivingListing, A::KeepListingLine}},
         {{S::ReceivingListing, H::OtherReply}, {S::ReceivingListing, A::KeepListingLine}},
+        {{S::ReceivingListing, H::OtherReplyOnTheLine}, {S::ReceivingListing, A::KeepListingLine}},
+        {{S::ReceivingListing, H::LateReply}, {S::ReceivingListing, A::LateAnswer}},
+        {{S::ReceivingListing, H::LateText}, {S::ReceivingListing, A::KeepListingLine}},
+        {{S::ReceivingListing, H::ListingStalled}, {S::ShowingGps, A::CutListing}},
         {{S::ReceivingListing, H::PortLost}, {S::Searching, A::LoseListing}},
 
+        // Nothing read before the upload can have arrived answers it, and a status never does.
         {{S::WaitingForUpload, H::ProbeAnswer}, {S::ShowingGps, A::AnswerUpload}},
         {{S::WaitingForUpload, H::ListingEnd}, {S::ShowingGps, A::AnswerUpload}},
         {{S::WaitingForUpload, H::StatusOnTheLine}, {S::WaitingForUpload, A::ShowGpsStatus}},
-        {{S::WaitingForUpload, H::Status}, {S::ShowingGps, A::AnswerUpload}},
+        {{S::WaitingForUpload, H::Status}, {S::WaitingForUpload, A::ShowGpsStatus}},
         {{S::WaitingForUpload, H::StatusAndMore}, {S::ShowingGps, A::AnswerUpload}},
         {{S::WaitingForUpload, H::Text}, {S::ShowingGps, A::AnswerUpload}},
         {{S::WaitingForUpload, H::OtherReply}, {S::ShowingGps, A::AnswerUpload}},
-        {{S::WaitingForUpload, H::AnswerDeadline}, {S::ShowingGps, A::UploadNotConfirmed}},
+        {{S::WaitingForUpload, H::LateReply}, {S::ShowingGps, A::AnswerUpload}},
+        {{S::WaitingForUpload, H::LateText}, {S::ShowingGps, A::AnswerUpload}},
+        {{S::WaitingForUpload, H::AnswerDeadline}, {S::ReceivingListing, A::UploadNotConfirmed}},
         {{S::WaitingForUpload, H::PortLost}, {S::Searching, A::LoseUpload}},
 
         {{S::ShowingGps, H::StatusOnTheLine}, {S::ShowingGps, A::ShowGpsStatus}},
         {{S::ShowingGps, H::Status}, {S::ShowingGps, A::ShowGpsStatus}},
         {{S::ShowingGps, H::StatusAndMore}, {S::ShowingGps, A::ShowGpsStatus}},
+        {{S::ShowingGps, H::StatusAndMoreOnTheLine}, {S::ShowingGps, A::ShowGpsStatus}},
+        {{S::ShowingGps, H::LateReply}, {S::ShowingGps, A::LateAnswer}},
+        {{S::ShowingGps, H::LateText}, {S::ShowingGps, A::LateAnswer}},
         {{S::ShowingGps, H::ListingAsked}, {S::ReceivingListing, A::RequestListing}},
         {{S::ShowingGps, H::UploadAsked}, {S::WaitingForUpload, A::WriteUpload}},
         {{S::ShowingGps, H::CommandAsked}, {S::ShowingGps, A::WriteCommand}},
+        {{S::ShowingGps, H::UploadAskedInDoubt}, {S::ReceivingListing, A::ListFirst}},
+        {{S::ShowingGps, H::CommandAskedInDoubt}, {S::ReceivingListing, A::ListFirst}},
         {{S::ShowingGps, H::PortLost}, {S::Searching, A::Lose}},
     };
     return steps;
@@ -116,8 +171,9 @@ LinkStep expectedStep(S state, H happening)
     const auto found = table().find({state, happening});
     if (found != table().end())
         return found->second;
-    const bool command =
-        happening == H::ListingAsked || happening == H::UploadAsked || happening == H::CommandAsked;
+    const bool command = happening == H::ListingAsked || happening == H::UploadAsked
+        || happening == H::CommandAsked || happening == H::UploadAskedInDoubt
+        || happening == H::CommandAskedInDoubt;
     return {state, command ? A::Refuse : A::Ignore};
 }
 
@@ -129,6 +185,8 @@ QByteArray writtenBy(A action)
     switch (action) {
     case A::Handshake:
     case A::RequestListing:
+    case A::ListFirst:
+    case A::UploadNotConfirmed:
         return CommandFrame(kListingRequestBody);
     case A::WriteUpload:
         return CommandFrame(kUpload);
@@ -157,6 +215,10 @@ QStringList toldBy(A action)
         return {"lost"};
     case A::LoseListing:
         return {"listingCut", "lost"};
+    case A::CutListing:
+        return {"listingCut"};
+    case A::LateAnswer:
+        return {"lateAnswer"};
     case A::LoseUpload:
         return {"uploadNotConfirmed", "lost"};
     default:
@@ -196,13 +258,16 @@ struct Bench
             return;
         backend->inject("#" + PulseText("P1") + "%#END%");
         if (state == S::WaitingForUpload)
-            link.uploadPulseText(PulseText("P2"));
+            QVERIFY(link.uploadPulseText(PulseText("P2")));
     }
 
-    // Brings the happening about; false when it cannot come about in the link's state.
+    // Brings the happening about; false when it cannot come about in the link's state, or
+    // needs an unconfirmed upload first (a test of its own brings those about).
     bool bringAbout(const Kind &kind)
     {
         const bool portOpen = !backend->openPort().isEmpty();
+        if (kind.context.uploadInDoubt || kind.context.answerMayComeLate)
+            return false;
         switch (kind.happening) {
         case H::Start:
             link.start();
@@ -222,11 +287,26 @@ struct Bench
         case H::ListingAsked:
             link.requestListing();
             return true;
+        case H::SearchAgain:
+            link.searchAgain();
+            return true;
+        case H::RestingProbeDue:
+            if (!link.Timer_PortWatch()->isActive())
+                return false;
+            now += DeviceLink::kRestingProbeInterval;
+            link.Timer_PortWatchTimer();
+            return true;
         case H::UploadAsked:
-            link.uploadPulseText(kUpload);
+            static_cast<void>(link.uploadPulseText(kUpload));
             return true;
         case H::CommandAsked:
             link.requestGpsStatus();
+            return true;
+        case H::ListingStalled:
+            if (link.state() != S::ReceivingListing)
+                return false;
+            now += DeviceLink::kListingSilence;
+            link.checkListingDeadline();
             return true;
         case H::AnswerDeadline:
             if (!link.pendingUpload())
@@ -245,7 +325,7 @@ struct Bench
         // A reply reaches the link only on an open port.
         if (!portOpen)
             return false;
-        if (!kind.onTheWire && link.pendingUpload())
+        if (!kind.context.replyBeforeUploadArrived && link.pendingUpload())
             now = link.pendingUpload()->reachesDevice;
         backend->inject("#" + kind.reply + "%");
         return true;
@@ -280,7 +360,15 @@ private slots:
     void everyStateAndEvent_data();
     void everyStateAndEvent();
     void wireTimeIsTenBitsAByteAt56000();
-    void statusIsNoAnswerUntilTheWholeUploadCanHaveArrived();
+    void theUploadWaitsBehindWhatIsOnTheLine();
+    void theAnswerRule_data();
+    void theAnswerRule();
+    void aReplyIsTimedWhenReadNotWhenHandled();
+    void anUnconfirmedUploadIsCheckedByAListing_data();
+    void anUnconfirmedUploadIsCheckedByAListing();
+    void aListingThatStopsUnderStatusesIsCut();
+    void aFailedWriteFailsTheCommandAtOnce();
+    void aDeviceSilentDuringTheSearchIsFoundWhileItRests();
 };
 
 void LinkStateMachineTest::everyStateAndEvent_data()
@@ -301,7 +389,7 @@ void LinkStateMachineTest::everyStateAndEvent()
     const Kind &event = kinds()[kind];
     const LinkStep expected = expectedStep(from, event.happening);
 
-    const LinkStep step = NextLinkStep(from, event.event, event.reply, event.onTheWire);
+    const LinkStep step = NextLinkStep(from, event.event, event.reply, event.context);
     QCOMPARE(step.next, expected.next);
     QCOMPARE(step.action, expected.action);
 
@@ -315,6 +403,7 @@ void LinkStateMachineTest::everyStateAndEvent()
     QSignalSpy answered(&bench.link, &DeviceLink::uploadAnswered);
     QSignalSpy notConfirmed(&bench.link, &DeviceLink::uploadNotConfirmed);
     QSignalSpy cut(&bench.link, &DeviceLink::listingCut);
+    QSignalSpy late(&bench.link, &DeviceLink::lateAnswer);
     QSignalSpy lost(&bench.link, &DeviceLink::lost);
     if (!bench.bringAbout(event))
         return;
@@ -325,6 +414,7 @@ void LinkStateMachineTest::everyStateAndEvent()
         {"uploadAnswered", &answered},
         {"uploadNotConfirmed", &notConfirmed},
         {"listingCut", &cut},
+        {"lateAnswer", &late},
         {"lost", &lost}};
     QStringList told;
     for (const auto &[name, spy] : spies) {
@@ -347,29 +437,195 @@ void LinkStateMachineTest::wireTimeIsTenBitsAByteAt56000()
     QCOMPARE(WireTime(2802), LinkTime(500'358));
 }
 
-void LinkStateMachineTest::statusIsNoAnswerUntilTheWholeUploadCanHaveArrived()
+void LinkStateMachineTest::theUploadWaitsBehindWhatIsOnTheLine()
 {
     Bench bench;
     bench.reach(S::ShowingGps);
-    // A GPS request still on the line delays the upload behind it.
     bench.now = LinkTime(10'000);
     QVERIFY(bench.link.requestGpsStatus());
-    QVERIFY(bench.link.uploadPulseText(kUpload));
+    const LinkOutcome sent = bench.link.uploadPulseText(kUpload);
+    QVERIFY(sent);
     const PendingUpload pending = *bench.link.pendingUpload();
+    QCOMPARE(pending.id, sent.id);
     QCOMPARE(pending.text, kUpload);
     QCOMPARE(pending.reachesDevice,
              LinkTime(10'000) + WireTime(3) + WireTime(CommandFrame(kUpload).size()));
     QCOMPARE(pending.deadline, pending.reachesDevice + DeviceLink::kAnswerTimeout);
+}
 
+void LinkStateMachineTest::theAnswerRule_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    // When the reply's bytes are read, from the moment the upload's last byte can have
+    // reached the device.
+    QTest::addColumn<qint64>("readAtUs");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<bool>("shownAsStatus");
+
+    const QList<QByteArray> statuses {"+", "-", "@", "*"};
+    for (const QByteArray &status : statuses) {
+        QTest::addRow("%s just before", status.constData())
+            << status << qint64(-1) << false << true;
+        QTest::addRow("%s just after", status.constData()) << status << qint64(0) << false << true;
+        QTest::addRow("%s long after", status.constData())
+            << status << qint64(4'000'000) << false << true;
+    }
+    QTest::newRow("OK just before") << QByteArray("OK") << qint64(-1) << false << false;
+    QTest::newRow("OK much before") << QByteArray("OK") << qint64(-20'000) << false << false;
+    QTest::newRow("OK just after") << QByteArray("OK") << qint64(0) << true << false;
+    QTest::newRow("-x just before") << QByteArray("-x") << qint64(-1) << false << false;
+    QTest::newRow("-x after") << QByteArray("-x") << qint64(0) << true << false;
+    QTest::newRow("END after") << QByteArray("END") << qint64(10) << true << false;
+    QTest::newRow("a pulse text after") << PulseText("Q") << qint64(10) << true << false;
+}
+
+void LinkStateMachineTest::theAnswerRule()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, readAtUs);
+    QFETCH(bool, answers);
+    QFETCH(bool, shownAsStatus);
+
+    Bench bench;
+    bench.reach(S::ShowingGps);
+    const LinkOutcome sent = bench.link.uploadPulseText(kUpload);
+    QVERIFY(sent);
+    const LinkTime reaches = bench.link.pendingUpload()->reachesDevice;
     QSignalSpy answered(&bench.link, &DeviceLink::uploadAnswered);
-    bench.now = pending.reachesDevice - LinkTime(1);
-    bench.backend->inject("#-%");
-    QCOMPARE(bench.link.state(), S::WaitingForUpload);
-    bench.now = pending.reachesDevice;
-    bench.backend->inject("#-%");
-    QCOMPARE(bench.link.state(), S::ShowingGps);
+    QSignalSpy gps(&bench.link, &DeviceLink::gpsStatusReceived);
+    bench.now = reaches + LinkTime(readAtUs);
+    bench.backend->inject("#" + body + "%");
+    QCOMPARE(answered.size(), answers ? 1 : 0);
+    QCOMPARE(gps.size(), shownAsStatus ? 1 : 0);
+    QCOMPARE(bench.link.state(), answers ? S::ShowingGps : S::WaitingForUpload);
+    if (answers) {
+        QCOMPARE(answered[0][0].value<UploadId>(), sent.id);
+        QCOMPARE(answered[0][1].toByteArray(), body);
+        return;
+    }
+    // Not the answer: the one that follows is.
+    bench.now = reaches + LinkTime(20);
+    bench.backend->inject("#OK%");
     QCOMPARE(answered.size(), 1);
-    QCOMPARE(answered[0][0].toByteArray(), QByteArray("-"));
+    QCOMPARE(answered[0][0].value<UploadId>(), sent.id);
+}
+
+void LinkStateMachineTest::aReplyIsTimedWhenReadNotWhenHandled()
+{
+    Bench bench;
+    bench.reach(S::ShowingGps);
+    QVERIFY(bench.link.uploadPulseText(kUpload));
+    const LinkTime reaches = bench.link.pendingUpload()->reachesDevice;
+    // The first packet's handler takes long enough for the upload to arrive; the second was
+    // read with it, before.
+    connect(&bench.link, &DeviceLink::packetReceived, &bench.link,
+            [&bench, reaches] { bench.now = reaches + LinkTime(1000); });
+    QSignalSpy answered(&bench.link, &DeviceLink::uploadAnswered);
+    bench.now = reaches - LinkTime(100);
+    bench.backend->inject("#+%#OK%");
+    QCOMPARE(answered.size(), 0);
+    bench.backend->inject("#OK%");
+    QCOMPARE(answered.size(), 1);
+}
+
+void LinkStateMachineTest::anUnconfirmedUploadIsCheckedByAListing_data()
+{
+    QTest::addColumn<QByteArray>("listed");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("held") << kUpload << true;
+    QTest::newRow("not held") << PulseText("P1") << false;
+}
+
+void LinkStateMachineTest::anUnconfirmedUploadIsCheckedByAListing()
+{
+    QFETCH(QByteArray, listed);
+    QFETCH(bool, held);
+    Bench bench;
+    bench.reach(S::ShowingGps);
+    const LinkOutcome sent = bench.link.uploadPulseText(kUpload);
+    QVERIFY(sent);
+    QSignalSpy notConfirmed(&bench.link, &DeviceLink::uploadNotConfirmed);
+    QSignalSpy checked(&bench.link, &DeviceLink::uploadChecked);
+    QSignalSpy late(&bench.link, &DeviceLink::lateAnswer);
+    bench.takeWritten();
+    bench.now = bench.link.pendingUpload()->deadline;
+    bench.link.checkAnswerDeadline();
+    QCOMPARE(notConfirmed.size(), 1);
+    QCOMPARE(notConfirmed[0][0].value<UploadId>(), sent.id);
+    // Nothing else goes out before the device has told what it holds.
+    QCOMPARE(bench.link.state(), S::ReceivingListing);
+    QCOMPARE(bench.takeWritten(), CommandFrame(kListingRequestBody));
+    QCOMPARE(bench.link.requestGpsStatus().written(), false);
+    // The answer, come late, is no listing line.
+    bench.backend->inject("#OK%#" + listed + "%#END%");
+    QCOMPARE(late.size(), 1);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(checked[0][0].value<UploadId>(), sent.id);
+    QCOMPARE(checked[0][1].toBool(), held);
+    QCOMPARE(bench.link.store().LineCount(), 1);
+    QCOMPARE(bench.link.store().ReceivedLines()[1], listed);
+    QVERIFY(!bench.link.isUploadInDoubt());
+    QVERIFY(bench.link.requestGpsStatus());
+}
+
+void LinkStateMachineTest::aListingThatStopsUnderStatusesIsCut()
+{
+    Bench bench;
+    bench.reach(S::ShowingGps);
+    QVERIFY(bench.link.requestListing());
+    QSignalSpy cut(&bench.link, &DeviceLink::listingCut);
+    bench.backend->inject("#" + PulseText("P9") + "%");
+    // Statuses keep coming: they do not hold the listing open.
+    for (int second = 1; second <= 5; ++second) {
+        bench.now += std::chrono::seconds(1);
+        bench.backend->inject("#+%");
+        bench.link.checkListingDeadline();
+    }
+    QCOMPARE(cut.size(), 1);
+    QCOMPARE(bench.link.state(), S::ShowingGps);
+    QVERIFY(!bench.link.listingCutReason().isEmpty());
+    // The copy before stays.
+    QCOMPARE(bench.link.store().pulseNames(), QStringList {QStringLiteral("P1")});
+}
+
+void LinkStateMachineTest::aFailedWriteFailsTheCommandAtOnce()
+{
+    Bench bench;
+    bench.reach(S::ShowingGps);
+    QSignalSpy written(&bench.link, &DeviceLink::commandWritten);
+    bench.backend->setWriteFails(true);
+    const LinkOutcome fired = bench.link.testPulse("P1");
+    QVERIFY(!fired);
+    QVERIFY(!fired.refusal.isEmpty());
+    const LinkOutcome sent = bench.link.uploadPulseText(kUpload);
+    QVERIFY(!sent);
+    QCOMPARE(sent.id, UploadId(0));
+    // Nothing taken, nothing told as sent, and nothing awaited.
+    QCOMPARE(written.size(), 0);
+    QCOMPARE(bench.link.state(), S::ShowingGps);
+    QVERIFY(!bench.link.pendingUpload());
+}
+
+void LinkStateMachineTest::aDeviceSilentDuringTheSearchIsFoundWhileItRests()
+{
+    Bench bench;
+    bench.link.start();
+    // Ten passes without an answer: the search rests.
+    while (bench.link.Timer_Connexion()->isActive())
+        bench.link.Timer_ConnexionTimer();
+    QCOMPARE(bench.link.state(), S::SearchGaveUp);
+    bench.backend->takeWritten(kPort);
+    // Resting, it writes nothing until its slow look is due.
+    bench.now += DeviceLink::kRestingProbeInterval - LinkTime(1);
+    bench.link.Timer_PortWatchTimer();
+    QCOMPARE(bench.link.state(), S::SearchGaveUp);
+    bench.now += LinkTime(1);
+    bench.link.Timer_PortWatchTimer();
+    QCOMPARE(bench.link.state(), S::Searching);
+    bench.link.Timer_ConnexionTimer();
+    QCOMPARE(bench.backend->takeWritten(kPort), CommandFrame(kProbeBody));
+    bench.backend->inject("##%");
+    QCOMPARE(bench.link.state(), S::ReceivingListing);
 }
 
 QTEST_GUILESS_MAIN(LinkStateMachineTest)

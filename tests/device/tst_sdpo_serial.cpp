@@ -59,7 +59,7 @@ private slots:
     void deliversEveryPacketInOrder();
     void closingAndReopeningLosesAHalfPacket();
     void markersChangeWhileOpen();
-    void sendTextWritesBytesUnchangedOnlyWhenOpen();
+    void sendTextWritesBytesUnchangedOrFails();
     void clearToSendFollowsTheOpenPort();
     void handlerRunningAnEventLoopIsNeverEnteredAgain();
     void throwingHandlerDoesNotStopDelivery();
@@ -150,18 +150,21 @@ void SdpoSerialTest::markersChangeWhileOpen()
     QCOMPARE(port.received, (Packets {"AB", "x%y"}));
 }
 
-void SdpoSerialTest::sendTextWritesBytesUnchangedOnlyWhenOpen()
+void SdpoSerialTest::sendTextWritesBytesUnchangedOrFails()
 {
     auto *backend = new MemorySerialBackend;
     TSdpoSerial serial(backend);
     serial.setDevice("COM4");
-    QCOMPARE(serial.SendText("$#%"), 3);
+    QVERIFY_THROWS_EXCEPTION(SerialWriteError, serial.SendText("$#%"));
     serial.setActive(true);
     const QByteArray bytes("$\xc3\xa9\0\r\n%", 7);
     QCOMPARE(serial.SendText(bytes), 7);
     QCOMPARE(backend->written("COM4"), bytes);
+    backend->setWriteFails(true);
+    QVERIFY_THROWS_EXCEPTION(SerialWriteError, serial.SendText("$G%"));
+    backend->setWriteFails(false);
     serial.setActive(false);
-    QCOMPARE(serial.SendText("$G%"), 3);
+    QVERIFY_THROWS_EXCEPTION(SerialWriteError, serial.SendText("$G%"));
     QCOMPARE(backend->takeWritten("COM4"), bytes);
     QCOMPARE(backend->written("COM4"), QByteArray());
 }

@@ -1,6 +1,7 @@
 // What the operator changes in the pulse design and sequence windows reaches the simulated
 // device's store byte for byte, and the answers to the uploads are shown.
 #include "app/Unit_Base.h"
+#include "core/protocol/gps_status.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
 #include "luxora_run.h"
@@ -61,7 +62,7 @@ private slots:
     void deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice();
     void sendStoresTheEvent();
     void lateAnswerKeepsSendingUntilItArrives();
-    void missingAnswerIsTakenFromTheNextReply();
+    void aMissingAnswerIsNotConfirmedAndCheckedByAListing();
     void actionsThatCannotCompleteWriteNothing();
     void curvesAfterAnUpdateUploadThePulsesOwnColours();
 };
@@ -269,9 +270,10 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
     Click(Form_PulseDesign->SpeedButton_Sinus);
     Click(Form_PulseDesign->SpeedButton_Send);
     const qsizetype sent = run.handled.size();
-    // The device stores the text at once and answers later: meanwhile the upload waits.
-    QTRY_COMPARE_WITH_TIMEOUT(run.storedPulse(name), currentPulseLine(), kLinkTimeoutMs);
-    QVERIFY(run.storedPulse(name) != before);
+    // The device stores the text at once and answers later: meanwhile the upload waits, and
+    // the program's copy is the one the device last told.
+    QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(name) != before, kLinkTimeoutMs);
+    QCOMPARE(currentPulseLine(), before);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(run.handled.size(), sent);
@@ -281,41 +283,40 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
     QCOMPARE(run.handled.size(), sent + 1);
     QCOMPARE(run.handled.last().body, QByteArray("OK"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(currentPulseLine(), run.storedPulse(name));
     // Two seconds later both notices are gone.
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(), QString(), kLinkTimeoutMs);
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
-void UploadsTest::missingAnswerIsTakenFromTheNextReply()
+void UploadsTest::aMissingAnswerIsNotConfirmedAndCheckedByAListing()
 {
     DeviceRun run;
     QVERIFY(run.start({QStringLiteral("--no-upload-answer"), QStringLiteral("--gps-interval"),
                        QStringLiteral("500")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QByteArray before = currentPulseLine();
     Click(Form_PulseDesign->SpeedButton_RampUp);
-
-    // The receiver reports "-" three times, then "+": the upload goes out after the third.
-    const qsizetype listed = run.handled.size();
-    QTRY_COMPARE_WITH_TIMEOUT(run.handled.size(), listed + 3, kLinkTimeoutMs);
-    QCOMPARE(run.handled.last().body, QByteArray("-"));
     Click(Form_PulseDesign->SpeedButton_Send);
     const qsizetype sent = run.handled.size();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    QTRY_COMPARE_WITH_TIMEOUT(run.storedPulse(name), currentPulseLine(), kLinkTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(name) != before, kLinkTimeoutMs);
 
-    // The "+" is taken as the answer, not as a status; the band changes only with the next.
+    // Statuses keep coming: each is shown as the status it is, none taken for the answer.
     QTRY_VERIFY_WITH_TIMEOUT(run.handled.size() > sent + 1, kLinkTimeoutMs);
-    const HandledPacket answer = run.handled[sent];
-    QCOMPARE(answer.body, QByteArray("+"));
-    QCOMPARE(answer.linkState, LinkState::ShowingGps);
-    QCOMPARE(answer.pulseComment, QStringLiteral("Upload completed"));
-    QCOMPARE(answer.gpsStatus, QStringLiteral("Awaiting"));
-    QVERIFY(answer.dataShown);
-    QCOMPARE(run.handled[sent + 1].body, QByteArray("+"));
-    QCOMPARE(run.handled[sent + 1].gpsStatus, QStringLiteral("Received"));
-    QVERIFY(!run.handled[sent + 1].dataShown);
+    QVERIFY(IsGpsStatusAlone(run.handled[sent].body));
+    QCOMPARE(run.handled[sent].linkState, LinkState::WaitingForUpload);
+    QCOMPARE(run.handled[sent].pulseComment, QStringLiteral("Sending"));
+    QCOMPARE(currentPulseLine(), before);
+
+    // No answer within 5 s: not confirmed; the listing that follows tells the device holds it.
+    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+                              QStringLiteral("Not confirmed, but the device holds it"),
+                              kLinkTimeoutMs + 6000);
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(currentPulseLine(), run.storedPulse(name));
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

@@ -216,7 +216,7 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
                      "The device holds 3 texts: this replaces the sequence SEQ1 and the pulse P2; "
                      "keeps the pulse P1; adds the pulse NEW.\n\n"),
                  qPrintable(progress()->labelText()));
-        listed.run.backend->inject("#OK%");
+        listed.run.answerUpload();
     }
     // Then the device lists what it holds, and the lists follow.
     QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
@@ -249,7 +249,7 @@ void DeviceBackupWindowTest::restoreNamesWhatTheDeviceDoesNotHold()
     action("Action_RestoreDevice")->trigger();
     for (const QByteArray &text : {kept, lost}) {
         QCOMPARE(listed.nextWrite(), "$" + text + "%");
-        listed.run.backend->inject("#OK%");
+        listed.run.answerUpload();
     }
     // Both answered, yet the device lists A only.
     QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
@@ -277,7 +277,7 @@ void DeviceBackupWindowTest::restoreIntoAnEmptyDeviceLoadsWhatItHolds()
     action("Action_RestoreDevice")->trigger();
     for (const QByteArray &text : texts) {
         QCOMPARE(listed.nextWrite(), "$" + text + "%");
-        listed.run.backend->inject("#OK%");
+        listed.run.answerUpload();
     }
     QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
     Told told;
@@ -311,7 +311,7 @@ void DeviceBackupWindowTest::cancelStopsOnceTheUploadUnderWayIsAnswered()
     QVERIFY(progress()->isVisible());
     QVERIFY2(progress()->labelText().startsWith(u"Stopping"), qPrintable(progress()->labelText()));
 
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(listed.nextWrite(), QByteArray("$D%"));
     Told told;
     AnswerNextMessage(&told);
@@ -336,7 +336,7 @@ void DeviceBackupWindowTest::deviceLostMidwayStopsTheRestoreNamingTheFile()
     FileDialogAnswers answers({folder});
     action("Action_RestoreDevice")->trigger();
     QCOMPARE(listed.nextWrite(), "$" + PulseText("A") + "%");
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(listed.nextWrite(), "$" + PulseText("B") + "%");
 
     Told told;

@@ -46,6 +46,14 @@ struct ListedLink
     {
         now += time;
         link.checkAnswerDeadline();
+        link.checkListingDeadline();
+    }
+    // The device answers the upload waiting once it can have received it.
+    void answer(const QByteArray &body = "OK")
+    {
+        if (const std::optional<PendingUpload> &pending = link.pendingUpload())
+            now = std::max(now, pending->reachesDevice);
+        backend->inject("#" + body + "%");
     }
     QStringList names() const { return link.pulseNames()->stringList(); }
     QList<QByteArray> lines() const
@@ -98,6 +106,7 @@ private slots:
     void stopsAtTheFirstFailureNamingTheFile_data();
     void stopsAtTheFirstFailureNamingTheFile();
     void cancelStopsBetweenUploads();
+    void aFinalListingThatStallsUnderStatusesEndsUnchecked();
 };
 
 void TextUploaderTest::initTestCase()
@@ -122,7 +131,7 @@ void TextUploaderTest::eachUploadWaitsForTheAnswerToTheOneBefore()
         QCOMPARE(uploading.constLast(), (QVariantList {i + 1, int(texts.size()), texts[i].path}));
         QTest::qWait(20);
         QCOMPARE(device.backend->takeWritten(kPort), QByteArray());
-        device.backend->inject("#OK%");
+        device.answer();
     }
     // Then the device lists what it holds.
     QCOMPARE(device.nextWrite(), QByteArray("$D%"));
@@ -150,7 +159,7 @@ void TextUploaderTest::aStatusWhileTheUploadIsOnTheLineIsNoAnswer()
     QTest::qWait(20);
     QCOMPARE(device.backend->takeWritten(kPort), QByteArray());
     QCOMPARE(device.link.state(), LinkState::WaitingForUpload);
-    device.backend->inject("#OK%");
+    device.answer();
     QCOMPARE(device.nextWrite(), frame(texts[1]));
 }
 
@@ -180,7 +189,7 @@ void TextUploaderTest::theDeviceIsListedAgainAndEveryTextCompared()
     uploader.start(texts);
     for (const DeviceText &text : texts) {
         QCOMPARE(device.nextWrite(), frame(text));
-        device.backend->inject("#OK%");
+        device.answer();
     }
     QCOMPARE(device.nextWrite(), QByteArray("$D%"));
     device.list(holds);
@@ -236,14 +245,14 @@ void TextUploaderTest::stopsAtTheFirstFailureNamingTheFile()
     const QList<DeviceText> texts {pulseFile("A"), pulseFile("B"), pulseFile("C")};
     uploader.start(texts);
     QCOMPARE(device.backend->takeWritten(kPort), frame(texts[0]));
-    device.backend->inject("#OK%");
+    device.answer();
     QCOMPARE(device.nextWrite(), frame(texts[1]));
 
     if (fault == QLatin1String("unplug")) {
         device.backend->unplug();
     } else if (fault == QLatin1String("busy")) {
         // The answer to B comes, then someone else's upload is written before C.
-        device.backend->inject("#OK%");
+        device.answer();
         QVERIFY(device.link.uploadEvent(EventText("P")));
     } else {
         // A moment before the deadline the upload still waits.
@@ -285,7 +294,7 @@ void TextUploaderTest::cancelStopsBetweenUploads()
     uploader.cancel();
     // The upload under way is still answered, and the device listed again.
     QVERIFY(finished.isEmpty());
-    device.backend->inject("#OK%");
+    device.answer();
     QCOMPARE(device.nextWrite(), QByteArray("$D%"));
     device.list({pulseFile("A").text});
     QCOMPARE(finished.size(), 1);
@@ -295,6 +304,30 @@ void TextUploaderTest::cancelStopsBetweenUploads()
     QCOMPARE(result.notHeld, QStringList {pulseFile("B").path});
     QCOMPARE(device.backend->takeWritten(kPort), QByteArray());
     QCOMPARE(device.names(), QStringList {QStringLiteral("A")});
+}
+
+void TextUploaderTest::aFinalListingThatStallsUnderStatusesEndsUnchecked()
+{
+    ListedLink device({});
+    TextUploader uploader(&device.link);
+    QSignalSpy finished(&uploader, &TextUploader::finished);
+    uploader.start({pulseFile("A")});
+    QCOMPARE(device.nextWrite(), frame(pulseFile("A")));
+    device.answer();
+    QCOMPARE(device.nextWrite(), QByteArray("$D%"));
+    // One text, then statuses only: they do not hold the listing open.
+    device.backend->inject("#" + pulseFile("A").text + "%");
+    for (int second = 1; second <= 6 && finished.isEmpty(); ++second) {
+        device.backend->inject("#+%");
+        device.passTime(std::chrono::seconds(1));
+    }
+    QCOMPARE(finished.size(), 1);
+    const UploadResult result = resultOf(finished);
+    QVERIFY(!result.checked);
+    QVERIFY2(result.summary().contains(u"sent no line of its listing for 5 s"),
+             qPrintable(result.summary()));
+    QVERIFY(!uploader.isRunning());
+    QCOMPARE(device.link.state(), LinkState::ShowingGps);
 }
 
 QTEST_GUILESS_MAIN(TextUploaderTest)

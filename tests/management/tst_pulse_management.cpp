@@ -127,6 +127,7 @@ void PulseManagementTest::newComparesNamesCaseSensitively()
     listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     AnswerModals({typeName("top")});
     Form_PulseDesign->SpeedButton_New->click();
+    m_run->answerUpload();
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "top"}));
     QCOMPARE(Form_Base->link()->store().LineCount(), 4);
 }
@@ -138,13 +139,20 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     Form_PulseDesign->SpeedButton_Sinus->click();
     AnswerModals({typeName("WAVE")});
     Form_PulseDesign->SpeedButton_New->click();
+    // The list gains the pulse once the device has answered.
+    QCOMPARE(Form_Base->link()->store().LineCount(), 3);
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    const QByteArray written = m_run->takeWritten();
+    m_run->answerUpload();
+    QCOMPARE(written, uploadOf(4));
 
     QCOMPARE(Form_Base->link()->store().LineCount(), 4);
     const QByteArray stored = Form_Base->link()->store().ReceivedLines()[4];
     QCOMPARE(PulseNameFromText(stored), QByteArray("WAVE"));
     QVERIFY(stored.contains("\r\nWAVE.imp\r\n<duration>\r\n3\r\n"));
     QVERIFY(stored.contains("<type>\r\nsinus\r\n</type>"));
-    QCOMPARE(m_run->takeWritten(), uploadOf(4));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 2);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles),
@@ -152,8 +160,7 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), sequenceChoice);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
-    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
 }
 
 void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
@@ -180,11 +187,13 @@ void PulseManagementTest::newWithoutListedPulsesMakesTheFirstPulseLine()
     Form_PulseDesign->SpeedButton_Square->click();
     AnswerModals({typeName("FIRST")});
     Form_PulseDesign->SpeedButton_New->click();
+    const QByteArray written = m_run->takeWritten();
+    m_run->answerUpload();
     QCOMPARE(Form_Base->link()->store().LineCount(), 2);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("FIRST"));
-    QCOMPARE(m_run->takeWritten(), uploadOf(2));
+    QCOMPARE(written, uploadOf(2));
 }
 
 void PulseManagementTest::newThatUpdateRefusesLeavesNothingBehind()
@@ -243,6 +252,7 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     const QByteArray written = m_run->takeWritten();
     if (reason.isEmpty()) {
         QVERIFY(written.contains("\r\n" + name.toUtf8() + ".imp\r\n"));
+        m_run->answerUpload();
         QVERIFY(Items(Form_PulseDesign->ComboBox_FichiersImp).contains(name));
         return;
     }
@@ -274,9 +284,11 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     QCOMPARE(question.caption, QStringLiteral("Warning"));
     QCOMPARE(question.text, QStringLiteral("This file is used by sequence. Continue renaming ?"));
     QCOMPARE(question.icon, QMessageBox::Question);
+    const QByteArray written = m_run->takeWritten();
+    m_run->answerUpload();
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("TIP"));
-    QCOMPARE(m_run->takeWritten(), "$E<impuls/TOP.imp>%" + uploadOf(2));
+    QCOMPARE(written, "$E<impuls/TOP.imp>%" + uploadOf(2));
     QVERIFY(Form_Base->link()->store().ReceivedLines()[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
@@ -375,7 +387,7 @@ void PulseManagementTest::deleteChecksTheSequenceTheDeviceHolds()
     // The device now fires TAP, not the listed TOP.
     Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
     Form_BuildSequence->SpeedButton_Send->click();
-    m_run->backend->inject("#OK%");
+    m_run->answerUpload();
     QCOMPARE(m_run->store().eventText(), EventText("TAP"));
     m_run->takeWritten();
 
@@ -499,15 +511,17 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     Form_PulseDesign->SpeedButton_Triangle->click();
     AnswerModals({typeName("TRI")});
     Form_PulseDesign->SpeedButton_New->click();
-    QCOMPARE(m_run->takeWritten(), uploadOf(4));
-    m_run->backend->inject("#OK%");
+    const QByteArray tri = m_run->takeWritten();
+    m_run->answerUpload();
+    QCOMPARE(tri, uploadOf(4));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     // Rename it.
     AnswerModals({typeName("TRI2")});
     Form_PulseDesign->SpeedButton_Rename->click();
-    QCOMPARE(m_run->takeWritten(), "$E<impuls/TRI.imp>%" + uploadOf(4));
-    m_run->backend->inject("#OK%");
+    const QByteArray renamed = m_run->takeWritten();
+    m_run->answerUpload();
+    QCOMPARE(renamed, "$E<impuls/TRI.imp>%" + uploadOf(4));
 
     // Delete TOP, which the sequence fires.
     Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
@@ -528,7 +542,7 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
     QCOMPARE(m_run->takeWritten(), "$" + EventText("TRI2") + "%");
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    m_run->backend->inject("#OK%");
+    m_run->answerUpload();
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
 }
 

@@ -306,12 +306,16 @@ void PulseEditingTest::anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo()
     listed.run.passTime(std::chrono::seconds(10));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
     QCOMPARE(undoStack()->count(), 1);
+    // The listing after it tells that the device does not hold it.
+    listed.run.list({EventText("P1"), PulseText("P1"), kP2});
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+             QStringLiteral("Not confirmed: the device does not hold it"));
 
     QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     listed.run.takeWritten();
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     QCOMPARE(undoStack()->count(), 0);
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kTriangle));
@@ -373,7 +377,7 @@ void PulseEditingTest::aStrokeOverTheChartDrawsTheBarsAndUndoesWhole()
 
     // A second stroke is a command of its own; one undo takes the whole first stroke back.
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     drawStroke({{1.5, 50}, {3.5, 60}});
     drawStroke({{5.5, 70}, {6.5, 80}});
     QCOMPARE(undoStack()->count(), 2);
@@ -400,12 +404,13 @@ void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
     QByteArray copy = kP2;
     copy.replace("\r\nP2.imp\r\n", "\r\nP2COPY.imp\r\n");
     QCOMPARE(listed.run.takeWritten(), "$" + copy + "%");
+    // Listed once the device has answered.
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2"}));
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    listed.run.answerUpload();
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P2COPY"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2COPY"));
     QCOMPARE(listed.run.store().ReceivedLines()[listed.run.store().pulseLine(2)], copy);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
     // The copy is the pulse shown; Update sends it back as the device holds it.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
@@ -633,7 +638,7 @@ void PulseEditingTest::fieldsThatDifferFromTheDeviceAreMarkedNotSent()
     action("Action_Redo")->trigger();
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QVERIFY(notSent->isHidden());
 
     // The sequence window: the caption of a field set apart from the device's sequence.
@@ -707,7 +712,7 @@ void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
 
     // Once more, and the device's pulse is taken.
     listed.run.letUploadArrive();
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
     answer(QStringLiteral("Take the device's"));
     listed.run.replug();

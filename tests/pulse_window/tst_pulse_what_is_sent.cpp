@@ -595,7 +595,7 @@ private:
                 !problem.isEmpty())
                 return problem;
             m_expected.texts[entry] = text;
-            m_run.backend->inject("#OK%");
+            m_run.answerUpload();
             return {};
         }
         case Action::SaveLoadUpdate: {
@@ -629,7 +629,7 @@ private:
             if (text != saved)
                 return QStringLiteral("Update after Save and Load did not send the saved text");
             m_expected.texts[pulseList()->currentIndex()] = text;
-            m_run.backend->inject("#OK%");
+            m_run.answerUpload();
             return {};
         }
         case Action::LoadFile: {
@@ -758,7 +758,7 @@ void PulseWhatIsSentTest::pulseWithoutAWaveformChosenAfterASquareIsSentAsListed(
     QCOMPARE(shownDiffers(custom, true), QString());
     click("SpeedButton_Send");
     QCOMPARE(listed.run.takeWritten(), "$" + custom + "%");
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
 
     // Rename changes the name and nothing else.
     listed.choose(0);
@@ -779,12 +779,12 @@ void PulseWhatIsSentTest::squareDimmerThanItsLevelShowsAndSendsItsOwnColour()
     click("SpeedButton_Send");
     const QByteArray shortened = uploaded(listed.run.takeWritten());
     QCOMPARE(valuesOf(shortened).duration, 6);
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     listed.choose(1);
     QCOMPARE(lampColour(), kRed);
     click("SpeedButton_Send");
     QCOMPARE(listed.run.takeWritten(), "$" + dim + "%");
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     listed.choose(0);
     click("SpeedButton_Send");
     QCOMPARE(listed.run.takeWritten(), "$" + shortened + "%");

@@ -284,6 +284,7 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     QCOMPARE(PulseSeries->points()[0].y, double(level));
 
     click("SpeedButton_Send");
+    listed.run.answerUpload();
     const QByteArray text =
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];
     QCOMPARE(text,
@@ -294,8 +295,8 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     for (const QByteArray &sample : samples)
         QCOMPARE(sample, QByteArray("010;200;030"));
     QCOMPARE(listed.run.takeWritten(), "$" + text + "%");
-    QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QCOMPARE(caption("Label_Comment"), QStringLiteral("Upload completed"));
     // The other store lines are untouched.
     QCOMPARE(
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine()],
@@ -323,6 +324,7 @@ void PulseWindowTest::updateOfASinusTakesTheSamplesFromTheBars()
     click("SpeedButton_Sinus");
     listed.run.takeWritten();
     click("SpeedButton_Send");
+    listed.run.answerUpload();
     const QByteArray text =
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];
     QCOMPARE(listed.run.takeWritten(), "$" + text + "%");
@@ -343,8 +345,11 @@ void PulseWindowTest::uploadAnswerCompletesAndTheTimerClearsTheNotice()
     ListedRun listed;
     click("SpeedButton_Send");
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
+    // A status is never the answer; the device's own answer is.
     listed.run.letUploadArrive();
     listed.run.backend->inject("#-%");
+    QCOMPARE(caption("Label_Comment"), QStringLiteral("Sending"));
+    listed.run.answerUpload();
     QCOMPARE(caption("Label_Comment"), QStringLiteral("Upload completed"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     Form_Base->Timer_MessagesTimer();
@@ -526,7 +531,7 @@ void PulseWindowTest::curvesAfterAnUpdateKeepTheLoadedPulsesColour()
     ListedRun listed;
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
     click("SpeedButton_Send");
-    listed.run.backend->inject("#OK%");
+    listed.run.answerUpload();
     listed.run.takeWritten();
 
     click(button.constData());
@@ -599,6 +604,7 @@ void PulseWindowTest::updateRedrawsACurveShorterThanTheDuration()
     // Typed without Enter: the sinus of 10 ms is drawn again for 20 before it is sent.
     control<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("20"));
     click("SpeedButton_Send");
+    listed.run.answerUpload();
     QCOMPARE(PulseSeries->count(), 21);
     const QByteArray text =
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];

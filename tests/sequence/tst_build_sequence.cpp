@@ -284,7 +284,7 @@ void BuildSequenceTest::sendAgainOnceAnsweredUploadsTheSameText()
              QStringLiteral("The device has not answered the last upload yet. Nothing was sent."));
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
-    m_run->backend->inject("#OK%");
+    m_run->answerUpload();
     send->click();
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);

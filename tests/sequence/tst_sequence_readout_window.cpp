@@ -215,7 +215,7 @@ void SequenceReadoutWindowTest::answeredUploadIsNoLongerNotSent()
     QVERIFY(m_run->takeWritten().contains("<period>\r\n25\r\n</period>"));
     // Until the device has answered, it holds the sequence listed.
     QVERIFY(readout().contains(notSent));
-    m_run->backend->inject("#OK%");
+    m_run->answerUpload();
     QVERIFY(!readout().contains(notSent));
     QVERIFY(readout().contains(QStringLiteral("Device: holds this sequence")));
 }

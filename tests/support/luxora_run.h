@@ -68,17 +68,25 @@ public:
     }
     QByteArray takeWritten() { return backend->takeWritten(backend->openPort()); }
 
-    // The link's clock moves on; an upload's deadline passed meanwhile is noticed.
+    // The link's clock moves on; an upload's or a listing's deadline passed meanwhile is
+    // noticed.
     void passTime(LinkTime time)
     {
         m_now += time;
         link().checkAnswerDeadline();
+        link().checkListingDeadline();
     }
-    // The upload waiting can have reached the device: a status now may be its answer.
+    // The upload waiting can have reached the device: a reply now may be its answer.
     void letUploadArrive()
     {
         if (const std::optional<PendingUpload> &pending = link().pendingUpload())
             passTime(std::max(pending->reachesDevice - m_now, LinkTime(0)));
+    }
+    // The device answers the upload waiting once it can have received it.
+    void answerUpload(const QByteArray &body = "OK")
+    {
+        letUploadArrive();
+        backend->inject(ReplyFrame(body));
     }
 
     MemorySerialBackend *backend; // owned by the link's serial component

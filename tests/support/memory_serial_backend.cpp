@@ -80,7 +80,7 @@ bool MemorySerialBackend::isOpen() const
 
 qint64 MemorySerialBackend::write(const QByteArray &bytes)
 {
-    if (!m_open)
+    if (!m_open || m_writeFails)
         return -1;
     m_written[m_openPort].append(bytes);
     m_events.append(QStringLiteral("write ") + m_openPort + u' ' + QString::fromLatin1(bytes));
@@ -141,4 +141,9 @@ void MemorySerialBackend::unplug(const QString &name)
 void MemorySerialBackend::plugIn(const QString &name)
 {
     m_unplugged.remove(name);
+}
+
+QString MemorySerialBackend::writeErrorText() const
+{
+    return m_writeFails ? QStringLiteral("Input/output error") : QString();
 }

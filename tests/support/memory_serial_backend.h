@@ -27,6 +27,10 @@ public:
     // CTS is on unless set otherwise.
     void setClearToSend(const QString &name, bool on);
 
+    // Every write fails, as on a port whose device has gone, with a reason.
+    void setWriteFails(bool fails) { m_writeFails = fails; }
+    QString writeErrorText() const override;
+
     bool open(const QString &name) override;
     void close() override;
     bool isOpen() const override;
@@ -67,5 +71,6 @@ private:
     QStringList m_events;
     QString m_openPort;
     bool m_open = false;
+    bool m_writeFails = false;
     QByteArray m_incoming;
 };

@@ -140,8 +140,8 @@ void TrafficLogTest::linkTrafficIsRecordedBothWays()
     log.flush();
 
     QList<QByteArray> expected;
-    for (const char *entry : {" sent $#%", " received ##%", " sent $D%", " received #END%",
-                              " sent $G%", " received #-%"})
+    for (const char *entry : {" opened COM1", " sent $#%", " received ##%", " sent $D%",
+                              " received #END%", " sent $G%", " received #-%"})
         expected << "2024-03-31T23:59:59.007Z" + QByteArray(entry);
     QList<QByteArray> lines =
         fileContents(folder.filePath(QStringLiteral("traffic-2024-03-31.log"))).split('\n');

@@ -303,6 +303,11 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     run.passTime(std::chrono::seconds(6));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Non confirmé"));
     look(Form_PulseDesign);
+    // The listing after it tells what the device holds.
+    run.list(listing);
+    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+             QStringLiteral("Non confirmé, mais bien reçu"));
+    look(Form_PulseDesign);
     AnswerModals({[this](QWidget *dialog) {
                       QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
                       QCOMPARE(Form_NewPulse->windowTitle(), QStringLiteral("Nouvelle impulsion"));
@@ -346,7 +351,7 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
                  qPrintable(progress->labelText()));
         look(progress);
         savePicture(progress, QStringLiteral("restore"));
-        run.backend->inject(ReplyFrame("OK"));
+        run.answerUpload();
     }
     QTRY_VERIFY(run.backend->written(run.backend->openPort()) == CommandFrame(kListingRequestBody));
     run.takeWritten();

@@ -12,24 +12,15 @@ CliConnection::CliConnection(DeviceLink *link, const QtSerialBackend *backend,
     , m_link(link)
     , m_backend(backend)
     , m_namedPorts(namedPorts)
-    , m_listingSilence(new QTimer(this))
 {
-    m_listingSilence->setSingleShot(true);
-    m_listingSilence->setInterval(kListingSilence);
-    connect(m_listingSilence, &QTimer::timeout, this, [this] {
-        fail(tr("the device on %1 stopped sending its listing (nothing for %2 s)")
-                 .arg(port())
-                 .arg(kListingSilence.count() / 1000));
-    });
-    connect(m_link, &DeviceLink::connected, this, [this] { m_listingSilence->start(); });
-    connect(m_link, &DeviceLink::packetReceived, this, [this] {
-        if (m_link->state() == LinkState::ReceivingListing)
-            m_listingSilence->start();
-    });
     connect(m_link, &DeviceLink::listingEnded, this, [this] {
-        m_listingSilence->stop();
         if (!std::exchange(m_done, true))
             emit listed();
+    });
+    // The link gives the listing its deadline; statuses do not hold it open.
+    connect(m_link, &DeviceLink::listingCut, this, [this] {
+        fail(tr("the device on %1 did not complete its listing: %2")
+                 .arg(port(), m_link->listingCutReason()));
     });
     connect(m_link, &DeviceLink::lost, this,
             [this] { fail(tr("the device on %1 went away").arg(port())); });

@@ -2,10 +2,8 @@
 
 #include <QObject>
 #include <QStringList>
-#include <chrono>
 
 class DeviceLink;
-class QTimer;
 class QtSerialBackend;
 
 // Brings the device link to a listed device, or says in one line why it cannot: no port to
@@ -16,8 +14,6 @@ class CliConnection : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kListingSilence {5000};
-
     // The backend under the link tells why a port did not open.
     CliConnection(DeviceLink *link, const QtSerialBackend *backend, const QStringList &namedPorts,
                   QObject *parent = nullptr);
@@ -37,6 +33,5 @@ private:
     DeviceLink *m_link;
     const QtSerialBackend *m_backend;
     QStringList m_namedPorts;
-    QTimer *m_listingSilence;
     bool m_done = false;
 };

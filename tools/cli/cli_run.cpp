@@ -295,8 +295,11 @@ void CliRun::waitForGps(bool follow)
     });
     connect(m_link, &DeviceLink::lost, this,
             [this] { fail(tr("the device on %1 went away").arg(m_link->portName())); });
+    if (const LinkOutcome asked = m_link->requestGpsStatus(); !asked) {
+        fail(asked.refusal);
+        return;
+    }
     m_gpsTimeout->start();
-    m_link->requestGpsStatus();
 }
 
 bool CliRun::outputFailed()
@@ -422,7 +425,11 @@ void CliRun::fire()
         fail(tr("the device on %1 holds no pulse \"%2\"").arg(m_link->portName(), name));
         return;
     }
-    m_link->testPulse(name.toUtf8());
+    // Only bytes the port took were sent: a failed write is the command's failure.
+    if (const LinkOutcome sent = m_link->testPulse(name.toUtf8()); !sent) {
+        fail(sent.refusal);
+        return;
+    }
     finish(kExitSuccess);
 }
 

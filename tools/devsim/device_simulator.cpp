@@ -2,6 +2,7 @@
 
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
+#include "core/protocol/line_settings.h"
 #include "core/protocol/text_kind.h"
 #include "devsim/device_store.h"
 #include "devsim/devsim_log.h"
@@ -60,9 +61,18 @@ DeviceSimulator::DeviceSimulator(DeviceStore *store, const FaultModes &faults, i
 void DeviceSimulator::receive(const QByteArray &bytes)
 {
     LogDetail(QStringLiteral("<< %1").arg(Printable(bytes, 4096)));
-    for (const QByteArray &body : m_framer.feed(bytes)) {
+    m_waiting.append(m_framer.feed(bytes));
+    handleWaiting();
+}
+
+// The device takes its commands in order: one that comes while an upload is still to be
+// answered waits for that answer.
+void DeviceSimulator::handleWaiting()
+{
+    while (!m_waiting.isEmpty() && !m_answerDue) {
         if (m_unplugged)
             return;
+        const QByteArray body = m_waiting.takeFirst();
         // Whatever a text holds, the device goes on with the next command.
         try {
             handle(body);
@@ -130,10 +140,28 @@ void DeviceSimulator::upload(const QByteArray &text, bool isPulse)
     if (m_faults.noUploadAnswer)
         return;
     const QByteArray answer = outcome.done ? "OK" : "ERR";
-    if (m_faults.lateUploadMs > 0)
-        QTimer::singleShot(m_faults.lateUploadMs, this, [this, answer] { reply(answer); });
-    else
+    // A device answers once it has the whole upload: commands that come in faster than the
+    // line carries them are answered no sooner than the line would have brought them.
+    const int wireMs = m_inputPaced
+        ? 0
+        : int(std::chrono::ceil<std::chrono::milliseconds>(WireTime(CommandFrame(text).size()))
+                  .count());
+    const int delayMs = std::max(m_faults.lateUploadMs, wireMs);
+    if (delayMs <= 0) {
         reply(answer);
+        return;
+    }
+    // Still taking the upload in, the device handles nothing else; a late answer (a fault
+    // asked for) lets other commands through meanwhile.
+    const bool takingItIn = wireMs >= m_faults.lateUploadMs;
+    m_answerDue = takingItIn;
+    QTimer::singleShot(delayMs, this, [this, answer, takingItIn] {
+        reply(answer);
+        if (takingItIn) {
+            m_answerDue = false;
+            handleWaiting();
+        }
+    });
 }
 
 void DeviceSimulator::erase(const QByteArray &body)

@@ -16,6 +16,8 @@ class DeviceSimulator : public QObject
 {
     Q_OBJECT
 public:
+    // Commands come in no faster than the real line: the device has an upload whole once read.
+    void setInputPaced(bool paced) { m_inputPaced = paced; }
     DeviceSimulator(DeviceStore *store, const FaultModes &faults, int gpsIntervalMs,
                     QObject *parent = nullptr);
 
@@ -35,6 +37,7 @@ private:
     void startGps();
     void sendGpsStatus();
     void reply(QByteArrayView body);
+    void handleWaiting();
 
     DeviceStore *m_store;
     FaultModes m_faults;
@@ -42,4 +45,8 @@ private:
     QTimer *m_gpsTimer;
     int m_gpsTicks = 0;
     bool m_unplugged = false;
+    bool m_inputPaced = false;
+    // Commands taken in, not yet handled.
+    QList<QByteArray> m_waiting;
+    bool m_answerDue = false;
 };

@@ -1,10 +1,12 @@
 #include "devsim/line_pacer.h"
 
+#include "core/protocol/line_settings.h"
+
 #include <QTimer>
 
 namespace {
 
-constexpr qint64 kBytesPerSecond = 56000 / 10;
+constexpr qint64 kBytesPerSecond = kLineBytesPerSecond;
 
 } // namespace
 

@@ -61,6 +61,7 @@ int Run(const DevsimOptions &options)
     // Commands reach the device no faster than the line carries them either.
     LinePacer input(options.paced);
     DeviceSimulator simulator(&store, options.faults, options.gpsIntervalMs);
+    simulator.setInputPaced(options.paced);
     QObject::connect(&terminal, &PseudoTerminal::received, &input, &LinePacer::push);
     QObject::connect(&input, &LinePacer::passed, &simulator, &DeviceSimulator::receive);
     QObject::connect(&simulator, &DeviceSimulator::send, &pacer, &OutputPacer::send);

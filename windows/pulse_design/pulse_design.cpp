@@ -212,9 +212,8 @@ void TForm_PulseDesign::createControls()
     Label_Comment->setFont(Arial(9, true));
     SetTextColor(Label_Comment, kNoticeGreen);
     Label_Comment->move(kClientOrigin + QPoint(254, 56));
-    Label_Comment->resize(
-        Label_Comment->fontMetrics().horizontalAdvance(UploadNotice::tr("Upload completed")) + 8,
-        Label_Comment->sizeHint().height());
+    Label_Comment->resize(UploadNotice::widestNotice(Label_Comment->fontMetrics()) + 8,
+                          Label_Comment->sizeHint().height());
 
     Chart_Impulse = new PulseChart(box);
     Chart_Impulse->setObjectName(QStringLiteral("Chart_Impulse"));
@@ -339,15 +338,24 @@ void TForm_PulseDesign::connectHandlers()
                 Guarded([&] { drawStroke(fromSample, fromLevel, toSample, toLevel); })();
             });
     // An answered upload is where the pulse stands: the device holds it.
-    connect(m_link, &DeviceLink::uploadAnswered, this, [this] {
-        if (m_uploadWaiting)
+    connect(m_link, &DeviceLink::uploadAnswered, this, [this](UploadId id) {
+        if (id == m_upload) {
+            m_upload = 0;
             m_undoStack->clear();
-        m_uploadWaiting = false;
+            // A new pulse is listed now: it is the one shown.
+            const int entry = int(m_link->pulseNames()->stringList().indexOf(m_shownName));
+            if (entry >= 0) {
+                SelectedPulse = entry;
+                ComboBox_FichiersImp->setCurrentIndex(entry);
+            }
+        }
+        showNotSent();
     });
-    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] { m_uploadWaiting = false; });
-    // What the device holds changes with an upload, a listing or the device gone.
-    connect(m_link, &DeviceLink::uploadAnswered, this, &TForm_PulseDesign::showNotSent);
-    connect(m_link, &DeviceLink::uploadNotConfirmed, this, &TForm_PulseDesign::showNotSent);
+    connect(m_link, &DeviceLink::uploadNotConfirmed, this, [this] {
+        m_upload = 0;
+        showNotSent();
+    });
+    // What the device holds changes with an answered upload, a listing or the device gone.
     connect(m_link, &DeviceLink::listingEnded, this, &TForm_PulseDesign::showNotSent);
     connect(m_link, &DeviceLink::lost, this, &TForm_PulseDesign::showNotSent);
 }
@@ -572,8 +580,8 @@ void TForm_PulseDesign::SpeedButton_SendClick()
                        "a new one with New Pulse."));
         return;
     }
-    if (const std::optional<QByteArray> text =
-            composeUpload(ComboBox_FichiersImp->currentText(), caption))
+    if (const std::optional<QByteArray> text = composeUpload(
+            NewPulsePending ? m_newPulseName : ComboBox_FichiersImp->currentText(), caption))
         sendUpload(*text);
 }
 
@@ -592,15 +600,16 @@ std::optional<QByteArray> TForm_PulseDesign::composeUpload(const QString &name,
 
 void TForm_PulseDesign::sendUpload(const QByteArray &text)
 {
-    const int entry = NewPulsePending
-        ? m_link->store().LineCount() - m_link->store().FirstPulseLine()
-        : SelectedPulse;
     // "Sending" only for an upload that is written.
-    if (!m_link->uploadPulse(entry, text))
+    const LinkOutcome sent = NewPulsePending
+        ? m_link->upload({UploadRequest::Kind::NewPulse, std::nullopt, text})
+        : m_link->uploadPulse(SelectedPulse, text);
+    if (!sent) {
+        ShowWarning(this, tr("Update Pulse"), sent.refusal);
         return;
-    SelectedPulse = entry;
-    m_notice->showSending();
-    m_uploadWaiting = true;
+    }
+    m_notice->showSending(sent.id);
+    m_upload = sent.id;
     NewPulsePending = false;
     m_shownName = QString::fromUtf8(PulseNameFromText(text));
     m_shownDeviceText = text;
@@ -618,7 +627,9 @@ void TForm_PulseDesign::SpeedButton_TestClick()
     }
     const QString name = ComboBox_FichiersImp->currentText();
     // Told only once written: whether the device fired it, it does not say.
-    if (m_link->testPulse(name.toUtf8()))
+    if (const LinkOutcome sent = m_link->testPulse(name.toUtf8()); !sent)
+        ShowWarning(this, caption, sent.refusal);
+    else
         ShowNotice(this, QStringLiteral("TestFlashNotice"), caption,
                    tr("The test of %1 was sent to the device.").arg(name));
 }

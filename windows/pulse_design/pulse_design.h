@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pulse/pulse_draft.h"
+#include "link/link_state_machine.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -76,6 +77,8 @@ public:
 
     // The window's state; the pulse is the draft.
     bool NewPulsePending = false;
+    // The name New or Duplicate gives the pulse being composed.
+    QString m_newPulseName;
     int SelectedPulse = 0;
     const PulseDraft &draft() const { return m_draft; }
 
@@ -174,8 +177,8 @@ private:
     // The stroke being drawn, counted; refused strokes draw nothing more.
     int m_stroke = 0;
     bool m_strokeRefused = false;
-    // This window's upload waits for its answer.
-    bool m_uploadWaiting = false;
+    // This window's upload whose answer is awaited; 0 for none.
+    UploadId m_upload = 0;
     // "Not sent" while the pulse shown differs from the device's.
     QLabel *m_notSent;
     void showNotSent();

@@ -65,29 +65,22 @@ QString TForm_PulseDesign::newPulseName(const QString &caption, const QString &d
 
 bool TForm_PulseDesign::uploadAsNewPulse(const QString &name, const std::function<void()> &upload)
 {
-    const int previousEntry = ComboBox_FichiersImp->currentIndex();
-    const int entry = m_link->addPulse(name);
-    if (entry < 0)
-        return false;
+    // The list gains the name once the device has answered: until then it holds no such pulse.
     NewPulsePending = true;
-    ComboBox_FichiersImp->setCurrentIndex(entry);
-
-    // An Update that refuses or fails leaves no reserved line and no entry behind.
-    const auto undo = [&] {
+    m_newPulseName = name;
+    const auto done = [this] {
+        const bool sent = !NewPulsePending;
         NewPulsePending = false;
-        m_link->takeBackPulse();
-        ComboBox_FichiersImp->setCurrentIndex(previousEntry);
+        m_newPulseName.clear();
+        return sent;
     };
     try {
         upload();
     } catch (...) {
-        undo();
+        done();
         throw;
     }
-    if (!NewPulsePending)
-        return true;
-    undo();
-    return false;
+    return done();
 }
 
 void TForm_PulseDesign::SpeedButton_NewClick()
@@ -159,9 +152,11 @@ void TForm_PulseDesign::SpeedButton_RenameClick()
     const std::optional<QByteArray> text = composeUpload(name, caption);
     if (!text || !CheckIdle(this, *m_link, caption))
         return;
-    m_link->renamePulse(SelectedPulse, name);
-    ComboBox_FichiersImp->setCurrentIndex(SelectedPulse);
-    m_link->erasePulse(oldName.toUtf8());
+    if (const LinkOutcome erased = m_link->erasePulse(oldName.toUtf8()); !erased) {
+        ShowWarning(this, caption, erased.refusal);
+        return;
+    }
+    // The list takes the new name once the device has answered.
     sendUpload(*text);
 }
 
@@ -184,10 +179,14 @@ void TForm_PulseDesign::SpeedButton_DeleteClick()
         return;
     if (!CheckIdle(this, *m_link, caption))
         return;
+    // A pulse the device was not told to erase stays listed.
+    if (const LinkOutcome erased = m_link->erasePulse(name.toUtf8()); !erased) {
+        ShowWarning(this, caption, erased.refusal);
+        return;
+    }
     if (fired)
         emit sequencePulseDeleted();
     m_link->removePulse(SelectedPulse);
-    m_link->erasePulse(name.toUtf8());
     ComboBox_FichiersImp->setCurrentIndex(ComboBox_FichiersImp->count() > 0 ? 0 : -1);
     ComboBox_FichiersImpChange(this);
 }

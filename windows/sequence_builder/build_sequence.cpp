@@ -194,9 +194,7 @@ void TForm_BuildSequence::createControls()
     Label_Comment->setAlignment(Qt::AlignCenter);
     // Wide enough for the longest notice, which then starts at the design's left edge.
     const QFontMetrics metrics(Label_Comment->font());
-    Label_Comment->setGeometry(210, 296,
-                               metrics.horizontalAdvance(UploadNotice::tr("Upload completed")) + 2,
-                               metrics.height());
+    Label_Comment->setGeometry(210, 296, UploadNotice::widestNotice(metrics) + 2, metrics.height());
 
     GroupBox_Planning = new PlanningBox(this);
     GroupBox_Planning->setGeometry(0, 318, kMemoLeft - 4, 86);
@@ -423,6 +421,9 @@ void TForm_BuildSequence::SpeedButton_SendClick()
         ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
         ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
         Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    if (m_link->uploadEvent(text))
-        m_notice->showSending();
+    const LinkOutcome sent = m_link->uploadEvent(text);
+    if (sent)
+        m_notice->showSending(sent.id);
+    else
+        ShowWarning(this, caption, sent.refusal);
 }
