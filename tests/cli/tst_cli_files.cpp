@@ -271,7 +271,8 @@ void CliFilesTest::closedStandardStreamsAreNotTakenOver()
     // Its states go nowhere, and it follows them until stopped.
     CliProcess cli(path(QStringLiteral("data")));
     cli.start({"-v", "--port", device.portName(), "gps", "--follow"}, closed);
-    QVERIFY(cli.waitForErrors(" received #", 5));
+    // Stopped while it follows the states, once the listing is over.
+    QVERIFY(cli.waitForErrors(" sent $G%", 1));
     ::kill(pid_t(cli.process().processId()), SIGINT);
     const CliOutcome outcome = cli.finish();
     QCOMPARE(outcome.status, 130);
