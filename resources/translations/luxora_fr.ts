@@ -1084,13 +1084,6 @@ Rien n&apos;a été enregistré.</translation>
     </message>
 </context>
 <context>
-    <name>RecordingJob</name>
-    <message>
-        <source>the computer has not memory enough for this recording</source>
-        <translation>l&apos;ordinateur n&apos;a pas assez de mémoire pour cet enregistrement</translation>
-    </message>
-</context>
-<context>
     <name>RecordingPanel</name>
     <message>
         <source>Drag over the frame to choose the region whose light is the signal.</source>
@@ -2262,13 +2255,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
 </context>
 <context>
-    <name>TimingJob</name>
-    <message>
-        <source>the computer has not memory enough for this curve</source>
-        <translation>l&apos;ordinateur n&apos;a pas assez de mémoire pour cette courbe</translation>
-    </message>
-</context>
-<context>
     <name>TimingReport</name>
     <message numerus="yes">
         <source>%n frame(s) dropped</source>
@@ -2684,6 +2670,17 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Unknown waveform kind %1.</source>
         <translation>Forme d&apos;onde inconnue %1.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkerJob</name>
+    <message>
+        <source>the computer has not memory enough for this recording</source>
+        <translation>l&apos;ordinateur n&apos;a pas assez de mémoire pour cet enregistrement</translation>
+    </message>
+    <message>
+        <source>the computer has not memory enough for this curve</source>
+        <translation>l&apos;ordinateur n&apos;a pas assez de mémoire pour cette courbe</translation>
     </message>
 </context>
 <context>

@@ -3,14 +3,10 @@
 #include "core/recording/recording_reader.h"
 #include "core/timing/flash_finder.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 namespace {
 
-constexpr int kPollMs = 50;
 // The strip shows at most this many flashes.
 constexpr std::size_t kStripFlashes = 12;
 
@@ -49,58 +45,26 @@ RecordingRead readRecording(const QString &path, const RecordingOptions &options
 } // namespace
 
 RecordingJob::RecordingJob(QObject *parent)
-    : QObject(parent)
-    , m_poll(new QTimer(this))
+    : RecordingJob(new QFutureWatcher<RecordingRead>, parent)
 {
-    m_poll->setInterval(kPollMs);
-    connect(m_poll, &QTimer::timeout, this, [this] {
-        if (m_shared)
-            emit progressed(m_shared->percent.load());
-    });
-    connect(&m_watcher, &QFutureWatcher<RecordingRead>::finished, this, [this] {
-        m_poll->stop();
-        emit progressed(m_shared->percent.load());
-        emit finished(m_watcher.result());
-    });
 }
 
-RecordingJob::~RecordingJob()
+RecordingJob::RecordingJob(QFutureWatcher<RecordingRead> *watcher, QObject *parent)
+    : WorkerJob(watcher, parent)
+    , m_watcher(watcher)
 {
-    cancel();
-    m_watcher.waitForFinished();
+    connect(m_watcher, &QFutureWatcherBase::finished, this,
+            [this] { emit finished(m_watcher->result()); });
 }
 
 void RecordingJob::start(const QString &path, const RecordingOptions &options)
 {
     if (isRunning())
         return;
-    m_shared = std::make_shared<Shared>();
-    m_watcher.setFuture(QtConcurrent::run([shared = m_shared, path, options] {
-        const TimingControl control {&shared->cancel,
-                                     [&shared](int percent) { shared->percent = percent; }};
-        try {
+    run(
+        m_watcher,
+        [path, options](const TimingControl &control) {
             return readRecording(path, options, control);
-        } catch (const TimingCancelled &error) {
-            RecordingRead read;
-            read.cancelled = true;
-            read.problem = error.message();
-            return read;
-        } catch (const LuxoraError &error) {
-            RecordingRead read;
-            read.problem = error.message();
-            return read;
-        } catch (const std::bad_alloc &) {
-            RecordingRead read;
-            read.problem = QCoreApplication::translate(
-                "RecordingJob", "the computer has not memory enough for this recording");
-            return read;
-        }
-    }));
-    m_poll->start();
-}
-
-void RecordingJob::cancel()
-{
-    if (m_shared)
-        m_shared->cancel = true;
+        },
+        QT_TRANSLATE_NOOP("WorkerJob", "the computer has not memory enough for this recording"));
 }
