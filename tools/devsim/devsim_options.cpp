@@ -76,7 +76,7 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
         QStringLiteral("unplug-after"),
         QStringLiteral(
             "Close the port like an unplugged device once <n> replies of a listing "
-            "(\"END\" included) have been sent and read (or after 2 s unread), then exit "
+            "(\"END\" included) have been sent and read (or after 10 s unread), then exit "
             "with status 0. No unplugging when the listing is shorter."),
         QStringLiteral("n"));
     const QCommandLineOption gpsInterval(

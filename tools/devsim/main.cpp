@@ -23,8 +23,9 @@
 
 namespace {
 
-// How long an unplugging device waits for the program to read what was sent.
-constexpr std::chrono::milliseconds kUnplugWait {2000};
+// How long an unplugging device waits for the program to read what was sent: generous, so that
+// a program slowed by a loaded machine still reads the whole listing before the port goes.
+constexpr std::chrono::milliseconds kUnplugWait {10000};
 
 int Run(const DevsimOptions &options)
 {
