@@ -1,17 +1,21 @@
 // The real program restoring a backup folder into the device on the given port through Restore
 // Device, as the operator does once the device is listed. Prints the time from the first upload
-// written to the summary's message box, the time of the final listing, and the summary.
+// written to the summary's message box, the time of the final listing, the GPS statuses that
+// came during it, how many uploads were credited with their own numbered answer ("OK <n>", the
+// n-th upload written) and how many were not confirmed, and the summary.
 
 #include "app/Unit_Base.h"
 #include "app/application_windows.h"
 #include "bench_serial_backend.h"
 #include "core/protocol/device_commands.h"
+#include "core/protocol/gps_status.h"
 #include "link/device_link.h"
 #include "ui/file_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -57,10 +61,18 @@ int main(int argc, char *argv[])
     qint64 listingAsked = -1;
     qint64 listingDone = -1;
     int uploads = 0;
+    int credited = 0;
+    int notConfirmed = 0;
+    int listingStatuses = 0;
+    // Which upload, counted as written, each link id stands for.
+    QHash<UploadId, int> written;
+    ApplicationWindows *shown = nullptr;
     auto *backend = new BenchSerialBackend([&](const QByteArray &bytes) {
         // Every upload, of a pulse or of the event, is a text in a command frame.
         if (bytes.startsWith(kCommandStart.toByteArray() + '<')) {
             ++uploads;
+            if (shown != nullptr && shown->link().pendingUpload())
+                written.insert(shown->link().pendingUpload()->id, uploads);
             if (firstUpload < 0)
                 firstUpload = clock.nsecsElapsed();
         } else if (bytes == CommandFrame(kListingRequestBody) && firstUpload >= 0) {
@@ -68,6 +80,19 @@ int main(int argc, char *argv[])
         }
     });
     ApplicationWindows windows(backend, {arguments.at(2)});
+    shown = &windows;
+    const DeviceLink &link = windows.link();
+    QObject::connect(&link, &DeviceLink::uploadAnswered, &app,
+                     [&](UploadId id, const QByteArray &reply) {
+                         if (reply == "OK " + QByteArray::number(written.value(id, -1)))
+                             ++credited;
+                     });
+    QObject::connect(&link, &DeviceLink::uploadNotConfirmed, &app, [&] { ++notConfirmed; });
+    // Statuses share the final listing's line.
+    QObject::connect(&link, &DeviceLink::packetReceived, &app, [&](const QByteArray &body) {
+        if (listingAsked >= 0 && listingDone < 0 && GpsStateFromReply(body))
+            ++listingStatuses;
+    });
     SetFileDialogHook([folder](const QFileDialog &) { return folder; });
 
     auto *restore = Form_Base->findChild<QAction *>(QStringLiteral("Action_RestoreDevice"));
@@ -82,9 +107,10 @@ int main(int argc, char *argv[])
     SummaryWatcher watcher;
     watcher.shown = [&](const QMessageBox &box) {
         const qint64 told = clock.nsecsElapsed();
-        std::printf("RESTORE_MS %.3f\nLISTING_MS %.3f\nUPLOADS %d\nSUMMARY %s\n",
+        std::printf("RESTORE_MS %.3f\nLISTING_MS %.3f\nLISTING_STATUSES %d\nUPLOADS %d\n"
+                    "CREDITED %d\nNOT_CONFIRMED %d\nSUMMARY %s\n",
                     double(told - firstUpload) / 1e6, double(listingDone - listingAsked) / 1e6,
-                    uploads, qPrintable(box.text()));
+                    listingStatuses, uploads, credited, notConfirmed, qPrintable(box.text()));
         std::fflush(stdout);
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     };

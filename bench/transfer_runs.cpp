@@ -5,6 +5,8 @@
 
 #include "core/base/errors.h"
 #include "core/protocol/device_commands.h"
+#include "core/protocol/gps_status.h"
+#include "core/protocol/line_settings.h"
 #include "link/simulator_process.h"
 
 #include <QDateTime>
@@ -19,11 +21,7 @@
 namespace {
 
 constexpr int kPulses = 19;
-// 56000 bit/s, 10 bits a byte.
-constexpr double kBytesPerSecond = 56000.0 / 10;
 constexpr int kTimeoutMs = 120000;
-// Each upload's answer, "#OK%", as the simulator gives it.
-constexpr qint64 kAnswerBytes = 4;
 const qint64 kListingEndBytes = ReplyFrame(kListingEnd).size();
 const qint64 kListingRequestBytes = CommandFrame(kListingRequestBody).size();
 const QString kRestoreDone =
@@ -57,6 +55,11 @@ std::optional<qint64> firstSent(const QString &log, const QByteArray &commandSta
     return std::nullopt;
 }
 
+double WireSeconds(qint64 bytes)
+{
+    return std::chrono::duration<double>(WireTime(bytes)).count();
+}
+
 struct Transfer
 {
     double seconds = 0;
@@ -73,11 +76,24 @@ qint64 framedBytes(const QMap<QString, QByteArray> &texts)
     return bytes;
 }
 
-// A restore's bytes on the line: every upload and its answer, then the listing that checks them.
-qint64 restoreWireBytes(const QMap<QString, QByteArray> &texts)
+// The answers to a restore's uploads as the simulator gives them: "#OK%", or "#OK <n>%" when
+// numbered.
+qint64 answerBytes(int uploads, bool numbered)
 {
-    return framedBytes(texts) + texts.size() * kAnswerBytes + kListingRequestBytes
-        + framedBytes(texts) + kListingEndBytes;
+    qint64 bytes = 0;
+    for (int n = 1; n <= uploads; ++n)
+        bytes += ReplyFrame(numbered ? "OK " + QByteArray::number(n) : "OK").size();
+    return bytes;
+}
+
+// A restore's bytes on the line: every upload and its answer, then the listing that checks them
+// and the GPS statuses that came between the listing's lines.
+qint64 restoreWireBytes(const QMap<QString, QByteArray> &texts, bool numbered = false,
+                        int listingStatuses = 0)
+{
+    return framedBytes(texts) + answerBytes(int(texts.size()), numbered) + kListingRequestBytes
+        + framedBytes(texts) + kListingEndBytes
+        + listingStatuses * ReplyFrame(GpsStatusReply(GpsState::Received)).size();
 }
 
 // luxora-cli against a new paced simulator on the store; the time from its first command of
@@ -112,7 +128,7 @@ std::optional<Transfer> runCli(const QString &devsim, const QString &cli, const 
     const std::optional<qint64> start = firstSent(log, timedCommand);
     if (!finished || program.exitCode() != 0 || !start)
         return std::nullopt;
-    return Transfer {double(end - *start) / 1000, double(wireBytes) / kBytesPerSecond};
+    return Transfer {double(end - *start) / 1000, WireSeconds(wireBytes)};
 }
 
 struct Round
@@ -179,9 +195,26 @@ void MeasureTransfer(const QString &devsim, const QString &cli, int runs)
 
 namespace {
 
-// The probe restores the full store into an empty simulator reporting its GPS state every
-// 200 ms; nothing when it failed, or the device or the summary is not what was restored.
-std::optional<Transfer> restoreUnderGps(const QString &devsim, const QString &probe)
+// How the simulator behaves during a restore through the windows.
+struct RestoreConditions
+{
+    int gpsIntervalMs = 200;
+    // 0: the simulator answers once the upload has arrived.
+    int answerDelayMs = 0;
+    bool numberedAnswers = false;
+};
+
+struct WindowsRestore
+{
+    Transfer transfer;
+    int credited = 0;
+};
+
+// The probe restores the full store into an empty simulator reporting its GPS state; nothing
+// when it failed, an upload was not confirmed, or the device or the summary is not what was
+// restored.
+std::optional<WindowsRestore> restoreUnderGps(const QString &devsim, const QString &probe,
+                                              const RestoreConditions &conditions)
 {
     QTemporaryDir scratch;
     const QString full = scratch.filePath(QStringLiteral("full"));
@@ -190,12 +223,18 @@ std::optional<Transfer> restoreUnderGps(const QString &devsim, const QString &pr
         std::fprintf(stderr, "restore: cannot fill the store\n");
         return std::nullopt;
     }
+    QStringList options {
+        QStringLiteral("--store"),        empty,
+        QStringLiteral("--no-seed"),      QStringLiteral("--paced"),
+        QStringLiteral("--gps-interval"), QString::number(conditions.gpsIntervalMs),
+        QStringLiteral("--quiet")};
+    if (conditions.answerDelayMs > 0)
+        options << QStringLiteral("--late-upload") << QString::number(conditions.answerDelayMs);
+    if (conditions.numberedAnswers)
+        options << QStringLiteral("--numbered-answers");
     SimulatorProcess simulator;
     try {
-        simulator.start(devsim,
-                        {QStringLiteral("--store"), empty, QStringLiteral("--no-seed"),
-                         QStringLiteral("--paced"), QStringLiteral("--gps-interval"),
-                         QStringLiteral("200"), QStringLiteral("--quiet")});
+        simulator.start(devsim, options);
     } catch (const LuxoraError &error) {
         std::fprintf(stderr, "restore: %s\n", qPrintable(error.message()));
         return std::nullopt;
@@ -215,35 +254,66 @@ std::optional<Transfer> restoreUnderGps(const QString &devsim, const QString &pr
     }
     const QMap<QString, QByteArray> texts = files(full);
     const QString summary = QString::fromUtf8(values.value("SUMMARY"));
-    if (!finished || program.exitCode() != 0 || summary != kRestoreDone || files(empty) != texts) {
-        std::fprintf(stderr, "restore: %s; the device %s the texts\n", qPrintable(summary),
+    const int notConfirmed = values.value("NOT_CONFIRMED").toInt();
+    if (!finished || program.exitCode() != 0 || summary != kRestoreDone || files(empty) != texts
+        || notConfirmed != 0) {
+        std::fprintf(stderr, "restore: %s; %d not confirmed; the device %s the texts\n",
+                     qPrintable(summary), notConfirmed,
                      files(empty) == texts ? "holds" : "does not hold");
         return std::nullopt;
     }
-    std::fprintf(stderr, "restore: final listing %.3f s\n",
-                 values.value("LISTING_MS").toDouble() / 1000);
-    return Transfer {values.value("RESTORE_MS").toDouble() / 1000,
-                     double(restoreWireBytes(texts)) / kBytesPerSecond};
+    const int listingStatuses = values.value("LISTING_STATUSES").toInt();
+    std::fprintf(stderr, "restore: final listing %.3f s with %d statuses among its lines\n",
+                 values.value("LISTING_MS").toDouble() / 1000, listingStatuses);
+    return WindowsRestore {Transfer {values.value("RESTORE_MS").toDouble() / 1000,
+                                     WireSeconds(restoreWireBytes(texts, conditions.numberedAnswers,
+                                                                  listingStatuses))},
+                           values.value("CREDITED").toInt()};
+}
+
+// Runs the restore so often; the ratios of those that succeeded, and whether all did and every
+// upload of each was credited with its own answer when that is asked for.
+std::vector<double> windowsRestores(const QString &devsim, const QString &probe, int runs,
+                                    const RestoreConditions &conditions, bool *complete)
+{
+    std::vector<double> ratios;
+    *complete = true;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<WindowsRestore> restored = restoreUnderGps(devsim, probe, conditions);
+        if (!restored) {
+            std::fprintf(stderr, "restore: run %d failed\n", i + 1);
+            *complete = false;
+            continue;
+        }
+        const Transfer &transfer = restored->transfer;
+        std::fprintf(stderr, "restore under GPS every %d ms: %.3f s for %.3f s on the line\n",
+                     conditions.gpsIntervalMs, transfer.seconds, transfer.wireSeconds);
+        if (conditions.numberedAnswers) {
+            std::fprintf(stderr, "restore: %d of %d uploads credited with their own answer\n",
+                         restored->credited, kPulses + 1);
+        }
+        if (conditions.numberedAnswers && restored->credited != kPulses + 1)
+            *complete = false;
+        ratios.push_back(transfer.ratio());
+    }
+    return ratios;
 }
 
 } // namespace
 
 void MeasureRestoreUnderGps(const QString &devsim, const QString &probe, int runs)
 {
-    std::vector<double> ratios;
-    for (int i = 0; i < runs; ++i) {
-        const std::optional<Transfer> restored = restoreUnderGps(devsim, probe);
-        if (!restored) {
-            std::fprintf(stderr, "restore: run %d failed\n", i + 1);
-            continue;
-        }
-        std::fprintf(stderr, "restore under GPS: %.3f s for %.3f s on the line\n",
-                     restored->seconds, restored->wireSeconds);
-        ratios.push_back(restored->ratio());
-    }
-    const bool complete = int(ratios.size()) == runs;
+    bool complete = false;
+    const std::vector<double> ratios = windowsRestores(devsim, probe, runs, {}, &complete);
     PrintRow(QStringLiteral("11 restore of 20 texts, windows, paced, GPS every 200 ms, time / wire "
                             "time"),
              MedianAndWorst(ratios, QStringLiteral("x"), 3, true), QStringLiteral("< x1.05"),
              complete && Median(ratios) < 1.05);
+    const std::vector<double> streamed =
+        windowsRestores(devsim, probe, runs, {1, 50, true}, &complete);
+    PrintRow(QStringLiteral("12 restore of 20 texts, windows, paced, GPS every 1 ms, answers "
+                            "50 ms late and numbered, each upload credited with its own, time "
+                            "/ wire time"),
+             MedianAndWorst(streamed, QStringLiteral("x"), 3, true), QStringLiteral("< x1.10"),
+             complete && Median(streamed) < 1.10);
 }

@@ -489,18 +489,42 @@ void DeviceLink::Timer_ConnexionTimer()
     ++m_portIndex;
 }
 
-// A port that appears, or comes back, may be the device plugged in.
+// A port that appears, or comes back, may be the device plugged in; one whose CTS line turns
+// on, the device switched on.
 void DeviceLink::Timer_PortWatchTimer()
 {
     const QSet<QString> present = presentPorts();
     const bool arrived = !(present - m_seenPorts).isEmpty();
     m_seenPorts = present;
-    if (arrived)
+    if (arrived || ctsTurnedOn())
         handle(LinkEvent::PortAppeared);
     // A device silent during the search is found once it answers, without a probe every few
     // seconds on ports that belong to other devices.
     else if (now() >= m_nextRestingProbe)
         handle(LinkEvent::RestingProbeDue);
+}
+
+// CTS can be read only on an open port: only the kept ports whose CTS was off in the search are
+// opened, and nothing is written to them.
+bool DeviceLink::ctsTurnedOn()
+{
+    for (int i = 0; i < m_portCount; ++i) {
+        const QString &name = m_portTable[std::size_t(i)];
+        const auto trouble = m_portTroubles.constFind(name);
+        if (trouble == m_portTroubles.cend() || trouble->kind != PortTrouble::CtsOff)
+            continue;
+        m_sdpoSerial->setDevice(name);
+        try {
+            m_sdpoSerial->setActive(true);
+            const bool on = m_sdpoSerial->ClearToSend();
+            m_sdpoSerial->setActive(false);
+            if (on)
+                return true;
+        } catch (const SerialError &) {
+            // Gone or taken since: the port watch tells when it comes back.
+        }
+    }
+    return false;
 }
 
 QSet<QString> DeviceLink::presentPorts() const

@@ -205,6 +205,7 @@ private:
     void startSearch(int passes);
     void openPort(const QString &name);
     QSet<QString> presentPorts() const;
+    [[nodiscard]] bool ctsTurnedOn();
     void handshake();
     void endListing();
 

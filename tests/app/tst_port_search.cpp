@@ -162,10 +162,15 @@ void PortSearchTest::portThatAppearsAfterTheSearchGaveUpRestartsIt()
         link.Timer_ConnexionTimer();
     QCOMPARE(link.state(), LinkState::SearchGaveUp);
 
-    // The same ports: the watch goes on, nothing is opened.
+    // The same ports, CTS still off: the watch goes on and writes nothing; the port is only
+    // opened to read its CTS line, and closed again.
     run.backend->clearEvents();
     QTest::qWait(DeviceLink::kWatchIntervalMs + 200);
-    QCOMPARE(run.backend->events(), QStringList());
+    const QStringList looked = run.backend->events();
+    for (const QString &event : looked)
+        QVERIFY2(event == QLatin1String("open COM1") || event == QLatin1String("close COM1"),
+                 qPrintable(looked.join(QLatin1String(", "))));
+    QCOMPARE(run.backend->openPort(), QString());
     QCOMPARE(link.state(), LinkState::SearchGaveUp);
 
     // A new port: the search starts again from the first port and finds the device there.

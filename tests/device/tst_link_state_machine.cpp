@@ -369,6 +369,7 @@ private slots:
     void aListingThatStopsUnderStatusesIsCut();
     void aFailedWriteFailsTheCommandAtOnce();
     void aDeviceSilentDuringTheSearchIsFoundWhileItRests();
+    void aPortWhoseCtsTurnsOnIsProbedAtOnceWhileItRests();
 };
 
 void LinkStateMachineTest::everyStateAndEvent_data()
@@ -626,6 +627,35 @@ void LinkStateMachineTest::aDeviceSilentDuringTheSearchIsFoundWhileItRests()
     QCOMPARE(bench.backend->takeWritten(kPort), CommandFrame(kProbeBody));
     bench.backend->inject("##%");
     QCOMPARE(bench.link.state(), S::ReceivingListing);
+}
+
+void LinkStateMachineTest::aPortWhoseCtsTurnsOnIsProbedAtOnceWhileItRests()
+{
+    Bench bench;
+    const QString other = QStringLiteral("COM2");
+    bench.backend->setPorts({kPort, other});
+    bench.backend->setClearToSend(kPort, false);
+    bench.link.start();
+    while (bench.link.Timer_Connexion()->isActive())
+        bench.link.Timer_ConnexionTimer();
+    QCOMPARE(bench.link.state(), S::SearchGaveUp);
+    bench.backend->takeWritten(kPort);
+    bench.backend->takeWritten(other);
+    bench.backend->clearEvents();
+    // Resting with CTS still off: the port is looked at, nothing is written, and the port
+    // that took the probe without answering is left alone.
+    bench.link.Timer_PortWatchTimer();
+    QCOMPARE(bench.link.state(), S::SearchGaveUp);
+    QCOMPARE(bench.backend->events(),
+             QStringList({QStringLiteral("open COM1"), QStringLiteral("close COM1")}));
+    bench.backend->setClearToSend(kPort, true);
+    bench.link.Timer_PortWatchTimer();
+    QCOMPARE(bench.link.state(), S::Searching);
+    bench.link.Timer_ConnexionTimer();
+    QCOMPARE(bench.backend->takeWritten(kPort), CommandFrame(kProbeBody));
+    bench.backend->inject("##%");
+    QCOMPARE(bench.link.state(), S::ReceivingListing);
+    QVERIFY(bench.backend->takeWritten(other).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(LinkStateMachineTest)

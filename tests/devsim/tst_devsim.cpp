@@ -76,6 +76,7 @@ private slots:
     void badLineAddsOneUntaggedLineBeforeEnd();
     void silentDeviceAnswersOnlyTheProbe();
     void uploadAnswerCanComeLateOrNever();
+    void numberedAnswersNameTheirUpload();
     void unplugAfterClosesThePortAfterThatManyReplies();
     void linkPointsAtThePortAndGoesAtExit();
 
@@ -331,6 +332,16 @@ void DevsimTest::uploadAnswerCanComeLateOrNever()
         {QStringLiteral("--store"), storeArgument(), QStringLiteral("--no-upload-answer")}));
     QCOMPARE(mute.repliesTo(Framed(kTopPulse)), QList<QByteArray> {});
     QCOMPARE(FileContents(mute.storeFolder() + QStringLiteral("/impuls/TOP.imp")), kTopPulse);
+}
+
+void DevsimTest::numberedAnswersNameTheirUpload()
+{
+    DevsimProcess device;
+    QVERIFY(device.start(
+        {QStringLiteral("--store"), storeArgument(), QStringLiteral("--numbered-answers")}));
+    QCOMPARE(device.repliesTo(Framed(kTopPulse)), QList<QByteArray> {"OK 1"});
+    QCOMPARE(device.repliesTo(Framed(kSeq1Event)), QList<QByteArray> {"OK 2"});
+    QCOMPARE(device.repliesTo(Framed(PulseNamed("SECOND"))), QList<QByteArray> {"OK 3"});
 }
 
 void DevsimTest::unplugAfterClosesThePortAfterThatManyReplies()

@@ -139,7 +139,10 @@ void DeviceSimulator::upload(const QByteArray &text, bool isPulse)
         LogFailure(outcome.message);
     if (m_faults.noUploadAnswer)
         return;
-    const QByteArray answer = outcome.done ? "OK" : "ERR";
+    ++m_uploads;
+    QByteArray answer = outcome.done ? "OK" : "ERR";
+    if (m_numberedAnswers)
+        answer += ' ' + QByteArray::number(m_uploads);
     // A device answers once it has the whole upload: commands that come in faster than the
     // line carries them are answered no sooner than the line would have brought them.
     const int wireMs = m_inputPaced

@@ -18,6 +18,8 @@ class DeviceSimulator : public QObject
 public:
     // Commands come in no faster than the real line: the device has an upload whole once read.
     void setInputPaced(bool paced) { m_inputPaced = paced; }
+    // Each upload's answer names it ("OK 3"), so a witness can tell whose answer it is.
+    void setNumberedAnswers(bool numbered) { m_numberedAnswers = numbered; }
     DeviceSimulator(DeviceStore *store, const FaultModes &faults, int gpsIntervalMs,
                     QObject *parent = nullptr);
 
@@ -46,6 +48,8 @@ private:
     int m_gpsTicks = 0;
     bool m_unplugged = false;
     bool m_inputPaced = false;
+    bool m_numberedAnswers = false;
+    int m_uploads = 0;
     // Commands taken in, not yet handled.
     QList<QByteArray> m_waiting;
     bool m_answerDue = false;

@@ -1,5 +1,7 @@
 #include "devsim/devsim_options.h"
 
+#include "core/protocol/line_settings.h"
+
 #include <QCommandLineParser>
 
 namespace {
@@ -69,9 +71,14 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
         QStringLiteral("Add one listing line without any tags just before \"END\"."));
     const QCommandLineOption paced(
         QStringLiteral("paced"),
-        QStringLiteral(
-            "Send, and take in commands, no faster than the real line: 56000 bit/s, 10 bits "
-            "a byte."));
+        QStringLiteral("Send, and take in commands, no faster than the real line: %1 bit/s, %2 "
+                       "bits a byte.")
+            .arg(kLineBitsPerSecond)
+            .arg(kBitsPerByte));
+    const QCommandLineOption numberedAnswers(
+        QStringLiteral("numbered-answers"),
+        QStringLiteral("Name the upload in its answer: \"OK <n>\" or \"ERR <n>\", <n> counting "
+                       "the uploads taken since the start, from 1."));
     const QCommandLineOption unplugAfter(
         QStringLiteral("unplug-after"),
         QStringLiteral(
@@ -90,7 +97,7 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
         QStringLiteral("verbose"),
         QStringLiteral("Log every command received and every reply sent."));
     parser.addOptions({store, link, noSeed, noEnd, silent, lateUpload, noUploadAnswer, garbage,
-                       badLine, paced, unplugAfter, gpsInterval, quiet, verbose});
+                       badLine, paced, numberedAnswers, unplugAfter, gpsInterval, quiet, verbose});
     parser.process(arguments);
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -107,6 +114,7 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
     options.linkPath = parser.value(link);
     options.seed = !parser.isSet(noSeed);
     options.paced = parser.isSet(paced);
+    options.numberedAnswers = parser.isSet(numberedAnswers);
     options.logLevel = parser.isSet(quiet)
         ? LogLevel::Quiet
         : (parser.isSet(verbose) ? LogLevel::Verbose : LogLevel::Normal);

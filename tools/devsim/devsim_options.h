@@ -25,6 +25,7 @@ struct DevsimOptions
     QString linkPath;
     bool seed = true;
     bool paced = false;
+    bool numberedAnswers = false;
     int gpsIntervalMs = 1000;
     LogLevel logLevel = LogLevel::Normal;
     FaultModes faults;

@@ -6,8 +6,7 @@
 
 class QTimer;
 
-// Passes bytes on at once, or no faster than the device's own line: 56000 bit/s with a start
-// and a stop bit around each byte.
+// Passes bytes on at once, or no faster than the device's own line (core/protocol/line_settings.h).
 class LinePacer : public QObject
 {
     Q_OBJECT

@@ -63,6 +63,7 @@ int Run(const DevsimOptions &options)
     LinePacer input(options.paced);
     DeviceSimulator simulator(&store, options.faults, options.gpsIntervalMs);
     simulator.setInputPaced(options.paced);
+    simulator.setNumberedAnswers(options.numberedAnswers);
     QObject::connect(&terminal, &PseudoTerminal::received, &input, &LinePacer::push);
     QObject::connect(&input, &LinePacer::passed, &simulator, &DeviceSimulator::receive);
     QObject::connect(&simulator, &DeviceSimulator::send, &pacer, &OutputPacer::send);
