@@ -13,7 +13,7 @@ using Matrix4 = Eigen::Matrix4d;
 constexpr int kMaxIterations = 200;
 constexpr int kScanSteps = 100;
 constexpr int kProfileSteps = 200;
-constexpr int kGoldenSteps = 20;
+constexpr int kGoldenSteps = 12;
 
 Vector4 toVector(const FitParameters &p)
 {

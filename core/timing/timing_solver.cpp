@@ -37,7 +37,7 @@ constexpr int kFlashSteps = 500;
 // Steps of the period's change either way over its five standard deviations in the start's
 // whole-frame search.
 constexpr int kPeriodSteps = 3;
-constexpr int kFreeSteps = 100;
+constexpr int kFreeSteps = 50;
 constexpr int kEdgeHalvings = 8;
 
 struct Texts
