@@ -13,6 +13,7 @@ using Matrix4 = Eigen::Matrix4d;
 constexpr int kMaxIterations = 200;
 constexpr int kScanSteps = 100;
 constexpr int kProfileSteps = 200;
+constexpr int kGoldenSteps = 12;
 
 Vector4 toVector(const FitParameters &p)
 {
@@ -336,6 +337,57 @@ std::vector<double> FrameFit::shiftProfile(const FitParameters &p, const std::ve
                                  : linearFit(p, rows, shift, 0).chi2);
     }
     return profile;
+}
+
+double FrameFit::bestOverPeriods(const FitParameters &p, const std::vector<int> &rows, double shift,
+                                 double pivot, const std::vector<double> &periodChanges,
+                                 double &periodChange) const
+{
+    const auto at = [&](double change) {
+        return linearFit(p, rows, shift - pivot * change, change).chi2;
+    };
+    double best = std::numeric_limits<double>::infinity();
+    for (const double change : periodChanges) {
+        const double chi2 = at(change);
+        if (chi2 < best) {
+            best = chi2;
+            periodChange = change;
+        }
+    }
+    // The valley where the flashes fall at one phase is far narrower than the steps: refined
+    // by golden section within a step either side.
+    const double step = periodChanges.size() > 1
+        ? (periodChanges.back() - periodChanges.front()) / double(periodChanges.size() - 1)
+        : 0;
+    if (!(step > 0))
+        return best;
+    constexpr double kGolden = 0.6180339887498949;
+    double low = periodChange - step;
+    double high = periodChange + step;
+    double left = high - kGolden * (high - low);
+    double right = low + kGolden * (high - low);
+    double atLeft = at(left);
+    double atRight = at(right);
+    for (int i = 0; i < kGoldenSteps; ++i) {
+        if (atLeft < atRight) {
+            high = right;
+            right = left;
+            atRight = atLeft;
+            left = high - kGolden * (high - low);
+            atLeft = at(left);
+        } else {
+            low = left;
+            left = right;
+            atLeft = atRight;
+            right = low + kGolden * (high - low);
+            atRight = at(right);
+        }
+    }
+    if (std::min(atLeft, atRight) < best) {
+        best = std::min(atLeft, atRight);
+        periodChange = atLeft < atRight ? left : right;
+    }
+    return best;
 }
 
 double FrameFit::span(const std::vector<int> &rows) const

@@ -128,6 +128,13 @@ public:
                                                    const std::vector<int> &rows,
                                                    const std::vector<double> &shifts,
                                                    bool tilted) const;
+    // The least squared residuals of those rows (gain and background fitted anew) over the
+    // changes of the period, given in increasing steps and refined between them, the exposure
+    // pivot frames from the centre shifted by shift; the change that gives it in periodChange.
+    [[nodiscard]] double bestOverPeriods(const FitParameters &p, const std::vector<int> &rows,
+                                         double shift, double pivot,
+                                         const std::vector<double> &periodChanges,
+                                         double &periodChange) const;
     // The farthest of those rows from the centre, in frames.
     [[nodiscard]] double span(const std::vector<int> &rows) const;
     // The shift of those rows' exposures that fits them best near the shift given.

@@ -34,6 +34,11 @@ constexpr double kFiveSigma = 25;
 constexpr double kQuadraticSlack = 1.3;
 // Steps of each flash's own search over a frame either way.
 constexpr int kFlashSteps = 500;
+// Steps of the period's change either way over its five standard deviations in the start's
+// whole-frame search.
+constexpr int kPeriodSteps = 3;
+constexpr int kFreeSteps = 50;
+constexpr int kEdgeHalvings = 8;
 
 struct Texts
 {
@@ -578,22 +583,37 @@ private:
     // infinite there: nothing fixes the time).
     // Returns false where either is far from quadratic.
     bool checkWholeFrame(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
-                         const std::vector<std::vector<int>> &windows,
-                         FitUncertainty &uncertainty) const
+                         const std::vector<std::vector<int>> &windows, FitUncertainty &uncertainty,
+                         double &firstFrameSigma) const
     {
         double(&c)[2][2] = uncertainty.covariance;
         const double unit = std::max(uncertainty.scale, 1.0);
         const double(&b)[2][2] = uncertainty.bound;
         const Reach start =
-            wholeFrameReach(fit, p, rows, windows, false, c[0][0], b[0][0] * unit, unit);
+            wholeFrameReach(fit, p, rows, windows, false, c[0][0], b[0][0] * unit, unit, {}, 0);
         widen(c, 0, start.sigma);
         const double span = fit.span(rows);
         bool quadratic = start.quadratic;
         if (c[1][1] > 0 && span > 0) {
             const Reach period = wholeFrameReach(fit, p, rows, windows, true, c[1][1] * span * span,
-                                                 b[1][1] * span * span * unit, unit);
+                                                 b[1][1] * span * span * unit, unit, {}, 0);
             widen(c, 1, period.sigma / span);
             quadratic = quadratic && period.quadratic;
+            // The first frame's own search, the period free within its five standard deviations:
+            // each held alone would hide a first frame that fits as well with the period a little
+            // off, such as where every flash falls at one phase and nothing fixes the time.
+            const double reach = std::min(5 * std::sqrt(c[1][1]), p.period / span);
+            std::vector<double> periodChanges;
+            for (int i = -kPeriodSteps; i <= kPeriodSteps; ++i)
+                periodChanges.push_back(reach * i / kPeriodSteps);
+            const double centre = fit.centre();
+            const auto atFirst = [centre](const double(&m)[2][2]) {
+                return std::max(m[0][0] - 2 * centre * m[0][1] + centre * centre * m[1][1], 0.0);
+            };
+            const Reach first = wholeFrameReach(fit, p, rows, windows, false, atFirst(c),
+                                                atFirst(b) * unit, unit, periodChanges, -centre);
+            firstFrameSigma = first.sigma;
+            quadratic = quadratic && first.quadratic;
         }
         // Far from quadratic, the curvature's correlation of the two tells nothing: the first
         // frame, which lies off the centre, may not borrow precision from it.
@@ -698,17 +718,35 @@ private:
     }
 
     // The standard deviation, in seconds of shift, that five of reach every shift fitting
-    // within five standard deviations; throws where the shifts do not fix the time.
+    // within five standard deviations; throws where the shifts do not fix the time. Given
+    // changes of the period, the best of them at each shift, which is that of the exposure pivot
+    // frames from the centre.
     Reach wholeFrameReach(const FrameFit &fit, const FitParameters &p, const std::vector<int> &rows,
                           const std::vector<std::vector<int>> &windows, bool tilted,
-                          double variance, double curvatureVariance, double unit) const
+                          double variance, double curvatureVariance, double unit,
+                          const std::vector<double> &periodChanges, double pivot) const
     {
-        const double step = std::clamp(std::sqrt(variance) / 3, p.period / 1000, p.period / 200);
+        const bool free = !tilted && !periodChanges.empty();
+        // The period's search is costlier: its steps are coarser.
+        const double step =
+            std::max(std::clamp(std::sqrt(variance) / 3, p.period / 1000, p.period / 200),
+                     free ? p.period / kFreeSteps : 0);
         const int steps = int(std::ceil(p.period / step));
         std::vector<double> shifts;
         for (int i = -steps; i <= steps; ++i)
             shifts.push_back(step * i);
-        const std::vector<double> profile = fit.shiftProfile(p, rows, shifts, tilted);
+        // Where the period may move, the best of its changes at each start.
+        std::vector<double> periodChange(shifts.size(), 0);
+        const auto freeAt = [&](double shift, double &change) {
+            return fit.bestOverPeriods(p, rows, shift, pivot, periodChanges, change);
+        };
+        std::vector<double> profile;
+        if (!free) {
+            profile = fit.shiftProfile(p, rows, shifts, tilted);
+        } else {
+            for (std::size_t i = 0; i < shifts.size(); ++i)
+                profile.push_back(freeAt(shifts[i], periodChange[i]));
+        }
         const double base = *std::min_element(profile.begin(), profile.end());
 
         // Runs of shifts within five standard deviations; a run whose best lies within three
@@ -753,7 +791,8 @@ private:
             if (shifts[i] < low || shifts[i] > high)
                 continue;
             FitParameters moved = p;
-            moved.start += shifts[i];
+            moved.start += shifts[i] - pivot * periodChange[i];
+            moved.period += periodChange[i];
             if (!lightChangesBothWays(fit, moved, windows))
                 throw TimingError(TimingError::Reason::NotFixed,
                                   Texts::tr("the flashes do not fix the frames' times: at starts "
@@ -766,7 +805,21 @@ private:
         // Where the residuals are far from quadratic (flat stretches, kinks), the stretch is
         // taken as four sigma: the search holds the other parameter while the truth may lie
         // off its line.
-        const double extent = std::max(-low, high) + step;
+        // The coarser steps of a free period are narrowed to the edges, which would otherwise
+        // widen a well-posed sigma by a step.
+        double extent = std::max(-low, high) + step;
+        if (free) {
+            const auto edge = [&](double inside, double outside) {
+                for (int i = 0; i < kEdgeHalvings; ++i) {
+                    const double middle = (inside + outside) / 2;
+                    double change = 0;
+                    (freeAt(middle, change) - base <= kFiveSigma * unit ? inside : outside) =
+                        middle;
+                }
+                return std::abs(outside);
+            };
+            extent = std::max(edge(low, low - step), edge(high, high + step));
+        }
         const bool quadratic =
             std::max(-low, high) / 5 <= kQuadraticSlack * std::sqrt(curvatureVariance);
         return Reach {extent / (quadratic ? 5 : 4), quadratic};
@@ -813,9 +866,11 @@ private:
         FitUncertainty uncertainty;
         // The first frame's farthest shift that every flash allows, where that is needed.
         double allowed = 0;
+        // The first frame's, from its search with the period free.
+        double freeSigma = 0;
         try {
             uncertainty = checkedUncertainty(fit, p, rows, windows);
-            if (!checkWholeFrame(fit, p, rows, windows, uncertainty))
+            if (!checkWholeFrame(fit, p, rows, windows, uncertainty, freeSigma))
                 allowed = consistentReach(fit, p, windows, std::max(uncertainty.scale, 1.0));
         } catch (const TimingError &error) {
             // A model that does not fit is the likelier cause: say so first.
@@ -841,7 +896,7 @@ private:
         result.period = p.period;
         result.firstFrameSigma = std::max(
             {std::sqrt(std::max(c[0][0] - 2 * centre * c[0][1] + centre * centre * c[1][1], 0.0)),
-             boundSigma, allowed / 4});
+             boundSigma, allowed / 4, freeSigma});
         result.firstFrameBound = boundSigma;
         if (m_matches.size() >= 2)
             result.periodSigma = std::max(std::sqrt(c[1][1]), std::sqrt(std::max(b[1][1], 0.0)));

@@ -76,6 +76,8 @@ private slots:
     void wrongPulseRaisesTheWarning();
     void illPosedAreRefusedOrCovered_data();
     void illPosedAreRefusedOrCovered();
+    void onePhaseFlashesAreRefusedOrCovered_data();
+    void onePhaseFlashesAreRefusedOrCovered();
     void cancelStopsTheFitAndProgressRises();
 };
 
@@ -487,6 +489,52 @@ void TimingFitTest::illPosedAreRefusedOrCovered()
     }
     qInfo() << "refused" << refused << "worst |error|/sigma" << worst;
     QVERIFY2(worst <= 5, qPrintable(QString::number(worst)));
+}
+
+// Every flash at one phase of the frames (the rate exact), a 20 ms ramp seen by one 16.7 ms
+// exposure a flash: with the period a little off the fit's, the ramp's phase trades against
+// the gain over most of a frame. Held at the fit's period, each search saw a narrow minimum and
+// this seed came out 5.3 sigma off.
+void TimingFitTest::onePhaseFlashesAreRefusedOrCovered_data()
+{
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<double>("phase");
+    QTest::newRow("seed 93") << quint64(93) << 0.0089716363273293267;
+}
+
+void TimingFitTest::onePhaseFlashesAreRefusedOrCovered()
+{
+    QFETCH(quint64, seed);
+    QFETCH(double, phase);
+    RecordingPlan plan;
+    plan.seed = seed;
+    plan.waveKind = kRampUp;
+    plan.pulseMs = 20;
+    plan.period = 1 / 30.0;
+    plan.exposure = 16.7 / 1000;
+    plan.firings = 12;
+    plan.peakSnr = 50;
+    plan.firstFrameAfterStart = -2 - phase;
+    plan.rows = int(std::ceil(122 / plan.period));
+    const SyntheticRecording recording = Synthesize(plan);
+    const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
+    TimingOptions options;
+    options.exposureSeconds = plan.exposure;
+    options.frameRate = 30;
+    options.near = UtcTime::at(recording.firstFrameUtc.seconds, 0.5);
+    try {
+        const TimingResult result = FitTiming(recording.curve, sequence, options);
+        const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
+            - recording.firstFrameUtc.fraction;
+        QVERIFY2(std::abs(error) <= 5 * result.firstFrameSigma,
+                 qPrintable(QStringLiteral("error %1 ms, sigma %2 ms")
+                                .arg(error * 1e3)
+                                .arg(result.firstFrameSigma * 1e3)));
+    } catch (const TimingError &error) {
+        QVERIFY2(error.reason() == TimingError::Reason::NotFixed
+                     || error.reason() == TimingError::Reason::Ambiguous,
+                 qPrintable(error.message()));
+    }
 }
 
 void TimingFitTest::cancelStopsTheFitAndProgressRises()
