@@ -75,8 +75,7 @@ int main(int argc, char *argv[])
                     ? recording.curve
                     : ReadRecording(sources[s], {frames.spot, false, FieldOrder::None}).curve;
                 const TimingResult result = FitTiming(curve, sequence, options);
-                const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-                    - recording.firstFrameUtc.fraction;
+                const double error = recording.errorOf(result.firstFrameUtc);
                 figures[s].add(error / result.firstFrameSigma);
                 if (s == 1 && result.cameraOffset) {
                     // The camera's clock: 35 ms late at the first frame, 12 ppm fast; the fit

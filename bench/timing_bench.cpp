@@ -55,8 +55,7 @@ void addRun(Accuracy &accuracy, const RecordingPlan &plan)
     options.near = UtcTime::at(recording.firstFrameUtc.seconds, 0.5);
     try {
         const TimingResult result = FitTiming(recording.curve, sequence, options);
-        const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-            - recording.firstFrameUtc.fraction;
+        const double error = recording.errorOf(result.firstFrameUtc);
         ++accuracy.fitted;
         accuracy.squaredError += error * error;
         accuracy.squaredPeriodError += std::pow(result.period / plan.period - 1, 2);
@@ -145,8 +144,7 @@ void runCell(CellFigures &figures, const Cell &cell, quint64 seed)
         options.near = UtcTime::at(recording.firstFrameUtc.seconds, cell.nearOffSeconds);
     try {
         const TimingResult result = FitTiming(recording.curve, sequence, options);
-        const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-            - recording.firstFrameUtc.fraction;
+        const double error = recording.errorOf(result.firstFrameUtc);
         const double pull = std::abs(error) / result.firstFrameSigma;
         ++figures.fitted;
         figures.squaredError += error * error;

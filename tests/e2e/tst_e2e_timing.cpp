@@ -58,8 +58,7 @@ void TimingEndToEndTest::fitsAgainstTheListedSequenceAndSendsNothing()
                       Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(window->result().has_value(), 20000);
     QCOMPARE(window->result()->flashesUsed, 12);
-    const double error = window->result()->firstFrameUtc.since(recording.firstFrameUtc.seconds)
-        - recording.firstFrameUtc.fraction;
+    const double error = recording.errorOf(window->result()->firstFrameUtc);
     QVERIFY(std::abs(error) <= 3 * window->result()->firstFrameSigma);
     // The GPS requests go on; the timing itself writes nothing.
     for (qsizetype i = writes; i < run.written.size(); ++i)

@@ -59,6 +59,17 @@ private slots:
     void refusals();
 
 private:
+    // Empty when the fitted first frame lies within four of its sigmas of the truth; otherwise
+    // by how much it misses.
+    QString missOfFirstFrame(const UtcTime &first, const QJsonObject &json) const
+    {
+        const double sigma = json.value(QStringLiteral("first_frame_sigma_ms")).toDouble() / 1000;
+        const double error = m_recording.errorOf(first);
+        if (sigma > 0 && std::abs(error) <= 4 * sigma)
+            return QString();
+        return QStringLiteral("error %1 ms, sigma %2 ms").arg(error * 1e3).arg(sigma * 1e3);
+    }
+
     QStringList sequence() const
     {
         return {QStringLiteral("--backup"), m_folder.filePath(QStringLiteral("backup"))};
@@ -103,12 +114,8 @@ void RecordingCliTest::serIsTimedAndItsTimesWrittenBack()
     const std::optional<UtcTime> first =
         ParseUtcTime(json.value(QStringLiteral("first_frame_utc")).toString());
     QVERIFY(first);
-    const double error =
-        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
-    const double sigma = json.value(QStringLiteral("first_frame_sigma_ms")).toDouble() / 1000;
-    QVERIFY2(
-        sigma > 0 && std::abs(error) <= 4 * sigma,
-        qPrintable(QStringLiteral("error %1 ms, sigma %2 ms").arg(error * 1e3).arg(sigma * 1e3)));
+    const QString miss = missOfFirstFrame(*first, json);
+    QVERIFY2(miss.isEmpty(), qPrintable(miss));
     // The camera times came from the trailer.
     QVERIFY(json.contains(QStringLiteral("camera_offset_ms")));
 
@@ -141,12 +148,8 @@ void RecordingCliTest::fitsCubeGivesTheExposureAndTakesTheTimes()
     const std::optional<UtcTime> first =
         ParseUtcTime(json.value(QStringLiteral("first_frame_utc")).toString());
     QVERIFY(first);
-    const double sigma = json.value(QStringLiteral("first_frame_sigma_ms")).toDouble() / 1000;
-    const double error =
-        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
-    QVERIFY2(
-        sigma > 0 && std::abs(error) <= 4 * sigma,
-        qPrintable(QStringLiteral("error %1 ms, sigma %2 ms").arg(error * 1e3).arg(sigma * 1e3)));
+    const QString miss = missOfFirstFrame(*first, json);
+    QVERIFY2(miss.isEmpty(), qPrintable(miss));
 
     QFile copy(QDir(copies).filePath(QStringLiteral("camera.fits")));
     QVERIFY(copy.open(QIODevice::ReadOnly));
@@ -172,12 +175,8 @@ void RecordingCliTest::videoIsTimed()
     const std::optional<UtcTime> first =
         ParseUtcTime(json.value(QStringLiteral("first_frame_utc")).toString());
     QVERIFY(first);
-    const double sigma = json.value(QStringLiteral("first_frame_sigma_ms")).toDouble() / 1000;
-    const double error =
-        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
-    QVERIFY2(
-        sigma > 0 && std::abs(error) <= 4 * sigma,
-        qPrintable(QStringLiteral("error %1 ms, sigma %2 ms").arg(error * 1e3).arg(sigma * 1e3)));
+    const QString miss = missOfFirstFrame(*first, json);
+    QVERIFY2(miss.isEmpty(), qPrintable(miss));
     QVERIFY(!json.contains(QStringLiteral("camera_offset_ms")));
 }
 

@@ -108,8 +108,7 @@ void TimingCliTest::jsonHoldsTheResultAndFramesTheirTimes()
         ParseUtcTime(json[QStringLiteral("first_frame_utc")].toString());
     QVERIFY(first);
     QCOMPARE(json[QStringLiteral("first_frame_utc")].toString().size(), 27);
-    const double error =
-        first->since(m_recording.firstFrameUtc.seconds) - m_recording.firstFrameUtc.fraction;
+    const double error = m_recording.errorOf(*first);
     QVERIFY(std::abs(error) * 1e3 <= 3 * json[QStringLiteral("first_frame_sigma_ms")].toDouble());
     QCOMPARE(json[QStringLiteral("flashes_used")].toInt(), 12);
 
@@ -268,8 +267,7 @@ void TimingCliTest::photometryExportIsRead()
     const std::optional<UtcTime> first =
         ParseUtcTime(json[QStringLiteral("first_frame_utc")].toString());
     QVERIFY(first);
-    const double error =
-        first->since(recording.firstFrameUtc.seconds) - recording.firstFrameUtc.fraction;
+    const double error = recording.errorOf(*first);
     QVERIFY(std::abs(error) * 1e3 <= 3 * json[QStringLiteral("first_frame_sigma_ms")].toDouble());
     QVERIFY(json[QStringLiteral("camera_offset_sigma_ms")].toDouble() > 0);
 }

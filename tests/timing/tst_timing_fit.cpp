@@ -200,8 +200,7 @@ void TimingFitTest::droppedAndDoubledFramesAreFoundAndCounted()
         QCOMPARE(slip.row, 1601);
     QVERIFY2(std::abs(fit.error) <= 3 * fit.result.firstFrameSigma, qPrintable(errorLine("", fit)));
     // Rows after the slip are timed by their true frame.
-    const double last = fit.result.rowUtc(plan.rows - 1).since(fit.recording.firstFrameUtc.seconds)
-        - fit.recording.firstFrameUtc.fraction;
+    const double last = fit.recording.errorOf(fit.result.rowUtc(plan.rows - 1));
     QVERIFY(std::abs(last - (plan.rows - 1 + (dropped ? 1 : -1)) * plan.period) < 1e-3);
 }
 
@@ -253,8 +252,7 @@ void TimingFitTest::aStrayFlashMatchesNoFiring()
     QCOMPARE(result.flashesUsed, 12);
     QCOMPARE(result.unmatchedFlashes(), 1);
     QVERIFY(std::isnan(result.residual[1926]));
-    const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-        - recording.firstFrameUtc.fraction;
+    const double error = recording.errorOf(result.firstFrameUtc);
     QVERIFY(std::abs(error) <= 3 * result.firstFrameSigma);
 }
 
@@ -398,8 +396,7 @@ void TimingFitTest::wrongGuessGivesTheRightTime()
         options.near = UtcTime::at(options.near->seconds, options.near->fraction + nearOff);
     const FlashSequence sequence = FlashSequenceFromTexts(recording.eventText, recording.pulseText);
     const TimingResult result = FitTiming(recording.curve, sequence, options);
-    const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-        - recording.firstFrameUtc.fraction;
+    const double error = recording.errorOf(result.firstFrameUtc);
     QCOMPARE(result.flashesUsed, 12);
     QCOMPARE(result.unmatchedFlashes(), 0);
     QVERIFY2(std::abs(error) <= 3 * result.firstFrameSigma, qPrintable(QString::number(error)));
@@ -480,8 +477,7 @@ void TimingFitTest::illPosedAreRefusedOrCovered()
         try {
             const TimingResult result =
                 FitTiming(recording.curve, sequence, optionsFor(plan, recording));
-            const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-                - recording.firstFrameUtc.fraction;
+            const double error = recording.errorOf(result.firstFrameUtc);
             worst = std::max(worst, std::abs(error) / result.firstFrameSigma);
         } catch (const TimingError &) {
             ++refused;
@@ -524,8 +520,7 @@ void TimingFitTest::onePhaseFlashesAreRefusedOrCovered()
     options.near = UtcTime::at(recording.firstFrameUtc.seconds, 0.5);
     try {
         const TimingResult result = FitTiming(recording.curve, sequence, options);
-        const double error = result.firstFrameUtc.since(recording.firstFrameUtc.seconds)
-            - recording.firstFrameUtc.fraction;
+        const double error = recording.errorOf(result.firstFrameUtc);
         QVERIFY2(std::abs(error) <= 5 * result.firstFrameSigma,
                  qPrintable(QStringLiteral("error %1 ms, sigma %2 ms")
                                 .arg(error * 1e3)

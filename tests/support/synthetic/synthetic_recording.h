@@ -60,6 +60,12 @@ struct SyntheticRecording
     double period = 0;
     double gain = 0;
     double noise = 0;
+
+    // How far a fitted first frame lies from the truth, in seconds.
+    [[nodiscard]] double errorOf(const UtcTime &firstFrame) const
+    {
+        return firstFrame.since(firstFrameUtc.seconds) - firstFrameUtc.fraction;
+    }
 };
 
 // Renders the recording; the light of each exposure is summed sample by sample over the
