@@ -61,7 +61,13 @@ DeviceSimulator::DeviceSimulator(DeviceStore *store, const FaultModes &faults, i
 void DeviceSimulator::receive(const QByteArray &bytes)
 {
     LogDetail(QStringLiteral("<< %1").arg(Printable(bytes, 4096)));
-    m_waiting.append(m_framer.feed(bytes));
+    const auto now = std::chrono::steady_clock::now();
+    for (const QByteArray &body : m_framer.feed(bytes)) {
+        // Paced input is taken in at the line's speed already.
+        if (!m_inputPaced)
+            m_lineFreeAt = std::max(now, m_lineFreeAt) + WireTime(CommandFrame(body).size());
+        m_waiting.append(Command {body, m_inputPaced ? now : m_lineFreeAt});
+    }
     handleWaiting();
 }
 
@@ -72,10 +78,10 @@ void DeviceSimulator::handleWaiting()
     while (!m_waiting.isEmpty() && !m_answerDue) {
         if (m_unplugged)
             return;
-        const QByteArray body = m_waiting.takeFirst();
+        m_current = m_waiting.takeFirst();
         // Whatever a text holds, the device goes on with the next command.
         try {
-            handle(body);
+            handle(m_current.body);
         } catch (const std::exception &error) {
             LogFailure(QStringLiteral("command failed: %1").arg(QString::fromUtf8(error.what())));
         }
@@ -144,11 +150,13 @@ void DeviceSimulator::upload(const QByteArray &text, bool isPulse)
     if (m_numberedAnswers)
         answer += ' ' + QByteArray::number(m_uploads);
     // A device answers once it has the whole upload: commands that come in faster than the
-    // line carries them are answered no sooner than the line would have brought them.
-    const int wireMs = m_inputPaced
-        ? 0
-        : int(std::chrono::ceil<std::chrono::milliseconds>(WireTime(CommandFrame(text).size()))
-                  .count());
+    // line carries them, this one and those before it, are answered no sooner than the line
+    // would have brought them.
+    const int wireMs = int(std::max<std::chrono::milliseconds::rep>(
+        0,
+        std::chrono::ceil<std::chrono::milliseconds>(m_current.arrives
+                                                     - std::chrono::steady_clock::now())
+            .count()));
     const int delayMs = std::max(m_faults.lateUploadMs, wireMs);
     if (delayMs <= 0) {
         reply(answer);

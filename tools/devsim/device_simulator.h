@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
+#include <chrono>
 
 class DeviceStore;
 class QTimer;
@@ -50,7 +51,16 @@ private:
     bool m_inputPaced = false;
     bool m_numberedAnswers = false;
     int m_uploads = 0;
-    // Commands taken in, not yet handled.
-    QList<QByteArray> m_waiting;
+    // Commands taken in, not yet handled, each with the moment its last byte can have come
+    // down the line: commands written at once queue on the line one after the other.
+    struct Command
+    {
+        QByteArray body;
+        std::chrono::steady_clock::time_point arrives;
+    };
+    QList<Command> m_waiting;
+    std::chrono::steady_clock::time_point m_lineFreeAt {};
+    // The command being handled.
+    Command m_current;
     bool m_answerDue = false;
 };
