@@ -1,7 +1,7 @@
 #include "app/application_windows.h"
 
-#include "app/Unit_Base.h"
 #include "app/bar_menu.h"
+#include "app/main_window.h"
 #include "link/traffic/traffic_log.h"
 #include "ui/message_boxes.h"
 #include "windows/about/about.h"

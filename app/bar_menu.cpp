@@ -1,6 +1,6 @@
 #include "app/bar_menu.h"
 
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "app/port_status.h"
 #include "link/traffic/traffic_log_files.h"
 #include "windows/device_backup/device_backup_actions.h"

@@ -1,7 +1,7 @@
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
 #include "app/command_line.h"
 #include "app/demo_device.h"
+#include "app/main_window.h"
 #include "app/translations.h"
 #include "core/base/errors.h"
 #include "link/qt_serial_backend.h"

@@ -3,8 +3,8 @@
 
 #include "bench_serial_backend.h"
 
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/main_window.h"
 #include "core/protocol/device_commands.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
 #include "core/pulse/waveforms.h"
-#include "link/SdpoSerial.h"
+#include "link/packet_port.h"
 #include "link/qt_serial_backend.h"
 #include "pty_device.h"
 

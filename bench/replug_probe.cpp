@@ -3,8 +3,8 @@
 // Update, Send and a pulse choice while the device was away. Prints the time from the port's
 // coming back to the band showing "Connected".
 
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/main_window.h"
 #include "core/base/errors.h"
 #include "link/device_link.h"
 #include "link/qt_serial_backend.h"

@@ -4,8 +4,8 @@
 // came during it, how many uploads were credited with their own numbered answer ("OK <n>", the
 // n-th upload written) and how many were not confirmed, and the summary.
 
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/main_window.h"
 #include "bench_serial_backend.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"

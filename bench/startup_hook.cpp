@@ -1,7 +1,7 @@
 // Linked beside the program's own main(): ends the run as soon as the main window has been
 // painted, so that the parent can time start-up.
 
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>

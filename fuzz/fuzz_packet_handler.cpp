@@ -1,8 +1,8 @@
 // A headless program fed a random sequence of device replies and operator actions in every
 // link state. The store never holds more than its lines, no pulse is longer than the arrays,
 // and the lists follow the store.
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/main_window.h"
 #include "link/device_link.h"
 #include "memory_serial_backend.h"
 #include "ui/error_report.h"

@@ -2,7 +2,7 @@
 
 #include "core/protocol/device_commands.h"
 #include "core/pulse/pulse_text.h"
-#include "link/SdpoSerial.h"
+#include "link/packet_port.h"
 #include "link/serial_backend.h"
 
 #include <QStringListModel>

@@ -1,4 +1,4 @@
-#include "link/SdpoSerial.h"
+#include "link/packet_port.h"
 #include "memory_serial_backend.h"
 
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "line_settings.h"
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
+#include "link/packet_port.h"
 #include "link/qt_serial_backend.h"
 #include "pty_device.h"
 

@@ -1,9 +1,9 @@
 #include "device_run.h"
 
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/main_window.h"
 #include "core/protocol/device_layout.h"
-#include "link/SdpoSerial.h"
+#include "link/packet_port.h"
 #include "link/qt_serial_backend.h"
 #include "ui/error_report.h"
 #include "windows/pulse_design/pulse_design.h"

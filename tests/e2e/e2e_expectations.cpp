@@ -1,6 +1,6 @@
 #include "e2e_expectations.h"
 
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "device_run.h"

@@ -1,6 +1,6 @@
 // Back Up Device and Restore Device through the windows, against the simulated device: its
 // store saved byte for byte, and put back into an empty device.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/protocol/device_layout.h"
 #include "device_run.h"
 #include "dialog_answers.h"

@@ -1,9 +1,9 @@
 // The program finds the simulated device on a pseudo-terminal, takes its listing and its GPS
 // reports, and copes with a device that misbehaves.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
-#include "link/SdpoSerial.h"
+#include "link/packet_port.h"
 #include "luxora_run.h"
 #include "user_actions.h"
 #include "windows/pulse_design/pulse_design.h"

@@ -1,7 +1,7 @@
 // The pulse editor against the device simulator on a pseudo-terminal: a drawn curve undone,
 // redone and uploaded, a duplicate stored under its new name, a preview that sends nothing.
 // With LUXORA_SCREENSHOTS set, pictures of the window and the traffic log go to that folder.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "device_run.h"
 #include "e2e_expectations.h"
 #include "link/traffic/traffic_log.h"

@@ -1,7 +1,7 @@
 // The sequence window's read-out against the simulated device, on the computer's own clock:
 // after the listing it shows the device's sequence and its next firings, the clock turns, and
 // a period typed changes the firings at once.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/sequence/event_text.h"
 #include "device_run.h"
 #include "e2e_expectations.h"

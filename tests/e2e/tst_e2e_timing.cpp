@@ -1,7 +1,7 @@
 // The Timing tab against the simulated device over a pseudo-terminal: the device lists a
 // sequence and its pulse, the tab fits a recording of those flashes against them, and nothing
 // is written to the device for it.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/files/device_backup.h"
 #include "core/files/device_files.h"
 #include "device_run.h"

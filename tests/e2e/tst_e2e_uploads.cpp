@@ -1,6 +1,6 @@
 // What the operator changes in the pulse design and sequence windows reaches the simulated
 // device's store byte for byte, and the answers to the uploads are shown.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/protocol/gps_status.h"
 #include "device_run.h"
 #include "e2e_expectations.h"

@@ -1,5 +1,5 @@
 // Back Up Device and Restore Device from the windows, and the traffic log's failure told once.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/files/device_backup.h"
 #include "dialog_answers.h"
 #include "folder_files.h"

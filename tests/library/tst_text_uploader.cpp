@@ -1,5 +1,5 @@
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
+#include "link/packet_port.h"
 #include "link/text_uploader.h"
 #include "listing_texts.h"
 #include "memory_serial_backend.h"

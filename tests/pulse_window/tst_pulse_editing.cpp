@@ -1,7 +1,7 @@
 // The pulse editor through the real window: undo and redo of every edit, a curve drawn over the
 // chart with the mouse, Duplicate, the preview on the lamp against a test clock, and curves in
 // and out as CSV and pictures.
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 #include "core/base/text_helpers.h"
 #include "core/files/curve_csv.h"
 #include "dialog_answers.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Unit_Base.h"
 #include "app/application_windows.h"
+#include "app/main_window.h"
 #include "core/protocol/device_commands.h"
-#include "link/SdpoSerial.h"
 #include "link/device_link.h"
+#include "link/packet_port.h"
 #include "memory_serial_backend.h"
 #include "ui/error_report.h"
 

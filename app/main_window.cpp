@@ -1,4 +1,4 @@
-#include "app/Unit_Base.h"
+#include "app/main_window.h"
 
 #include "app/port_status.h"
 #include "app/tab_keys.h"
