@@ -95,6 +95,29 @@ QString DeviceLink::notIdleReason() const
     return notConnectedReason();
 }
 
+std::optional<LinkTime> DeviceLink::waitEndsBy() const
+{
+    switch (m_state) {
+    case LinkState::WaitingForUpload:
+        if (m_answerTimer->isActive())
+            return m_pending->deadline;
+        break;
+    case LinkState::ReceivingListing:
+        if (m_listingTimer->isActive())
+            return m_listingDeadline;
+        break;
+    case LinkState::SearchGaveUp:
+        if (m_timerPortWatch->isActive())
+            return m_nextRestingProbe;
+        break;
+    case LinkState::NotStarted:
+    case LinkState::Searching:
+    case LinkState::ShowingGps:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString DeviceLink::portName() const
 {
     return m_sdpoSerial->Device();

@@ -101,6 +101,11 @@ public:
     // Why a command is refused now; empty when idle.
     QString notIdleReason() const;
     const std::optional<PendingUpload> &pendingUpload() const { return m_pending; }
+    // When the state under way ends by itself at the latest if the device tells nothing: an
+    // upload's deadline, a listing's, the resting search's next look; none while idle or while
+    // the search tries the ports (it ends after its passes), nor when no timer would wake the
+    // link for it.
+    [[nodiscard]] std::optional<LinkTime> waitEndsBy() const;
 
     // The last complete listing, with the changes made since.
     const ListingStore &store() const { return m_store; }

@@ -1,12 +1,13 @@
 // A seeded random walk through the real windows and a device: operator actions mixed with what
 // a device does (numbered answers, late or never; listings whole, cut short or stalled under
 // statuses; GPS statuses at any moment, also just before and just after an upload can have
-// arrived; noise; unplugging, also while a dialog is open; plugging in again) and with time
-// passing. After every step the link must tell the truth: every upload is credited with its own
-// answer or is not confirmed, the copy holds only texts the device answered or listed, the
-// windows' names index the texts they show, and nothing is written while an upload waits. At the
-// end, with time passing, no wait lasts for ever. A failure names its seed and the shortest list
-// of steps found that still fails.
+// arrived; noise; unplugging, also while a dialog is open; plugging in again, also silent
+// through the whole search) and with time passing. After every step the link must tell the
+// truth: every upload is credited with its own answer or is not confirmed, the copy holds only
+// texts the device answered or listed, a cut listing leaves the copy before it and the band says
+// so, the windows' names index the texts they show, nothing is written while an upload waits,
+// and every wait has a deadline a timer will keep. At the end, with time passing, no wait lasts
+// for ever. A failure names its seed and the shortest list of steps found that still fails.
 #include "core/base/errors.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
@@ -57,6 +58,7 @@ enum class Action {
     ReplugCutShort,
     StallListing,
     StatusAroundArrival,
+    SilentInSearch,
 };
 
 struct Step
@@ -85,8 +87,9 @@ QString describe(const Step &step)
                                         "pass time",
                                         "unplug in the next dialog",
                                         "replug, listing cut short",
-                                        "stall listing",
-                                        "status around arrival"};
+                                        "stall listing under statuses",
+                                        "status around arrival",
+                                        "silent in the search"};
     return QStringLiteral("%1(%2)").arg(QLatin1String(names[int(step.action)])).arg(step.value);
 }
 
@@ -124,6 +127,7 @@ QList<Step> randomSteps(quint32 seed, int count)
         Action::StallListing,
         Action::StatusAroundArrival,
         Action::StatusAroundArrival,
+        Action::SilentInSearch,
     };
     QList<Step> steps;
     for (int i = 0; i < count; ++i)
@@ -188,17 +192,21 @@ public:
         if (!m_heldAnswer.isEmpty())
             m_replies << std::exchange(m_heldAnswer, {});
     }
-    // The listing queued stops after a few lines; statuses go on.
-    void stallListing(int keptLines)
+    // The listing queued stops after a few lines; statuses go on. Tells whether it was cut.
+    bool stallListing(int keptLines)
     {
+        m_gpsOn = true;
         const qsizetype end = m_replies.indexOf(kListingEnd.toByteArray());
         if (end < 0)
-            return;
+            return false;
         const qsizetype from = std::max<qsizetype>(0, end - listing().size()) + keptLines;
-        if (from <= end)
-            m_replies.remove(from, end - from + 1);
-        m_gpsOn = true;
+        if (from > end)
+            return false;
+        m_replies.remove(from, end - from + 1);
+        return true;
     }
+    // Switched on but answering nothing, not even the probe.
+    void setSilent(bool silent) { m_silent = silent; }
     // The answer the upload just taken will get; empty when it took none.
     QByteArray expectedAnswer() const { return m_expectedAnswer; }
     void unplug()
@@ -228,6 +236,8 @@ private:
     void take(const QByteArray &bytes)
     {
         for (const QByteArray &body : m_commands.feed(bytes)) {
+            if (m_silent)
+                continue;
             if (body == kProbeBody) {
                 m_replies << kProbeAnswer.toByteArray();
             } else if (body == kListingRequestBody) {
@@ -275,12 +285,20 @@ private:
     QList<QByteArray> m_replies;
     bool m_gpsOn = false;
     bool m_plugged = true;
+    bool m_silent = false;
 };
 
 struct Failure
 {
     int step;
     QString what;
+};
+
+// What a walk came through, so that a scenario can tell it reached what it tries.
+struct WalkCounts
+{
+    int listingsCutByStall = 0;
+    int foundAfterSilence = 0;
 };
 
 // One walk: a fresh program and device, the steps in order, the invariants after each.
@@ -301,6 +319,11 @@ public:
                 [this](const QString &, const QByteArray &bytes) { checkWrite(bytes); });
         m_device.replyComing = [this](const QByteArray &body) { m_known.insert(body); };
         connect(&link, &DeviceLink::listingEnded, this, [this] { m_listed = true; });
+        connect(&link, &DeviceLink::stateChanged, this, [this](LinkState state) {
+            if (state == LinkState::ReceivingListing)
+                m_storeBeforeListing = storeTexts();
+        });
+        connect(&link, &DeviceLink::listingCut, this, [this] { checkCut(); });
         connect(&link, &DeviceLink::uploadAnswered, this,
                 [this](UploadId id, const QByteArray &reply) {
                     checkAnswer(id, reply);
@@ -327,6 +350,7 @@ public:
             checkEveryWaitEnds();
         return m_failure;
     }
+    const WalkCounts &counts() const { return m_counts; }
 
 private:
     void fail(const QString &what)
@@ -401,7 +425,10 @@ private:
             m_device.answerLate();
             break;
         case Action::StallListing:
-            m_device.stallListing(step.value % 3);
+            stallUnderStatuses(step.value);
+            break;
+        case Action::SilentInSearch:
+            silentInSearch(step.value);
             break;
         case Action::StatusAroundArrival:
             statusAroundArrival(step.value);
@@ -426,6 +453,69 @@ private:
         if (at > m_run.link().now())
             m_run.passTime(at - m_run.link().now());
         m_device.reportGps(value);
+    }
+
+    // The listing under way stops after a few lines while statuses go on, one a second: the
+    // statuses do not hold it open, its deadline ends it.
+    void stallUnderStatuses(int value)
+    {
+        const bool stalled = m_device.stallListing(value % 3);
+        if (!stalled || m_run.link().state() != LinkState::ReceivingListing)
+            return;
+        const int cutsBefore = m_counts.listingsCutByStall;
+        m_device.deliver(100);
+        const int seconds =
+            int(std::chrono::duration_cast<std::chrono::seconds>(DeviceLink::kListingSilence)
+                    .count())
+            + 1;
+        for (int second = 0; second < seconds; ++second) {
+            m_run.passTime(std::chrono::seconds(1));
+            m_device.reportGps(value + second);
+        }
+        if (m_counts.listingsCutByStall == cutsBefore)
+            fail(QStringLiteral("a listing stalled under statuses is not cut by its deadline"));
+    }
+
+    // Plugged in again switched off or silent, the device answers nothing through the whole
+    // search, which rests; switched on, or answering once more, it is found by the look at its
+    // CTS line or by the slow probe, and the resting search writes nothing meanwhile.
+    void silentInSearch(int value)
+    {
+        const bool switchedOff = value % 2 == 1;
+        if (m_device.plugged())
+            m_device.unplug();
+        m_device.setSilent(true);
+        if (switchedOff)
+            m_run.backend->setClearToSend(kDevicePort, false);
+        m_device.plugIn();
+        DeviceLink &link = m_run.link();
+        const int searchTicks = DeviceLink::kSearchPasses * (int(kPorts.size()) + 2) + 2;
+        // A search that rests sees the port come back at its next look.
+        if (link.state() == LinkState::SearchGaveUp)
+            tick();
+        for (int i = 0; i < searchTicks && link.state() == LinkState::Searching; ++i)
+            tick();
+        m_device.setSilent(false);
+        if (link.state() != LinkState::SearchGaveUp) {
+            m_run.backend->setClearToSend(kDevicePort, true);
+            return fail(QStringLiteral("the search on a silent device does not rest"));
+        }
+        const int writesBefore = m_writes;
+        for (int i = 0; i < 3; ++i)
+            tick();
+        if (m_writes != writesBefore)
+            return fail(QStringLiteral("the resting search writes before its slow look is due"));
+        if (switchedOff)
+            m_run.backend->setClearToSend(kDevicePort, true);
+        else
+            m_run.passTime(DeviceLink::kRestingProbeInterval);
+        tick();
+        if (link.state() != LinkState::Searching)
+            return fail(switchedOff
+                            ? QStringLiteral("a device switched on is not probed at once")
+                            : QStringLiteral("the slow look does not probe a silent device"));
+        if (awaitListed())
+            ++m_counts.foundAfterSilence;
     }
 
     // Time passes with statuses coming and the device sending what it has: whatever waited
@@ -474,6 +564,14 @@ private:
                 fail(QStringLiteral("a listing cut short changed the store"));
             return;
         }
+        awaitListed();
+    }
+
+    // The search goes on until the device is found and listed, within its passes.
+    bool awaitListed()
+    {
+        DeviceLink &link = m_run.link();
+        const int searchTicks = DeviceLink::kSearchPasses * (int(kPorts.size()) + 1) + 2;
         for (int i = 0; i < searchTicks && link.state() != LinkState::ShowingGps; ++i) {
             if (!m_device.hasReplies())
                 tick();
@@ -483,6 +581,23 @@ private:
             fail(QStringLiteral("the device plugged in again is not listed within the search"));
         else if (storeTexts() != m_device.listing())
             fail(QStringLiteral("the store is not the device's listing after plugging in"));
+        else
+            return true;
+        return false;
+    }
+
+    // A listing that did not end leaves the copy before it, and the band says why.
+    void checkCut()
+    {
+        if (storeTexts() != m_storeBeforeListing)
+            return fail(QStringLiteral("a cut listing changed the copy"));
+        const QLabel *const band = Form_Base->Label_ListingNotice;
+        const QString reason = m_run.link().listingCutReason();
+        if (band->isHidden() || reason.isEmpty() || !band->text().contains(reason))
+            return fail(QStringLiteral("the band does not say the listing was cut: ")
+                        + band->text());
+        if (m_run.link().state() == LinkState::ShowingGps)
+            ++m_counts.listingsCutByStall;
     }
 
     void answerModal()
@@ -508,6 +623,7 @@ private:
 
     void checkWrite(const QByteArray &bytes)
     {
+        ++m_writes;
         const LinkState state = m_run.link().state();
         const bool beforeHandshake =
             state == LinkState::Searching || state == LinkState::SearchGaveUp;
@@ -603,7 +719,40 @@ private:
             return fail(QStringLiteral("\"Sending\" shown while no upload waits"));
         if (!m_run.reports.isEmpty())
             return fail(QStringLiteral("error report: ") + m_run.reports.join(u'\n'));
+        checkDeadline();
         checkNamesIndexTexts();
+    }
+
+    // No state lasts for ever: each wait has its deadline, kept by a timer, and within its
+    // time-out from now; the search moves by its timer.
+    void checkDeadline()
+    {
+        const DeviceLink &link = m_run.link();
+        const std::optional<LinkTime> ends = link.waitEndsBy();
+        LinkTime longest {};
+        switch (link.state()) {
+        case LinkState::WaitingForUpload:
+            // Besides the time-out, the bytes still on the line: a few commands at most.
+            longest = DeviceLink::kAnswerTimeout + std::chrono::seconds(1);
+            break;
+        case LinkState::ReceivingListing:
+            longest = DeviceLink::kListingSilence;
+            break;
+        case LinkState::SearchGaveUp:
+            longest = DeviceLink::kRestingProbeInterval;
+            break;
+        case LinkState::Searching:
+            if (!link.Timer_Connexion()->isActive())
+                fail(QStringLiteral("a search that no timer moves on"));
+            return;
+        case LinkState::NotStarted:
+        case LinkState::ShowingGps:
+            return;
+        }
+        if (!ends)
+            fail(QStringLiteral("a wait without a deadline in state %1").arg(int(link.state())));
+        else if (*ends > link.now() + longest)
+            fail(QStringLiteral("a wait whose deadline is further than its time-out"));
     }
 
     LuxoraRun m_run;
@@ -621,6 +770,9 @@ private:
     LinkTime m_uploadWrittenAt {};
     qsizetype m_uploadBytes = 0;
     bool m_unplugInDialog = false;
+    int m_writes = 0;
+    QList<QByteArray> m_storeBeforeListing;
+    WalkCounts m_counts;
     std::optional<Failure> m_failure;
 };
 
@@ -628,6 +780,14 @@ std::optional<Failure> play(const QList<Step> &steps)
 {
     Walk walk(steps);
     return walk.play();
+}
+
+QString describe(const QList<Step> &steps)
+{
+    QStringList listed;
+    for (const Step &step : steps)
+        listed << describe(step);
+    return listed.join(QStringLiteral(", "));
 }
 
 // Removes steps, in runs as long as possible, while the walk still fails.
@@ -648,12 +808,16 @@ QList<Step> shortest(QList<Step> steps)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Step)
+
 class LinkModelTest : public QObject
 {
     Q_OBJECT
 private slots:
     void linkTellsTheTruthInEveryOrderOfEvents_data();
     void linkTellsTheTruthInEveryOrderOfEvents();
+    void walksReachWhatTheyTry_data();
+    void walksReachWhatTheyTry();
 };
 
 void LinkModelTest::linkTellsTheTruthInEveryOrderOfEvents_data()
@@ -673,15 +837,55 @@ void LinkModelTest::linkTellsTheTruthInEveryOrderOfEvents()
     if (!failure)
         return;
     const QList<Step> found = shortest(steps.first(failure->step + 1));
-    QStringList listed;
-    for (const Step &step : found)
-        listed << describe(step);
     const std::optional<Failure> shown = play(found);
     QFAIL(qPrintable(QStringLiteral("seed %1: %2 after %3 steps: %4")
                          .arg(seed)
                          .arg(shown ? shown->what : failure->what)
                          .arg(found.size())
-                         .arg(listed.join(QStringLiteral(", ")))));
+                         .arg(describe(found))));
+}
+
+// The rare turns of the random walks, each taken on purpose: a stalled listing is cut by its
+// deadline under statuses, a device silent through the search is found.
+void LinkModelTest::walksReachWhatTheyTry_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<int>("cutByStall");
+    QTest::addColumn<int>("foundAfterSilence");
+    const QList<Step> listed = {{Action::Tick, 0}, {Action::Tick, 100}};
+    QTest::newRow("first listing stalls")
+        << QList<Step> {{Action::Tick, 0}, {Action::Tick, 1}, {Action::StallListing, 1}} << 1 << 0;
+    QTest::newRow("listing after an unconfirmed upload stalls") << listed
+            + QList<Step> {{Action::Update, 0}, {Action::PassTime, 7}, {Action::StallListing, 2}}
+                                                                << 1 << 0;
+    QTest::newRow("silent device, found by the slow look")
+        << listed + QList<Step> {{Action::SilentInSearch, 0}} << 0 << 1;
+    QTest::newRow("device switched off, found when switched on")
+        << listed + QList<Step> {{Action::SilentInSearch, 1}} << 0 << 1;
+    QTest::newRow("silent twice, then stalls") << listed
+            + QList<Step> {{Action::SilentInSearch, 2},
+                           {Action::SilentInSearch, 3},
+                           {Action::Update, 0},
+                           {Action::PassTime, 7},
+                           {Action::StallListing, 0}}
+                                               << 1 << 2;
+}
+
+void LinkModelTest::walksReachWhatTheyTry()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, cutByStall);
+    QFETCH(int, foundAfterSilence);
+    Walk walk(steps);
+    const std::optional<Failure> failure = walk.play();
+    if (failure) {
+        QFAIL(qPrintable(QStringLiteral("%1 at step %2 of %3")
+                             .arg(failure->what)
+                             .arg(failure->step + 1)
+                             .arg(describe(steps))));
+    }
+    QCOMPARE(walk.counts().listingsCutByStall, cutByStall);
+    QCOMPARE(walk.counts().foundAfterSilence, foundAfterSilence);
 }
 
 QTEST_MAIN(LinkModelTest)
