@@ -73,6 +73,8 @@ private slots:
     void garbageInputLeavesTheDeviceAnswering();
     void gpsStatusRepliesFollowTheRequest();
     void noEndLeavesTheListingOpen();
+    void stalledListingStopsWhileStatusesGoOn_data();
+    void stalledListingStopsWhileStatusesGoOn();
     void badLineAddsOneUntaggedLineBeforeEnd();
     void silentDeviceAnswersOnlyTheProbe();
     void uploadAnswerCanComeLateOrNever();
@@ -290,6 +292,41 @@ void DevsimTest::noEndLeavesTheListingOpen()
     QVERIFY(listing->constFirst().startsWith("<event>"));
     QVERIFY(listing->constLast().startsWith("<impulse>"));
     QVERIFY(!listing->contains("END"));
+}
+
+void DevsimTest::stalledListingStopsWhileStatusesGoOn_data()
+{
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("fromListing");
+    QTest::newRow("after two texts") << 2 << 1;
+    QTest::newRow("before any text") << 0 << 1;
+    QTest::newRow("the second listing") << 3 << 2;
+}
+
+void DevsimTest::stalledListingStopsWhileStatusesGoOn()
+{
+    QFETCH(int, after);
+    QFETCH(int, fromListing);
+    DevsimProcess device;
+    QVERIFY(device.start({QStringLiteral("--store"), storeArgument(),
+                          QStringLiteral("--stall-listing-after"), QString::number(after),
+                          QStringLiteral("--stall-from-listing"), QString::number(fromListing),
+                          QStringLiteral("--gps-interval"), QStringLiteral("20")}));
+    for (int listing = 1; listing < fromListing; ++listing) {
+        const auto whole = device.repliesTo("$D%");
+        QVERIFY(whole);
+        QCOMPARE(whole->constLast(), QByteArray("END"));
+    }
+    const qsizetype before = device.packets().size();
+    device.send("$D%");
+    // Statuses come after the texts sent, and no "END" ever.
+    const auto replies = device.waitFor("*");
+    QVERIFY(replies);
+    const QList<QByteArray> stalled = device.packets().mid(before);
+    for (int text = 0; text < after; ++text)
+        QVERIFY2(stalled.at(text).startsWith('<'), stalled.at(text).constData());
+    for (const QByteArray &status : stalled.mid(after))
+        QVERIFY2(QByteArrayList({"-", "+", "@", "*"}).contains(status), status.constData());
 }
 
 void DevsimTest::badLineAddsOneUntaggedLineBeforeEnd()

@@ -118,7 +118,11 @@ void DeviceSimulator::sendListing()
     QList<QByteArray> replies = m_store->listing();
     if (m_faults.badLine)
         replies << "THIS LINE HAS NO TAGS";
-    if (!m_faults.noEnd)
+    const bool stalls =
+        m_faults.stallListingAfter >= 0 && ++m_listings >= m_faults.stallFromListing;
+    if (stalls)
+        replies = replies.mid(0, m_faults.stallListingAfter);
+    else if (!m_faults.noEnd)
         replies << kListingEnd.toByteArray();
     int sent = 0;
     for (const QByteArray &body : std::as_const(replies)) {
@@ -128,6 +132,10 @@ void DeviceSimulator::sendListing()
         ++sent;
     }
     LogEvent(QStringLiteral("listed %1 replies").arg(sent));
+    if (stalls && !m_unplugged) {
+        LogEvent(QStringLiteral("listing stalled; GPS statuses go on"));
+        startGps();
+    }
     if (sent == m_faults.unplugAfter) {
         m_unplugged = true;
         m_gpsTimer->stop();

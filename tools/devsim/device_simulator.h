@@ -51,6 +51,7 @@ private:
     bool m_inputPaced = false;
     bool m_numberedAnswers = false;
     int m_uploads = 0;
+    int m_listings = 0;
     // Commands taken in, not yet handled, each with the moment its last byte can have come
     // down the line: commands written at once queue on the line one after the other.
     struct Command

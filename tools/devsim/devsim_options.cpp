@@ -86,6 +86,17 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
             "(\"END\" included) have been sent and read (or after 10 s unread), then exit "
             "with status 0. No unplugging when the listing is shorter."),
         QStringLiteral("n"));
+    const QCommandLineOption stallListingAfter(
+        QStringLiteral("stall-listing-after"),
+        QStringLiteral("Stop each listing after <n> of its texts, never sending \"END\", and "
+                       "send GPS status replies from then on as after \"$G%\": a listing that "
+                       "stalls while statuses go on."),
+        QStringLiteral("n"));
+    const QCommandLineOption stallFromListing(
+        QStringLiteral("stall-from-listing"),
+        QStringLiteral("With --stall-listing-after: the listings before the <k>-th, counting "
+                       "from 1, are sent whole (default 1: every listing stalls)."),
+        QStringLiteral("k"), QStringLiteral("1"));
     const QCommandLineOption gpsInterval(
         QStringLiteral("gps-interval"),
         QStringLiteral("Milliseconds between GPS status replies after \"$G%\" (default 1000). "
@@ -97,7 +108,8 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
         QStringLiteral("verbose"),
         QStringLiteral("Log every command received and every reply sent."));
     parser.addOptions({store, link, noSeed, noEnd, silent, lateUpload, noUploadAnswer, garbage,
-                       badLine, paced, numberedAnswers, unplugAfter, gpsInterval, quiet, verbose});
+                       badLine, paced, numberedAnswers, unplugAfter, stallListingAfter,
+                       stallFromListing, gpsInterval, quiet, verbose});
     parser.process(arguments);
 
     if (!parser.positionalArguments().isEmpty()) {
@@ -140,5 +152,15 @@ std::optional<DevsimOptions> ParseDevsimOptions(const QStringList &arguments, QS
             return std::nullopt;
         options.faults.unplugAfter = *count;
     }
+    if (parser.isSet(stallListingAfter)) {
+        const auto count = NumberOption(parser, stallListingAfter.names().constFirst(), 0, error);
+        if (!count)
+            return std::nullopt;
+        options.faults.stallListingAfter = *count;
+    }
+    const auto from = NumberOption(parser, stallFromListing.names().constFirst(), 1, error);
+    if (!from)
+        return std::nullopt;
+    options.faults.stallFromListing = *from;
     return options;
 }

@@ -17,6 +17,8 @@ struct FaultModes
     bool garbage = false;
     bool badLine = false;
     int unplugAfter = -1; // listing replies before the port closes; -1: never
+    int stallListingAfter = -1; // listing texts before a listing stops; -1: never
+    int stallFromListing = 1; // the first listing, counting from 1, that stalls
 };
 
 struct DevsimOptions
