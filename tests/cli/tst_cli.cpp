@@ -77,6 +77,10 @@ private slots:
     void unansweredUploadTimesOut();
     void ctrlCStopsARestoreOnceTheUploadUnderWayIsAnswered();
     void followedGpsEndsWhenTheDeviceGoes();
+    void fireToADeviceThatWentAwayFiresNothing_data();
+    void fireToADeviceThatWentAwayFiresNothing();
+    void stalledListingFailsTheCommandNamingIt_data();
+    void stalledListingFailsTheCommandNamingIt();
 
 private:
     CliOutcome runCli(const QStringList &arguments, const CliSetup &setup = CliSetup());
@@ -476,6 +480,82 @@ void CliTest::followedGpsEndsWhenTheDeviceGoes()
     }
     QCOMPARE(outcome.err.count('\n'), 1);
     QVERIFY2(outcome.err.contains("went away"), outcome.err.constData());
+}
+
+void CliTest::fireToADeviceThatWentAwayFiresNothing_data()
+{
+    QTest::addColumn<int>("repliesBeforeUnplug");
+    QTest::newRow("as its listing is asked") << 0;
+    QTest::newRow("after its sequence") << 1;
+    QTest::newRow("in the middle of its pulses") << 4;
+}
+
+void CliTest::fireToADeviceThatWentAwayFiresNothing()
+{
+    QFETCH(int, repliesBeforeUnplug);
+    DevsimProcess device;
+    QVERIFY(StartDevice(device, path("store"),
+                        {"--unplug-after", QString::number(repliesBeforeUnplug)}));
+    const QString log = path(QStringLiteral("traffic.log"));
+    const CliOutcome outcome = runCli({"--port", device.portName(), "--log", log, "fire", "FLASH"});
+    QCOMPARE(outcome.status, 1);
+    QCOMPARE(outcome.out, QByteArray());
+    QCOMPARE(outcome.errLines().size(), 1);
+    QVERIFY2(outcome.err.startsWith("luxora-cli: the device on " + device.portName().toUtf8())
+                 && outcome.err.contains("went away")
+                 && outcome.err.endsWith("; nothing was fired\n"),
+             outcome.err.constData());
+    QCOMPARE(SentLines(log, "$T<"), QList<QByteArray> {});
+}
+
+void CliTest::stalledListingFailsTheCommandNamingIt_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("device");
+    QTest::addColumn<QByteArray>("told");
+    const QByteArray cut = "did not complete its listing: the device sent no line of its listing "
+                           "for 5 s";
+    const QStringList first = {"--stall-listing-after", "2"};
+    QTest::newRow("list") << QStringList {"list"} << first << cut + '\n';
+    QTest::newRow("status") << QStringList {"status"} << first << cut + '\n';
+    QTest::newRow("backup") << QStringList {"backup", "{backup}"} << first
+                            << cut + "; nothing was saved\n";
+    QTest::newRow("fire") << QStringList {"fire", "FLASH"} << first
+                          << cut + "; nothing was fired\n";
+    // Listed whole first, then the check after the uploads stalls.
+    QTest::newRow("restore") << QStringList {"restore", "{restore}"}
+                             << QStringList {"--stall-listing-after", "1", "--stall-from-listing",
+                                             "2"}
+                             << QByteArray("2 of 2 texts uploaded. What the device holds is not "
+                                           "checked: the device sent no line of its listing for "
+                                           "5 s\n");
+}
+
+// Statuses keep coming while the listing stalls: the listing's own deadline ends the command.
+void CliTest::stalledListingFailsTheCommandNamingIt()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, device);
+    QFETCH(QByteArray, told);
+    const QString restore = path(QStringLiteral("restore"));
+    WriteFileBytes(restore + QStringLiteral("/impuls/A.imp"), PulseText("A"));
+    WriteFileBytes(restore + QStringLiteral("/event.eve"), EventText("A"));
+    const QString backup = path(QStringLiteral("backup"));
+    command.replaceInStrings(QStringLiteral("{restore}"), restore);
+    command.replaceInStrings(QStringLiteral("{backup}"), backup);
+    DevsimProcess simulator;
+    QVERIFY(StartDevice(simulator, path("store"), device + QStringList {"--gps-interval", "100"}));
+    const QString log = path(QStringLiteral("traffic.log"));
+    const CliOutcome outcome =
+        runCli(QStringList {"--port", simulator.portName(), "--log", log} + command);
+    QCOMPARE(outcome.status, 1);
+    QCOMPARE(outcome.out, QByteArray());
+    const QByteArray last = outcome.errLines().constLast() + '\n';
+    QVERIFY2(last.endsWith(told), last.constData());
+    QVERIFY(!QFileInfo::exists(backup));
+    QCOMPARE(SentLines(log, "$T<"), QList<QByteArray> {});
+    // Statuses came during the stall: they did not hold the listing open.
+    QVERIFY(FileBytes(log).contains(" received #+%") || FileBytes(log).contains(" received #-%"));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

@@ -205,8 +205,21 @@ std::optional<int> CliRun::prepare()
 
 QString CliRun::nothingDone() const
 {
-    return m_options.command == CliCommand::Backup ? tr("; nothing was saved")
-                                                   : tr("; nothing was sent");
+    switch (m_options.command) {
+    case CliCommand::Backup:
+        return tr("; nothing was saved");
+    case CliCommand::Fire:
+        return tr("; nothing was fired");
+    case CliCommand::Restore:
+    case CliCommand::Upload:
+        return tr("; nothing was sent");
+    case CliCommand::List:
+    case CliCommand::Status:
+    case CliCommand::Gps:
+        break;
+    }
+    // Reading commands change nothing.
+    return QString();
 }
 
 void CliRun::run()
@@ -425,9 +438,10 @@ void CliRun::fire()
         fail(tr("the device on %1 holds no pulse \"%2\"").arg(m_link->portName(), name));
         return;
     }
-    // Only bytes the port took were sent: a failed write is the command's failure.
+    // Only bytes the port took were sent: a failed write is the command's failure, and a
+    // command cut short is none the device can take.
     if (const LinkOutcome sent = m_link->testPulse(name.toUtf8()); !sent) {
-        fail(sent.refusal);
+        fail(sent.refusal + nothingDone());
         return;
     }
     finish(kExitSuccess);
@@ -475,6 +489,11 @@ void CliRun::stopAtOnce()
 void CliRun::fail(const QString &message)
 {
     finish(kExitFailure, message);
+}
+
+void CliRun::failUnreached(const QString &message)
+{
+    fail(message + nothingDone());
 }
 
 void CliRun::finish(int status, const QString &error)

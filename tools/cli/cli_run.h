@@ -30,6 +30,8 @@ public:
     void run();
     // Ends the command with this failure, told on stderr.
     void fail(const QString &message);
+    // The device could not be reached or listed: the failure, and that the command did nothing.
+    void failUnreached(const QString &message);
     // Ctrl-C, SIGTERM or SIGHUP: the command stops once the upload under way is answered, at
     // once when nothing is under way, and tells what was done; the status is 128 + the signal.
     void interrupt(int signalNumber);
@@ -54,7 +56,8 @@ private:
     bool outputFailed();
     // Once: the first outcome is the command's.
     void finish(int status, const QString &error = QString());
-    // "; nothing was saved" or "; nothing was sent".
+    // "; nothing was saved", "; nothing was fired" or "; nothing was sent"; empty for a command
+    // that only reads.
     QString nothingDone() const;
 
     DeviceLink *m_link;

@@ -122,7 +122,7 @@ int main(int argc, char *argv[])
         return Finish(run, log, logProblem, options, *status);
     CliConnection connection(&link, backend, options.ports);
     QObject::connect(&connection, &CliConnection::listed, &run, &CliRun::run);
-    QObject::connect(&connection, &CliConnection::failed, &run, &CliRun::fail);
+    QObject::connect(&connection, &CliConnection::failed, &run, &CliRun::failUnreached);
     QObject::connect(&run, &CliRun::finished, &app,
                      [](int status) { QCoreApplication::exit(status); });
 
