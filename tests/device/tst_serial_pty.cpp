@@ -1,8 +1,10 @@
+#include "core/protocol/device_commands.h"
 #include "line_settings.h"
 #include "link/device_link.h"
 #include "link/packet_port.h"
 #include "link/qt_serial_backend.h"
 #include "pty_device.h"
+#include "worked_examples.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +16,8 @@ private slots:
     void exchangesPacketsWithADeviceOnAPseudoTerminal();
     void portIsOpenedWithTheDeviceLineSettings();
     void hungUpDeviceClosesThePortOnce();
+    void commandToAHungUpDeviceFailsNamingTheWrite_data();
+    void commandToAHungUpDeviceFailsNamingTheWrite();
     void portThatDoesNotExistFailsToOpen();
 };
 
@@ -87,6 +91,45 @@ void SerialPtyTest::hungUpDeviceClosesThePortOnce()
     QVERIFY(!serial.Active());
     QCoreApplication::processEvents();
     QCOMPARE(lost.count(), 1);
+}
+
+void SerialPtyTest::commandToAHungUpDeviceFailsNamingTheWrite_data()
+{
+    QTest::addColumn<bool>("erase");
+    QTest::newRow("fire") << false;
+    QTest::newRow("erase") << true;
+}
+
+// Unplugged after its listing, before the link has heard of it: the command is not written,
+// and the refusal gives the system's reason.
+void SerialPtyTest::commandToAHungUpDeviceFailsNamingTheWrite()
+{
+    QFETCH(bool, erase);
+    PtyDevice device;
+    QVERIFY(!device.slaveName().isEmpty());
+    auto *backend = new QtSerialBackend;
+    backend->setSystemPortsListed(false);
+    DeviceLink link(backend, {device.slaveName()});
+    QSignalSpy written(&link, &DeviceLink::commandWritten);
+    link.start();
+    link.Timer_ConnexionTimer();
+    QTRY_COMPARE(device.received(), QByteArray("$#%"));
+    QVERIFY(device.send(ReplyFrame(kProbeAnswer)));
+    QTRY_COMPARE(link.state(), LinkState::ReceivingListing);
+    QVERIFY(device.send(ReplyFrame(kWorkedPulseText) + ReplyFrame(kListingEnd)));
+    QTRY_COMPARE(link.state(), LinkState::ShowingGps);
+    const qsizetype writtenBefore = written.count();
+
+    device.hangUp();
+    const LinkOutcome outcome = erase ? link.erasePulse("TOP") : link.testPulse("TOP");
+    QVERIFY(!outcome);
+    QVERIFY2(
+        outcome.refusal.startsWith(QStringLiteral("writing to %1 failed: ").arg(device.slaveName()))
+            && outcome.refusal.size() > 30,
+        qPrintable(outcome.refusal));
+    QCOMPARE(written.count(), writtenBefore);
+    // The loss is then told as such.
+    QTRY_COMPARE(link.state(), LinkState::Searching);
 }
 
 void SerialPtyTest::portThatDoesNotExistFailsToOpen()
