@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -48,6 +49,7 @@ private slots:
     void initTestCase();
     void backupAndRestoreThroughTheWindows();
     void fullDiskAndUnreadableFolderLoseNothing();
+    void restoreWhoseCheckStallsSaysTheListingWasCut();
 };
 
 void FilesTest::initTestCase()
@@ -129,6 +131,49 @@ void FilesTest::fullDiskAndUnreadableFolderLoseNothing()
                  && told.text.endsWith(u"Nothing was sent."),
              qPrintable(told.text));
     QCOMPARE(stored(run), seeded);
+}
+
+// The device takes the uploads, then its listing stops after one text while its GPS statuses go
+// on: the restore ends by the listing's deadline, the lists keep the listing before it, and the
+// band and the message say so.
+void FilesTest::restoreWhoseCheckStallsSaysTheListingWasCut()
+{
+    QTemporaryDir folder;
+    const QString backup = folder.filePath(QStringLiteral("backup"));
+    WriteFileBytes(backup + QStringLiteral("/impuls/NEW.imp"), PulseText("NEW", 10, 20, 30));
+    WriteFileBytes(backup + QStringLiteral("/event.eve"), EventText("NEW"));
+    DeviceRun run;
+    QVERIFY(run.start(
+        {"--stall-listing-after", "1", "--stall-from-listing", "2", "--gps-interval", "100"}));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    const QStringList listed = run.storedPulseNames();
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), listed);
+    QVERIFY(Form_Base->Label_ListingNotice->isHidden());
+
+    FileDialogAnswers answers({backup});
+    Told told;
+    AnswerNextMessage(&told);
+    trigger("Action_RestoreDevice");
+    QTRY_VERIFY_WITH_TIMEOUT(!told.text.isEmpty(), kLinkTimeoutMs);
+    const QString cut = QStringLiteral("the device sent no line of its listing for 5 s");
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QCOMPARE(told.text,
+             QStringLiteral("2 of 2 texts uploaded. What the device holds is not "
+                            "checked: ")
+                 + cut);
+    QVERIFY(!Form_Base->Label_ListingNotice->isHidden());
+    QCOMPARE(Form_Base->Label_ListingNotice->text(),
+             QStringLiteral("The listing did not end (%1): the lists show the listing before it.")
+                 .arg(cut));
+    // The device holds the uploads; the pulse lists show what it listed before them, and the
+    // copy's sequence is the one it answered.
+    QVERIFY(run.isPulseStored(QStringLiteral("NEW")));
+    QCOMPARE(run.storedEvent(), EventText("NEW"));
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), listed);
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), listed);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], EventText("NEW"));
+    QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
+    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
 QTEST_MAIN(FilesTest)
