@@ -463,6 +463,7 @@ private:
         if (!stalled || m_run.link().state() != LinkState::ReceivingListing)
             return;
         const int cutsBefore = m_counts.listingsCutByStall;
+        m_stalling = true;
         m_device.deliver(100);
         const int seconds =
             int(std::chrono::duration_cast<std::chrono::seconds>(DeviceLink::kListingSilence)
@@ -472,6 +473,7 @@ private:
             m_run.passTime(std::chrono::seconds(1));
             m_device.reportGps(value + second);
         }
+        m_stalling = false;
         if (m_counts.listingsCutByStall == cutsBefore)
             fail(QStringLiteral("a listing stalled under statuses is not cut by its deadline"));
     }
@@ -596,7 +598,7 @@ private:
         if (band->isHidden() || reason.isEmpty() || !band->text().contains(reason))
             return fail(QStringLiteral("the band does not say the listing was cut: ")
                         + band->text());
-        if (m_run.link().state() == LinkState::ShowingGps)
+        if (m_stalling)
             ++m_counts.listingsCutByStall;
     }
 
@@ -771,6 +773,7 @@ private:
     qsizetype m_uploadBytes = 0;
     bool m_unplugInDialog = false;
     int m_writes = 0;
+    bool m_stalling = false;
     QList<QByteArray> m_storeBeforeListing;
     WalkCounts m_counts;
     std::optional<Failure> m_failure;
