@@ -52,8 +52,8 @@ private slots:
     void listingFillsBothWindows_data();
     void listingFillsBothWindows();
     void untaggedListingLineStaysOutOfThePulseLists();
-    void listingWithoutEndKeepsReceivingAndTheWindowsWork();
-    void silentDeviceStaysConnectedWithoutListing();
+    void listingThatStopsIsCutAndTheWindowsWork_data();
+    void listingThatStopsIsCutAndTheWindowsWork();
     void unpluggedDeviceRestartsTheSearch_data();
     void unpluggedDeviceRestartsTheSearch();
     void sendDuringTheSearchIsRefusedAndTheDeviceStillFound();
@@ -164,45 +164,48 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
-void LinkTest::listingWithoutEndKeepsReceivingAndTheWindowsWork()
+void LinkTest::listingThatStopsIsCutAndTheWindowsWork_data()
 {
+    QTest::addColumn<QStringList>("device");
+    // -1: every text the device holds.
+    QTest::addColumn<int>("textsSent");
+    QTest::addColumn<bool>("statusesMeanwhile");
+    QTest::newRow("every text, no END") << QStringList {"--no-end"} << -1 << false;
+    QTest::newRow("silent after the probe") << QStringList {"--silent"} << 0 << false;
+    QTest::newRow("two texts, then statuses")
+        << QStringList {"--stall-listing-after", "2", "--gps-interval", "100"} << 2 << true;
+}
+
+// The first listing stops: 5 s after its last line (statuses do not count) it is cut, the lists
+// keep what they held before (nothing), the band says so, and the windows work.
+void LinkTest::listingThatStopsIsCutAndTheWindowsWork()
+{
+    QFETCH(QStringList, device);
+    QFETCH(int, textsSent);
+    QFETCH(bool, statusesMeanwhile);
     DeviceRun run;
-    QVERIFY(run.start({QStringLiteral("--no-end")}));
-    const int texts = 1 + int(run.storedPulseNames().size());
-    const auto listed = [&run] {
-        return int(std::count_if(run.handled.cbegin(), run.handled.cend(), [](const auto &packet) {
-            return packet.linkState == LinkState::ReceivingListing && packet.body != "#";
+    QVERIFY(run.start(device));
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
+                              kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
+    QVERIFY(!Form_Base->Label_ListingNotice->isHidden());
+    QCOMPARE(Form_Base->Label_ListingNotice->text(),
+             QStringLiteral("The listing did not end (the device sent no line of its listing for "
+                            "5 s): the lists show the listing before it."));
+    const auto handledWhileListing = [&run](bool statuses) {
+        return int(std::count_if(run.handled.cbegin(), run.handled.cend(), [statuses](auto &p) {
+            const bool status = p.body.size() == 1 && QByteArray("+-@*").contains(p.body[0]);
+            return p.linkState == LinkState::ReceivingListing && status == statuses
+                && !p.body.startsWith('#');
         }));
     };
-    QTRY_COMPARE_WITH_TIMEOUT(listed(), texts, kLinkTimeoutMs);
-    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
-    QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
-    // The copy and the lists take the listing only at "END".
+    QCOMPARE(handledWhileListing(false),
+             textsSent < 0 ? 1 + int(run.storedPulseNames().size()) : textsSent);
+    QCOMPARE(handledWhileListing(true) > 0, statusesMeanwhile);
+    // The copy and the lists take a listing only at "END".
     QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
     QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
-
-    VerifyResponsive();
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
-    QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
-}
-
-void LinkTest::silentDeviceStaysConnectedWithoutListing()
-{
-    DeviceRun run;
-    QVERIFY(run.start({QStringLiteral("--silent")}));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"),
-                              kLinkTimeoutMs);
-    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
-
-    // The listing request goes unanswered.
-    QSignalSpy packets(Form_Base->link()->SdpoSerial(), &TSdpoSerial::OnPacket);
-    QVERIFY(!packets.wait(1500));
-    QCOMPARE(Form_Base->link()->state(), LinkState::ReceivingListing);
-    QCOMPARE(Form_Base->link()->store().LineCount(), 0);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
 
     VerifyResponsive();
     if (QTest::currentTestFailed())
