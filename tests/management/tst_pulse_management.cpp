@@ -81,6 +81,8 @@ private slots:
     void deleteOfTheSequencesPulseAsksAgain_data();
     void deleteOfTheSequencesPulseAsksAgain();
     void deleteOfTheLastPulseLeavesAnEmptyDesign();
+    void deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing_data();
+    void deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing();
     void renameAndDeleteWithoutSelectionSayWhy();
     void fullRoundAgainstTheDevice();
 
@@ -421,6 +423,48 @@ void PulseManagementTest::deleteAsksAndCanBeDeclined()
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], before[3]);
     QCOMPARE(m_run->takeWritten(), QByteArray());
+}
+
+void PulseManagementTest::deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing_data()
+{
+    QTest::addColumn<bool>("erase");
+    QTest::newRow("delete") << true;
+    QTest::newRow("test flash") << false;
+}
+
+// The device's port refuses the bytes (unplugged, before the link has heard of it): the command
+// is not written, the warning gives the system's reason, and the pulse stays listed.
+void PulseManagementTest::deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing()
+{
+    QFETCH(bool, erase);
+    listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
+    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(1);
+    emit Form_PulseDesign->ComboBox_FichiersImp->activated(1);
+    m_run->takeWritten();
+    const QStringList before = Form_Base->link()->store().pulseNames();
+    const QByteArray tapBefore = Form_Base->link()->store().ReceivedLines()[3];
+    m_run->backend->setWriteFails(true);
+    Box warning;
+    if (erase) {
+        AnswerModals({press(QMessageBox::Yes), press(QMessageBox::Ok, &warning)});
+        Form_PulseDesign->SpeedButton_Delete->click();
+    } else {
+        AnswerModals({press(QMessageBox::Ok, &warning)});
+        Form_PulseDesign->SpeedButton_Test->click();
+    }
+    QCOMPARE(warning.caption, erase ? QStringLiteral("Delete file") : QStringLiteral("Test Flash"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(
+        warning.text,
+        QStringLiteral("writing to %1 failed: Input/output error").arg(m_run->backend->openPort()));
+    m_run->backend->setWriteFails(false);
+    QCOMPARE(m_run->takeWritten(), QByteArray());
+    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Form_Base->link()->store().pulseNames(), before);
+    QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], tapBefore);
+    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TAP"));
+    QVERIFY(m_run->reports.isEmpty());
 }
 
 void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain_data()
