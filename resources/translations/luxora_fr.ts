@@ -1069,21 +1069,6 @@ Rien n&apos;a été enregistré.</translation>
     </message>
 </context>
 <context>
-    <name>ReadoutView</name>
-    <message>
-        <source>Send</source>
-        <translation>Envoyer</translation>
-    </message>
-    <message>
-        <source>Every firing of this sequence is already over. Send it anyway ?</source>
-        <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
-    </message>
-    <message>
-        <source>Not sent: the device&apos;s sequence holds another value</source>
-        <translation>Non envoyé : la séquence de l&apos;appareil contient une autre valeur</translation>
-    </message>
-</context>
-<context>
     <name>RecordingPanel</name>
     <message>
         <source>Drag over the frame to choose the region whose light is the signal.</source>
@@ -1145,6 +1130,14 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>The period is empty: type the seconds between firings.</source>
         <translation>La période est vide : tapez les secondes entre les déclenchements.</translation>
+    </message>
+    <message>
+        <source>Repeat is chosen with 0 typed, which the device reads as an endless cycle: type the number of firings, or choose Endless cycle.</source>
+        <translation>Répéter est choisi avec 0 saisi, que l&apos;appareil lit comme un cycle sans fin : tapez le nombre de déclenchements, ou choisissez Cycle sans fin.</translation>
+    </message>
+    <message>
+        <source>Endless cycle is chosen, but the repeat field holds &quot;%1&quot;, which the device reads as a number of firings: choose Repeat, or Endless cycle again.</source>
+        <translation>Cycle sans fin est choisi, mais le champ de répétition contient « %1 », que l&apos;appareil lit comme un nombre de déclenchements : choisissez Répéter, ou de nouveau Cycle sans fin.</translation>
     </message>
 </context>
 <context>
@@ -1403,6 +1396,10 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Not sent yet: the device&apos;s sequence differs in %1.</source>
         <translation>Pas encore envoyée : la séquence de l&apos;appareil diffère par %1.</translation>
+    </message>
+    <message>
+        <source>cannot be sent (see the checks)</source>
+        <translation>ne peut pas être envoyée (voir les vérifications)</translation>
     </message>
 </context>
 <context>
@@ -1720,6 +1717,14 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
     <message>
         <source>Take the device&apos;s</source>
         <translation>Prendre celle de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Not sent: the device&apos;s sequence holds another value</source>
+        <translation>Non envoyé : la séquence de l&apos;appareil contient une autre valeur</translation>
+    </message>
+    <message>
+        <source>Every firing of this sequence is already over. Send it anyway ?</source>
+        <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
     </message>
 </context>
 <context>

@@ -72,7 +72,8 @@ private slots:
     void listingLoadsTheFirstEvent();
     void loadedRepeatComesBackAfterEndless();
     void endlessEventOrNoneLoadedGivesBackZeroOrEmpty();
-    void zeroTypedWithRepeatCheckedUploadsEndless();
+    void repeatTextAndButtonsMustAgree_data();
+    void repeatTextAndButtonsMustAgree();
     void pulseNotInTheListLeavesNoSelection();
     void loadedTextsAreNeitherFilteredNorCut();
     void loadWithNoEventListedReadsNothing();
@@ -170,7 +171,6 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(send->toolTip(), QStringLiteral("Sending data to device"));
     QVERIFY(send->text().isEmpty());
     QVERIFY(child<QTextEdit>("RichMemo_Events")->isReadOnly());
-    QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
 }
 
 void BuildSequenceTest::controlsSitAtTheirPlaces_data()
@@ -286,7 +286,8 @@ void BuildSequenceTest::sendAgainOnceAnsweredUploadsTheSameText()
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     m_run->answerUpload();
     send->click();
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(m_run->takeWritten(), once);
 }
@@ -375,7 +376,6 @@ void BuildSequenceTest::listingLoadsTheFirstEvent()
     m_run->list({text, PulseText("FLASH5.IMP")});
     QVERIFY(m_run->reports.isEmpty());
     QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->currentText(), QStringLiteral("SHOW"));
-    QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
     QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
     QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), QTime(5, 6, 7));
     QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QStringLiteral("30"));
@@ -398,7 +398,6 @@ void BuildSequenceTest::loadedRepeatComesBackAfterEndless()
     auto *repeat = child<QRadioButton>("RadioButton_Repeat");
     auto *field = child<QLineEdit>("Edit_Repeat");
     QVERIFY(repeat->isChecked());
-    QCOMPARE(Form_BuildSequence->LoadedRepeat, QStringLiteral("12"));
 
     endless->click();
     QVERIFY(endless->isChecked());
@@ -433,20 +432,56 @@ void BuildSequenceTest::endlessEventOrNoneLoadedGivesBackZeroOrEmpty()
     QCOMPARE(field->text(), QStringLiteral("0"));
 }
 
-void BuildSequenceTest::zeroTypedWithRepeatCheckedUploadsEndless()
+void BuildSequenceTest::repeatTextAndButtonsMustAgree_data()
 {
-    loadEvent(eventText("FLASH", "10", "12"));
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QString>("typed");
+    // Empty when the sequence is sent.
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("readoutLine");
+    const QString notSent = QStringLiteral("Repeat: cannot be sent (see the checks)");
+    // The device reads "0" as endless: a count of 0 would fire for ever.
+    QTest::newRow("Repeat with 0") << QByteArray("12") << "0"
+                                   << "Repeat is chosen with 0 typed" << notSent;
+    QTest::newRow("Endless with 5") << QByteArray("0") << "5"
+                                    << "Endless cycle is chosen" << notSent;
+    QTest::newRow("Repeat with 3") << QByteArray("12") << "3" << QString() << "Repeat: 3 firings";
+    QTest::newRow("Repeat with 1") << QByteArray("12") << "1" << QString() << "Repeat: 1 firing";
+    QTest::newRow("Endless with 0")
+        << QByteArray("0") << "0" << QString() << "Repeat: endless cycle";
+}
+
+void BuildSequenceTest::repeatTextAndButtonsMustAgree()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, readoutLine);
+    loadEvent(eventText("FLASH", "10", loaded));
+    auto *repeat = child<QRadioButton>("RadioButton_Repeat");
+    const bool countChosen = repeat->isChecked();
     auto *field = child<QLineEdit>("Edit_Repeat");
-    QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, "0");
-    QCOMPARE(field->text(), QStringLiteral("0"));
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+    QVERIFY2(readout().contains(readoutLine), qPrintable(readout().join(u'\n')));
+    QCOMPARE(readout().filter(QStringLiteral(" is chosen")).size(), refusal.isEmpty() ? 0 : 1);
+
     m_run->takeWritten();
+    QStringList told;
+    if (!refusal.isEmpty())
+        AnswerOk(&told);
     child<QToolButton>("SpeedButton_Send")->click();
-    QVERIFY(m_run->takeWritten().contains("<repeat>\r\n0\r\n</repeat>"));
-    QVERIFY(child<QRadioButton>("RadioButton_Repeat")->isChecked());
-    QVERIFY(!child<QRadioButton>("RadioButton_Endless")->isChecked());
+    const QByteArray written = m_run->takeWritten();
+    if (refusal.isEmpty()) {
+        QVERIFY(written.contains("<repeat>\r\n" + typed.toUtf8() + "\r\n</repeat>"));
+    } else {
+        QCOMPARE(written, QByteArray());
+        QVERIFY2(told.value(0).contains(refusal), qPrintable(told.value(0)));
+        QVERIFY(told.value(0).endsWith(QStringLiteral("Nothing was sent.")));
+    }
+    // Typing never turns the buttons.
+    QCOMPARE(repeat->isChecked(), countChosen);
 }
 
 void BuildSequenceTest::pulseNotInTheListLeavesNoSelection()
@@ -515,7 +550,6 @@ void BuildSequenceTest::loadWithNoEventListedReadsNothing()
     auto *period = child<QLineEdit>("Edit_Period");
     period->setText(QStringLiteral("7"));
     m_run->list({PulseText("FLASH")});
-    QCOMPARE(Form_BuildSequence->SelectedEvent, 0);
     QCOMPARE(period->text(), QStringLiteral("7"));
     QVERIFY(m_run->reports.isEmpty());
 
@@ -525,7 +559,6 @@ void BuildSequenceTest::loadWithNoEventListedReadsNothing()
     child<QComboBox>("ComboBox_FichiersEve")->addItem(QStringLiteral("SEQ1"));
     child<QComboBox>("ComboBox_FichiersEve")->setCurrentIndex(0);
     Form_BuildSequence->ComboBox_FichiersEveChange();
-    QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
     QCOMPARE(period->text(), QStringLiteral("7"));
     QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
 }
@@ -545,8 +578,10 @@ void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
     QCOMPARE(child<QComboBox>("ComboBox_ImpulseFiles")->currentIndex(), -1);
     QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());
     QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QStringLiteral("0"));
-    QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
     QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
+    // The repeat count was not reached: Repeat gives back none.
+    child<QRadioButton>("RadioButton_Repeat")->click();
+    QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QString());
 }
 
 void BuildSequenceTest::startBeforeTheYear100IsRefusedNotMoved()

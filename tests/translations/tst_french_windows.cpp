@@ -262,7 +262,7 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     Form_Base->TabControl->setCurrentIndex(1);
     QString refused;
     answerNextBox(QMessageBox::Ok, &refused);
-    QTest::mouseClick(Form_BuildSequence->SpeedButton_Send, Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send"), Qt::LeftButton);
     QCOMPARE(refused, QStringLiteral("LUXORA cherche encore l'appareil. Rien n'a été envoyé."));
 
     // Listed, the GPS state in each of its words, the sequence read out with its planning.
@@ -279,11 +279,12 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     savePicture(Form_Base, QStringLiteral("main"));
     ChildOf<QCheckBox>(Form_BuildSequence, "CheckBox_KeepDark")->setChecked(true);
     ChildOf<QSpinBox>(Form_BuildSequence, "Spin_Exposure")->setValue(40);
-    Form_BuildSequence->Edit_Period->setText(QStringLiteral("10"));
-    QCOMPARE(Form_BuildSequence->GroupBox_Repeat->title(), QStringLiteral("Répétition"));
+    ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period")->setText(QStringLiteral("10"));
+    QCOMPARE(ChildOf<QGroupBox>(Form_BuildSequence, "GroupBox_Repeat")->title(),
+             QStringLiteral("Répétition"));
     look(Form_BuildSequence);
     savePicture(Form_BuildSequence, QStringLiteral("build-sequence"));
-    Form_BuildSequence->Edit_Period->setText(QString());
+    ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period")->setText(QString());
     look(Form_BuildSequence);
 
     // The pulse window: an upload sent and answered, a name refused, a deletion not confirmed.

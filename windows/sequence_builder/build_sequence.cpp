@@ -13,6 +13,7 @@
 #include "windows/sequence_builder/planning_box.h"
 #include "windows/sequence_builder/readout_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -101,13 +103,14 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     createControls();
     ShowPulseThumbnails(ComboBox_ImpulseFiles, m_link);
     m_notice = new UploadNotice(Label_Comment, m_link);
+    m_readout = new ReadoutView(RichMemo_Events, m_link);
     // An answered sequence is the device's: the fields hold nothing unsent then.
     connect(m_link, &DeviceLink::uploadAnswered, this,
             [this] { m_shownEventText = m_link->store().eventText(); });
     // Taken when the device goes away, before its next listing replaces the lists.
     connect(m_link, &DeviceLink::lost, this, [this] {
         m_unsentBeforeListing =
-            !m_shownEventText.isEmpty() && m_readout->differsFrom(m_shownEventText);
+            !m_shownEventText.isEmpty() && !draft().unsentFields(m_shownEventText).isEmpty();
         m_pulseBeforeListing = ComboBox_ImpulseFiles->currentText();
     });
 
@@ -121,7 +124,26 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
             Guarded([this] { SpeedButton_SendClick(); }));
     Edit_Period->installEventFilter(this);
     Edit_Repeat->installEventFilter(this);
-    m_readout = new ReadoutView(this, m_link);
+
+    const auto follow = Guarded([this] { followDraft(); });
+    connect(ComboBox_FichiersEve, &QComboBox::currentTextChanged, this, follow);
+    connect(ZVDatePicker_Sequence, &QDateEdit::dateChanged, this, follow);
+    connect(ZVTimePicker_Sequence, &QTimeEdit::timeChanged, this, follow);
+    connect(ComboBox_ImpulseFiles, &QComboBox::currentTextChanged, this, follow);
+    connect(Edit_Period, &QLineEdit::textChanged, this, follow);
+    connect(Edit_Repeat, &QLineEdit::textChanged, this, follow);
+    connect(RadioButton_Endless, &QRadioButton::toggled, this, follow);
+    connect(GroupBox_Planning, &PlanningBox::changed, this, follow);
+    // The pulse window's New, Rename and Delete change the device's pulses as well.
+    QAbstractItemModel *const pulses = m_link->pulseNames();
+    connect(pulses, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(pulses, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(pulses, &QAbstractItemModel::dataChanged, this, follow);
+    connect(pulses, &QAbstractItemModel::modelReset, this, follow);
+    connect(m_link, &DeviceLink::stateChanged, this, follow);
+    connect(m_link, &DeviceLink::listingEnded, this, follow);
+    connect(m_link, &DeviceLink::uploadAnswered, this, follow);
+    followDraft();
 }
 
 void TForm_BuildSequence::createControls()
@@ -283,7 +305,7 @@ bool TForm_BuildSequence::keepUnsentAcrossListing(int entry)
     if (!unsent || deviceText.isEmpty())
         return false;
     ComboBox_ImpulseFiles->setCurrentIndex(ComboBox_ImpulseFiles->findText(m_pulseBeforeListing));
-    if (!m_readout->differsFrom(deviceText))
+    if (draft().unsentFields(deviceText).isEmpty())
         return false;
     m_shownEventText = deviceText;
     // Asked without holding up the link: the window waits for the answer, the device does not.
@@ -328,7 +350,50 @@ void TForm_BuildSequence::loadListedEvent(int entry)
 
 bool TForm_BuildSequence::hasUnsentWork() const
 {
-    return m_readout->hasUnsentFields();
+    return m_link->isConnected() && !draft().unsentFields(m_link->store().eventText()).isEmpty();
+}
+
+SequenceDraft TForm_BuildSequence::draft() const
+{
+    SequenceDraft draft;
+    draft.eventName = ComboBox_FichiersEve->currentText();
+    draft.startDate = ZVDatePicker_Sequence->date();
+    draft.startTime = ZVTimePicker_Sequence->time();
+    draft.pulseName = ComboBox_ImpulseFiles->currentText();
+    draft.period = Edit_Period->text();
+    draft.repeat = Edit_Repeat->text();
+    draft.repeatChoice =
+        RadioButton_Endless->isChecked() ? RepeatChoice::Endless : RepeatChoice::Count;
+    draft.keepDark = GroupBox_Planning->keepDark();
+    draft.exposureMs = GroupBox_Planning->exposureMs();
+    return draft;
+}
+
+void TForm_BuildSequence::followDraft()
+{
+    const SequenceDraft shown = draft();
+    markUnsentFields(shown);
+    m_readout->show(shown);
+}
+
+void TForm_BuildSequence::markUnsentFields(const SequenceDraft &draft)
+{
+    const QList<SequenceField> unsent = m_link->isConnected()
+        ? draft.unsentFields(m_link->store().eventText())
+        : QList<SequenceField>();
+    const QList<QPair<SequenceField, QWidget *>> captions = {
+        {SequenceField::StartDate, Label_TitreDate},  {SequenceField::StartTime, Label_TitreHeure},
+        {SequenceField::Pulse, Label_FlashName},      {SequenceField::Period, Label_Period},
+        {SequenceField::Repeat, RadioButton_Endless}, {SequenceField::Repeat, RadioButton_Repeat},
+    };
+    for (const auto &[field, caption] : captions) {
+        const bool notSent = unsent.contains(field);
+        SetTextColor(caption,
+                     notSent ? kWarningRed
+                             : QApplication::palette(caption).color(QPalette::WindowText));
+        caption->setToolTip(notSent ? tr("Not sent: the device's sequence holds another value")
+                                    : QString());
+    }
 }
 
 void TForm_BuildSequence::clearPulseChoice()
@@ -406,22 +471,20 @@ void TForm_BuildSequence::SpeedButton_SendClick()
     const QString caption = tr("Send");
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const QString missing =
-        MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
-    if (!missing.isEmpty()) {
-        ShowWarning(this, caption, missing + QLatin1Char(' ') + tr("Nothing was sent."));
+    const SequenceDraft toSend = draft();
+    if (const QString refusal = toSend.sendRefusal(); !refusal.isEmpty()) {
+        ShowWarning(this, caption, refusal + QLatin1Char(' ') + tr("Nothing was sent."));
         return;
     }
-    if (!m_readout->confirmSend())
+    if (m_readout->allFiringsOver(toSend)
+        && !AskYesNo(this, caption,
+                     tr("Every firing of this sequence is already over. Send it anyway ?")))
         return;
-    // The device may have gone, or an upload begun, while the question was open.
+    // The device may have gone, or an upload begun, while the question was open. What the
+    // operator confirmed is what is sent.
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const QByteArray text = ComposeEventText(
-        ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
-        ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
-        Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    const LinkOutcome sent = m_link->uploadEvent(text);
+    const LinkOutcome sent = m_link->uploadEvent(toSend.eventText());
     if (sent)
         m_notice->showSending(sent.id);
     else
