@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -114,10 +115,7 @@ private:
         return items.isEmpty() ? last : tr("%1 and %2").arg(items.join(QStringLiteral(", ")), last);
     }
 
-    static QString firingsText(qint64 count)
-    {
-        return count == 1 ? tr("1 firing") : tr("%1 firings").arg(count);
-    }
+    static QString firingsText(qint64 count) { return tr("%n firing(s)", nullptr, int(count)); }
 
     QString utcText(qint64 seconds) const
     {
@@ -283,19 +281,19 @@ private:
         if (!schedule->count()) {
             // Endless: the firings over are counted from the start, the list goes on from now.
             const qint64 over = schedule->nextFiring(m_nowSeconds).value_or(0);
-            warn(over == 1 ? tr("The start is in the past: 1 firing is over; the list starts at "
-                                "the next one, #2.")
-                           : tr("The start is in the past: %1 firings are over; the list starts "
-                                "at the next one, #%2.")
-                                 .arg(over)
-                                 .arg(over + 1));
+            // Counted from a start centuries ago they pass what an int holds: the number is
+            // written whole, the count only chooses the plural form.
+            const int form = int(std::min<qint64>(over, std::numeric_limits<int>::max()));
+            warn(tr("The start is in the past: %1 firing(s) over; the list starts at the next "
+                    "one, #%2.",
+                    nullptr, form)
+                     .arg(over)
+                     .arg(over + 1));
             return;
         }
         const qint64 count = *schedule->count();
         if (const std::optional<qint64> next = schedule->nextFiring(m_nowSeconds))
-            warn((*next == 1 ? tr("The start is in the past: %1 of %2 firings is over.")
-                             : tr("The start is in the past: %1 of %2 firings are over."))
-                     .arg(*next)
+            warn(tr("The start is in the past: %n of %1 firing(s) over.", nullptr, int(*next))
                      .arg(count));
         else if (count == 1)
             warn(tr("The start is in the past and its one firing is over."));

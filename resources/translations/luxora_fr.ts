@@ -1182,14 +1182,6 @@ Rien n&apos;a été enregistré.</translation>
         <translation>%1 et %2</translation>
     </message>
     <message>
-        <source>1 firing</source>
-        <translation>1 déclenchement</translation>
-    </message>
-    <message>
-        <source>%1 firings</source>
-        <translation>%1 déclenchements</translation>
-    </message>
-    <message>
         <source>after the year 9999</source>
         <translation>après l&apos;an 9999</translation>
     </message>
@@ -1322,22 +1314,6 @@ Rien n&apos;a été enregistré.</translation>
         <translation>Le début est dans le passé.</translation>
     </message>
     <message>
-        <source>The start is in the past: 1 firing is over; the list starts at the next one, #2.</source>
-        <translation>Le début est dans le passé : 1 déclenchement est passé ; la liste commence au suivant, n°2.</translation>
-    </message>
-    <message>
-        <source>The start is in the past: %1 firings are over; the list starts at the next one, #%2.</source>
-        <translation>Le début est dans le passé : %1 déclenchements sont passés ; la liste commence au suivant, n°%2.</translation>
-    </message>
-    <message>
-        <source>The start is in the past: %1 of %2 firings is over.</source>
-        <translation>Le début est dans le passé : %1 déclenchement sur %2 est passé.</translation>
-    </message>
-    <message>
-        <source>The start is in the past: %1 of %2 firings are over.</source>
-        <translation>Le début est dans le passé : %1 déclenchements sur %2 sont passés.</translation>
-    </message>
-    <message>
         <source>The start is in the past and its one firing is over.</source>
         <translation>Le début est dans le passé et son unique déclenchement est passé.</translation>
     </message>
@@ -1400,6 +1376,27 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>cannot be sent (see the checks)</source>
         <translation>ne peut pas être envoyée (voir les vérifications)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n firing(s)</source>
+        <translation>
+            <numerusform>%n déclenchement</numerusform>
+            <numerusform>%n déclenchements</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The start is in the past: %1 firing(s) over; the list starts at the next one, #%2.</source>
+        <translation>
+            <numerusform>Le début est dans le passé : %1 déclenchement est passé ; la liste commence au suivant, n°%2.</numerusform>
+            <numerusform>Le début est dans le passé : %1 déclenchements sont passés ; la liste commence au suivant, n°%2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The start is in the past: %n of %1 firing(s) over.</source>
+        <translation>
+            <numerusform>Le début est dans le passé : %n déclenchement sur %1 est passé.</numerusform>
+            <numerusform>Le début est dans le passé : %n déclenchements sur %1 sont passés.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1626,32 +1623,12 @@ Almanach : le récepteur charge son almanach, les orbites des satellites.</trans
         <translation>Début</translation>
     </message>
     <message>
-        <source>Date :</source>
-        <translation>Date :</translation>
-    </message>
-    <message>
-        <source>Hour :</source>
-        <translation>Heure :</translation>
-    </message>
-    <message>
-        <source>U.T.</source>
-        <translation>T.U.</translation>
-    </message>
-    <message>
         <source>Flash event</source>
         <translation>Événement flash</translation>
     </message>
     <message>
-        <source>Flash File :</source>
-        <translation>Fichier flash :</translation>
-    </message>
-    <message>
         <source>Repeat</source>
         <translation>Répétition</translation>
-    </message>
-    <message>
-        <source> Period :</source>
-        <translation>Période :</translation>
     </message>
     <message>
         <source>s</source>
@@ -1660,10 +1637,6 @@ Almanach : le récepteur charge son almanach, les orbites des satellites.</trans
     <message>
         <source>Endless cycle</source>
         <translation>Cycle sans fin</translation>
-    </message>
-    <message>
-        <source>time</source>
-        <translation>fois</translation>
     </message>
     <message>
         <source>Sending data to device</source>
@@ -1726,6 +1699,34 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <source>Every firing of this sequence is already over. Send it anyway ?</source>
         <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
     </message>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Hour:</source>
+        <translation>Heure :</translation>
+    </message>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>Flash File:</source>
+        <translation>Fichier flash :</translation>
+    </message>
+    <message>
+        <source> Period:</source>
+        <translation>Période :</translation>
+    </message>
+    <message numerus="yes">
+        <source>time(s)</source>
+        <comment>after the count of firings</comment>
+        <translation>
+            <numerusform>fois</numerusform>
+            <numerusform>fois</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TForm_NewPulse</name>
@@ -1733,16 +1734,16 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <source>New Pulse</source>
         <translation>Nouvelle impulsion</translation>
     </message>
-    <message>
-        <source>Name :</source>
-        <translation>Nom :</translation>
-    </message>
     <message numerus="yes">
         <source>%n characters at most</source>
         <translation>
             <numerusform>%n caractère au plus</numerusform>
             <numerusform>%n caractères au plus</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
     </message>
 </context>
 <context>

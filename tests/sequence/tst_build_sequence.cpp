@@ -1,3 +1,4 @@
+#include "app/translations.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,7 @@ class BuildSequenceTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -97,6 +100,12 @@ private:
     std::unique_ptr<LuxoraRun> m_run;
 };
 
+void BuildSequenceTest::initTestCase()
+{
+    // As the program shows English: the source texts with their plural forms.
+    QVERIFY(!InstallTranslations(qApp, QLocale::c()));
+}
+
 void BuildSequenceTest::init()
 {
     m_run = std::make_unique<LuxoraRun>();
@@ -127,12 +136,13 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(child<QGroupBox>("GroupBox_Start")->title(), QStringLiteral("Start"));
     QCOMPARE(child<QGroupBox>("GroupBox_Event")->title(), QStringLiteral("Flash event"));
     QCOMPARE(child<QGroupBox>("GroupBox_Repeat")->title(), QStringLiteral("Repeat"));
-    QCOMPARE(child<QLabel>("Label_TitreDate")->text(), QStringLiteral("Date :"));
+    // English captions put no space before a colon; UTC is spelt one way everywhere.
+    QCOMPARE(child<QLabel>("Label_TitreDate")->text(), QStringLiteral("Date:"));
     QCOMPARE(child<QLabel>("Label_TitreHeure")->text(),
-             QStringLiteral("Hour :                              U.T."));
-    QCOMPARE(child<QLabel>("Label_FlashName")->text(), QStringLiteral("Flash File :"));
+             QStringLiteral("Hour:                              UTC"));
+    QCOMPARE(child<QLabel>("Label_FlashName")->text(), QStringLiteral("Flash File:"));
     QCOMPARE(child<QLabel>("Label_Period")->text(),
-             QStringLiteral(" Period :                      s"));
+             QStringLiteral(" Period:                      s"));
     QCOMPARE(child<QLabel>("Label_Valider")->text(), QStringLiteral("Valider les paramètres :"));
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
     QCOMPARE(child<QLabel>("Label_Comment")->font().pixelSize(), 9);
@@ -140,9 +150,13 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(child<QLabel>("Label_Comment")->palette().color(QPalette::WindowText),
              QColor(0x00, 0x80, 0x00));
 
+    // Today in UTC, the day the window was made (the day before, had midnight passed since).
+    const QDate today = QDateTime::currentDateTimeUtc().date();
     auto *date = child<QDateEdit>("ZVDatePicker_Sequence");
-    QCOMPARE(date->date(), kDate);
-    QCOMPARE(date->text(), QStringLiteral("2013-02-18"));
+    QVERIFY2(date->date() == today || date->date() == today.addDays(-1), qPrintable(date->text()));
+    QCOMPARE(date->text(), date->date().toString(Qt::ISODate));
+    const QDate keepDark = child<QDateTimeEdit>("DateTime_KeepDark")->dateTime().toUTC().date();
+    QVERIFY(keepDark == today || keepDark == today.addDays(-1));
     QVERIFY(date->calendarPopup());
     auto *time = child<QTimeEdit>("ZVTimePicker_Sequence");
     QCOMPARE(time->time(), kTime);
@@ -164,7 +178,7 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QVERIFY(!child<QRadioButton>("RadioButton_Repeat")->isChecked());
     QCOMPARE(child<QRadioButton>("RadioButton_Endless")->text(), QStringLiteral("Endless cycle"));
     QCOMPARE(child<QRadioButton>("RadioButton_Repeat")->text(),
-             QStringLiteral("Repeat                 time"));
+             QStringLiteral("Repeat                 times"));
     QVERIFY(child<QComboBox>("ComboBox_FichiersEve")->isHidden());
     QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->count(), 0);
     auto *send = child<QToolButton>("SpeedButton_Send");
@@ -439,16 +453,20 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree_data()
     // Empty when the sequence is sent.
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("readoutLine");
+    QTest::addColumn<QString>("captionEnd");
     const QString notSent = QStringLiteral("Repeat: cannot be sent (see the checks)");
     // The device reads "0" as endless: a count of 0 would fire for ever.
     QTest::newRow("Repeat with 0") << QByteArray("12") << "0"
-                                   << "Repeat is chosen with 0 typed" << notSent;
+                                   << "Repeat is chosen with 0 typed" << notSent << "times";
     QTest::newRow("Endless with 5") << QByteArray("0") << "5"
-                                    << "Endless cycle is chosen" << notSent;
-    QTest::newRow("Repeat with 3") << QByteArray("12") << "3" << QString() << "Repeat: 3 firings";
-    QTest::newRow("Repeat with 1") << QByteArray("12") << "1" << QString() << "Repeat: 1 firing";
+                                    << "Endless cycle is chosen" << notSent << "times";
+    QTest::newRow("Repeat with 3") << QByteArray("12") << "3" << QString() << "Repeat: 3 firings"
+                                   << "times";
+    QTest::newRow("Repeat with 1") << QByteArray("12") << "1" << QString() << "Repeat: 1 firing"
+                                   << "time";
     QTest::newRow("Endless with 0")
-        << QByteArray("0") << "0" << QString() << "Repeat: endless cycle";
+        << QByteArray("0") << "0" << QString() << "Repeat: endless cycle"
+        << "times";
 }
 
 void BuildSequenceTest::repeatTextAndButtonsMustAgree()
@@ -457,6 +475,7 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree()
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
     QFETCH(QString, readoutLine);
+    QFETCH(QString, captionEnd);
     loadEvent(eventText("FLASH", "10", loaded));
     auto *repeat = child<QRadioButton>("RadioButton_Repeat");
     const bool countChosen = repeat->isChecked();
@@ -466,6 +485,9 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree()
     QCOMPARE(field->text(), typed);
     QVERIFY2(readout().contains(readoutLine), qPrintable(readout().join(u'\n')));
     QCOMPARE(readout().filter(QStringLiteral(" is chosen")).size(), refusal.isEmpty() ? 0 : 1);
+    // The word after the field agrees with the count typed.
+    QVERIFY2(repeat->text().endsWith(QString(17, u' ') + captionEnd), qPrintable(repeat->text()));
+    QVERIFY(repeat->width() >= repeat->sizeHint().width());
 
     m_run->takeWritten();
     QStringList told;

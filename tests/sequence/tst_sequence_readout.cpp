@@ -1,5 +1,6 @@
 // The read-out of a sequence at a fixed time: its lines for the clock, the fields, the next
 // firings and the checks, and their rich text.
+#include "app/translations.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/readout_html.h"
 #include "core/sequence/sequence_readout.h"
@@ -86,6 +87,8 @@ private slots:
 void SequenceReadoutTest::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+    // As the program shows English: the source texts with their plural forms.
+    QVERIFY(!InstallTranslations(qApp, QLocale::c()));
 }
 
 void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()

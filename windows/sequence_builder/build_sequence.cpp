@@ -1,6 +1,7 @@
 #include "windows/sequence_builder/build_sequence.h"
 
 #include "core/sequence/event_text.h"
+#include "core/sequence/firing_schedule.h"
 #include "core/sequence/sequence_fields.h"
 #include "link/device_link.h"
 #include "ui/connected_check.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr int kMemoLeft = 454;
 constexpr int kPeriodLength = 4;
 constexpr int kRepeatLength = 3;
-const QDate kStartDate(2013, 2, 18);
 const QTime kStartTime(16, 38, 42);
 // The first day the date editor can hold; the last is 9999-12-31, the largest 4-digit year.
 const QDate kFirstDate(100, 1, 1);
@@ -150,15 +150,16 @@ void TForm_BuildSequence::createControls()
 {
     QWidget *start =
         groupBox(this, GroupBox_Start, "GroupBox_Start", tr("Start"), QRect(0, 36, 450, 60));
-    Label_TitreDate = label(start, "Label_TitreDate", tr("Date :"), QPoint(78, 12));
+    Label_TitreDate = label(start, "Label_TitreDate", tr("Date:"), QPoint(78, 12));
     ZVDatePicker_Sequence =
         place(new QDateEdit(start), "ZVDatePicker_Sequence", QRect(118, 8, 81, 21));
     ZVDatePicker_Sequence->setCalendarPopup(true);
     ZVDatePicker_Sequence->setDateRange(kFirstDate, kLastDate);
     ZVDatePicker_Sequence->setDisplayFormat(kDateDisplay);
-    ZVDatePicker_Sequence->setDate(kStartDate);
+    // Today, in UTC as the start is: the design's 2013 lay years in the past.
+    ZVDatePicker_Sequence->setDate(QDateTime::currentDateTimeUtc().date());
     Label_TitreHeure =
-        label(start, "Label_TitreHeure", tr("Hour :") + QString(30, QLatin1Char(' ')) + tr("U.T."),
+        label(start, "Label_TitreHeure", tr("Hour:") + QString(30, QLatin1Char(' ')) + tr("UTC"),
               QPoint(250, 12));
     ZVTimePicker_Sequence =
         place(new QTimeEdit(start), "ZVTimePicker_Sequence", QRect(292, 8, 67, 21));
@@ -167,7 +168,7 @@ void TForm_BuildSequence::createControls()
 
     QWidget *event =
         groupBox(this, GroupBox_Event, "GroupBox_Event", tr("Flash event"), QRect(0, 100, 450, 60));
-    Label_FlashName = label(event, "Label_FlashName", tr("Flash File :"), QPoint(26, 8));
+    Label_FlashName = label(event, "Label_FlashName", tr("Flash File:"), QPoint(26, 8));
     ComboBox_ImpulseFiles =
         place(new QComboBox(event), "ComboBox_ImpulseFiles", QRect(122, 4, 100, 21));
     ComboBox_ImpulseFiles->addItems(
@@ -177,27 +178,28 @@ void TForm_BuildSequence::createControls()
     QWidget *repeat =
         groupBox(this, GroupBox_Repeat, "GroupBox_Repeat", tr("Repeat"), QRect(0, 164, 450, 52));
     Label_Period = label(repeat, "Label_Period",
-                         tr(" Period :") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
+                         tr(" Period:") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
     Edit_Period = place(new QLineEdit(repeat), "Edit_Period", QRect(108, 4, 45, 21));
     m_periodRule = new FieldRule(kPeriodLength, IsSequenceFieldCharacter, Edit_Period);
     RadioButton_Endless = place(new QRadioButton(tr("Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
-    RadioButton_Repeat = place(new QRadioButton(tr("Repeat", "a count of firings, before its field")
-                                                    + QString(17, QLatin1Char(' ')) + tr("time"),
-                                                repeat),
-                               "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    RadioButton_Repeat =
+        place(new QRadioButton(repeat), "RadioButton_Repeat", QRect(312, 8, 126, 17));
     // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
-    // "time" whole.
+    // the last word whole.
     QFont radioFont = font();
     radioFont.setPixelSize(10);
-    for (QRadioButton *button : {RadioButton_Endless, RadioButton_Repeat}) {
-        button->setFont(radioFont);
-        button->resize(qMax(button->width(), button->sizeHint().width()), button->height());
-    }
+    RadioButton_Endless->setFont(radioFont);
+    RadioButton_Repeat->setFont(radioFont);
+    RadioButton_Endless->resize(
+        qMax(RadioButton_Endless->width(), RadioButton_Endless->sizeHint().width()),
+        RadioButton_Endless->height());
     Edit_Repeat =
         place(new QLineEdit(QStringLiteral("0"), repeat), "Edit_Repeat", QRect(376, 6, 31, 21));
     m_repeatRule = new FieldRule(kRepeatLength, IsSequenceFieldCharacter, Edit_Repeat);
+    captionRepeatCount();
+    connect(Edit_Repeat, &QLineEdit::textChanged, this, [this] { captionRepeatCount(); });
 
     ComboBox_FichiersEve =
         place(new QComboBox(this), "ComboBox_FichiersEve", QRect(88, 5, 100, 21));
@@ -224,6 +226,19 @@ void TForm_BuildSequence::createControls()
     RichMemo_Events = new QTextEdit(this);
     RichMemo_Events->setObjectName(QStringLiteral("RichMemo_Events"));
     RichMemo_Events->setGeometry(kMemoLeft, 0, width() - kMemoLeft, height());
+}
+
+void TForm_BuildSequence::captionRepeatCount()
+{
+    // The word after the field agrees with the count it holds; a text that is no count reads
+    // as none.
+    const WholeNumberReading count = ReadWholeNumber(Edit_Repeat->text());
+    const int n = count.kind == WholeNumberReading::Number ? count.value : 0;
+    RadioButton_Repeat->setText(tr("Repeat", "a count of firings, before its field")
+                                + QString(17, QLatin1Char(' '))
+                                + tr("time(s)", "after the count of firings", n));
+    RadioButton_Repeat->resize(qMax(126, RadioButton_Repeat->sizeHint().width()),
+                               RadioButton_Repeat->height());
 }
 
 void TForm_BuildSequence::resizeEvent(QResizeEvent *event)

@@ -62,6 +62,7 @@ private:
     void createControls();
     void showReading(const EventReading &reading);
     void keepPulseChoiceAcrossListChanges();
+    void captionRepeatCount();
     // A listing that would replace fields the device did not hold keeps them and asks whether
     // to keep them or take the device's sequence; false when there is nothing to keep.
     bool keepUnsentAcrossListing(int entry);
