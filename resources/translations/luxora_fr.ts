@@ -1934,7 +1934,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>Loop</source>
-        <translation>En boucle</translation>
+        <translation>Boucle</translation>
     </message>
     <message>
         <source>Play the preview again and again, half a second apart</source>
@@ -2457,7 +2457,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>First frame near (UTC):</source>
-        <translation>Première image vers (UTC) :</translation>
+        <translation>1re image vers (UTC) :</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -2477,7 +2477,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>(row order)</source>
-        <translation>(ordre des lignes)</translation>
+        <translation>(n° de ligne)</translation>
     </message>
     <message>
         <source>(none)</source>

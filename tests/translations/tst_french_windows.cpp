@@ -4,6 +4,7 @@
 // upload, the GPS words, the dialogs and message boxes, the Timing tab with a fit), and every
 // text they show is checked against the catalogue's English sources.
 #include "app/translations.h"
+#include "caption_widths.h"
 #include "dialog_answers.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
@@ -186,17 +187,8 @@ private:
 
 void FrenchWindowsTest::look(const QWidget *window)
 {
-    // A French caption longer than the English one still shows whole on its label.
-    for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->window() != window || !label->isVisibleTo(window) || label->wordWrap()
-            || Qt::mightBeRichText(label->text()))
-            continue;
-        for (const QString &line :
-             label->text().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
-            if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
-                m_clipped << label->objectName() + QStringLiteral(": ") + line;
-        }
-    }
+    // A French caption longer than the English one still shows whole on its control.
+    m_clipped << CaptionsWiderThanTheirWidgets(window);
     for (const QString &text : shownTexts(window)) {
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
             const bool labelled = line.contains(QStringLiteral(": "))
