@@ -1,4 +1,5 @@
 #include "app/translations.h"
+#include "caption_widths.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
@@ -185,6 +186,9 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(send->toolTip(), QStringLiteral("Sending data to device"));
     QVERIFY(send->text().isEmpty());
     QVERIFY(child<QTextEdit>("RichMemo_Events")->isReadOnly());
+    // Every caption fits its control, and the words around a field stay clear of it.
+    QCOMPARE(CaptionsWiderThanTheirWidgets(window), QStringList());
+    QCOMPARE(CaptionsUnderTheirFields(window), QStringList());
 }
 
 void BuildSequenceTest::controlsSitAtTheirPlaces_data()

@@ -1,11 +1,13 @@
 #include "caption_widths.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -141,4 +143,59 @@ QStringList CaptionsWiderThanTheirWidgets(const QWidget *window)
         }
     }
     return wider;
+}
+
+QStringList CaptionsUnderTheirFields(const QWidget *window)
+{
+    static const QRegularExpression kCoveredRun(QStringLiteral("^(.*\\S)( {5,})(\\S.*)$"));
+    QStringList under;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->window() != window || !widget->isVisibleTo(window))
+            continue;
+        QString caption;
+        int textLeft = 0;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            caption = label->text();
+            textLeft = label->contentsRect().left() + label->margin() + qMax(0, label->indent());
+        } else if (qobject_cast<const QRadioButton *>(widget) != nullptr
+                   || qobject_cast<const QCheckBox *>(widget) != nullptr) {
+            const auto *button = static_cast<const QAbstractButton *>(widget);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const auto element = qobject_cast<const QRadioButton *>(button) != nullptr
+                ? QStyle::SE_RadioButtonContents
+                : QStyle::SE_CheckBoxContents;
+            caption = button->text();
+            textLeft = button->style()->subElementRect(element, &option, button).left();
+        }
+        const QRegularExpressionMatch parts = kCoveredRun.match(caption);
+        if (!parts.hasMatch())
+            continue;
+        const QFontMetrics metrics = widget->fontMetrics();
+        const int left = widget->x() + textLeft;
+        const int wordsEnd = left + metrics.horizontalAdvance(parts.captured(1));
+        const int wordsAfter =
+            left + metrics.horizontalAdvance(parts.captured(1) + parts.captured(2));
+        for (const QWidget *field : widget->parentWidget()->findChildren<QWidget *>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            const bool isField = qobject_cast<const QLineEdit *>(field) != nullptr
+                || qobject_cast<const QAbstractSpinBox *>(field) != nullptr;
+            const QRect place = field->geometry();
+            const bool beside = place.top() < widget->geometry().bottom()
+                && place.bottom() > widget->geometry().top();
+            if (!isField || !field->isVisibleTo(window) || !beside || place.right() < wordsEnd
+                || place.left() > wordsAfter)
+                continue;
+            if (wordsEnd > place.left() || wordsAfter <= place.right())
+                under << QStringLiteral("%1 \"%2\": words at %3 and from %4 px, %5 over %6 to %7")
+                             .arg(widget->objectName(), caption)
+                             .arg(wordsEnd)
+                             .arg(wordsAfter)
+                             .arg(field->objectName())
+                             .arg(place.left())
+                             .arg(place.right());
+        }
+    }
+    return under;
 }

@@ -188,7 +188,7 @@ private:
 void FrenchWindowsTest::look(const QWidget *window)
 {
     // A French caption longer than the English one still shows whole on its control.
-    m_clipped << CaptionsWiderThanTheirWidgets(window);
+    m_clipped << CaptionsWiderThanTheirWidgets(window) << CaptionsUnderTheirFields(window);
     for (const QString &text : shownTexts(window)) {
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
             const bool labelled = line.contains(QStringLiteral(": "))
