@@ -38,6 +38,7 @@ namespace {
 constexpr int kMemoLeft = 454;
 constexpr int kPeriodLength = 4;
 constexpr int kRepeatLength = 3;
+constexpr int kRepeatButtonWidth = 126;
 const QTime kStartTime(16, 38, 42);
 // The first day the date editor can hold; the last is 9999-12-31, the largest 4-digit year.
 const QDate kFirstDate(100, 1, 1);
@@ -184,8 +185,8 @@ void TForm_BuildSequence::createControls()
     RadioButton_Endless = place(new QRadioButton(tr("Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
-    RadioButton_Repeat =
-        place(new QRadioButton(repeat), "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    RadioButton_Repeat = place(new QRadioButton(repeat), "RadioButton_Repeat",
+                               QRect(312, 8, kRepeatButtonWidth, 17));
     // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
     // the last word whole.
     QFont radioFont = font();
@@ -237,7 +238,7 @@ void TForm_BuildSequence::captionRepeatCount()
     RadioButton_Repeat->setText(tr("Repeat", "a count of firings, before its field")
                                 + QString(17, QLatin1Char(' '))
                                 + tr("time(s)", "after the count of firings", n));
-    RadioButton_Repeat->resize(qMax(126, RadioButton_Repeat->sizeHint().width()),
+    RadioButton_Repeat->resize(qMax(kRepeatButtonWidth, RadioButton_Repeat->sizeHint().width()),
                                RadioButton_Repeat->height());
 }
 
