@@ -491,7 +491,7 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree()
     QCOMPARE(readout().filter(QStringLiteral(" is chosen")).size(), refusal.isEmpty() ? 0 : 1);
     // The word after the field agrees with the count typed.
     QVERIFY2(repeat->text().endsWith(QString(17, u' ') + captionEnd), qPrintable(repeat->text()));
-    QVERIFY(repeat->width() >= repeat->sizeHint().width());
+    QCOMPARE(CaptionsWiderThanTheirWidgets(Form_BuildSequence), QStringList());
 
     m_run->takeWritten();
     QStringList told;

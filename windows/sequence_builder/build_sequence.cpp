@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -238,7 +240,17 @@ void TForm_BuildSequence::captionRepeatCount()
     RadioButton_Repeat->setText(tr("Repeat", "a count of firings, before its field")
                                 + QString(17, QLatin1Char(' '))
                                 + tr("time(s)", "after the count of firings", n));
-    RadioButton_Repeat->resize(qMax(kRepeatButtonWidth, RadioButton_Repeat->sizeHint().width()),
+    // Wider than the design only by what its words lack.
+    QStyleOptionButton option;
+    option.initFrom(RadioButton_Repeat);
+    option.rect.setWidth(kRepeatButtonWidth);
+    option.text = RadioButton_Repeat->text();
+    const int room =
+        style()
+            ->subElementRect(QStyle::SE_RadioButtonContents, &option, RadioButton_Repeat)
+            .width();
+    const int needed = RadioButton_Repeat->fontMetrics().horizontalAdvance(option.text);
+    RadioButton_Repeat->resize(kRepeatButtonWidth + qMax(0, needed - room),
                                RadioButton_Repeat->height());
 }
 
