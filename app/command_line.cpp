@@ -44,6 +44,9 @@ void CommandLine::answerHelpOrVersion(const QStringList &arguments)
     static_cast<void>(m_parser.parse(arguments));
     if (m_parser.isSet(QStringLiteral("help")))
         m_parser.showHelp();
+    // Qt's options known without a window system, rather than an abort for want of one.
+    if (m_parser.isSet(QStringLiteral("help-all")))
+        m_parser.process(*QCoreApplication::instance());
     if (m_parser.isSet(QStringLiteral("version")))
         m_parser.showVersion();
 }

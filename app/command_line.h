@@ -13,8 +13,8 @@ class CommandLine
 public:
     CommandLine();
 
-    // --help and --version are answered and the program ends, before any window system is
-    // needed: they work without a display. Anything else is left for process().
+    // --help, --help-all and --version are answered and the program ends, before any window
+    // system is needed: they work without a display. Anything else is left for process().
     void answerHelpOrVersion(const QStringList &arguments);
     // Every option, once the windows' application has taken its own; ends the program on a
     // wrong one.

@@ -21,8 +21,11 @@ bool install(QCoreApplication *application, const QLocale &locale, const QString
 
 bool InstallTranslations(QCoreApplication *application, const QLocale &locale)
 {
-    // Qt's first, so that the program's catalogue, installed last, is asked first.
+    // Qt's first, then the sources' own plural forms, so that the program's catalogue,
+    // installed last, is asked first.
     install(application, locale, QStringLiteral("qtbase"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(application, QLocale(QLocale::English), QStringLiteral("plural_forms"),
+            QStringLiteral(":/i18n"));
     return install(application, locale, QStringLiteral("luxora"), QStringLiteral(":/i18n"));
 }

@@ -65,7 +65,7 @@ void actWhileAway()
     Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(Form_PulseDesign->ComboBox_FichiersImp);
     Form_PulseDesign->SpeedButton_Send->click();
-    Form_BuildSequence->SpeedButton_Send->click();
+    Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
 }
 
 } // namespace

@@ -44,7 +44,8 @@ void checkInvariants(const DeviceLink &link)
         abort();
     // Once a listing has filled the pulse list, the sequence's list holds the same names.
     const QComboBox *pulses = Form_PulseDesign->ComboBox_FichiersImp;
-    const QComboBox *sequencePulses = Form_BuildSequence->ComboBox_ImpulseFiles;
+    const QComboBox *sequencePulses =
+        Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"));
     if (pulses->count() > ListingStore::kCount)
         abort();
     if (pulses->count() > 0 && sequencePulses->model() != pulses->model())

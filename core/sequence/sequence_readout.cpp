@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -60,16 +61,17 @@ class ReadoutBuilder
     Q_DECLARE_TR_FUNCTIONS(SequenceReadout)
 
 public:
-    ReadoutBuilder(const SequenceSettings &settings, const DeviceHolding &device,
-                   const QDateTime &nowUtc, const QTimeZone &localZone)
-        : m_settings(settings)
+    ReadoutBuilder(const SequenceDraft &draft, const DeviceHolding &device, const QDateTime &nowUtc,
+                   const QTimeZone &localZone)
+        : m_draft(draft)
         , m_device(device)
         , m_nowSeconds(nowUtc.toSecsSinceEpoch())
-        , m_startSeconds(settings.startUtc.toSecsSinceEpoch())
+        , m_startSeconds(draft.startUtc().toSecsSinceEpoch())
         , m_zone(localZone)
-        , m_period(ReadWholeNumber(settings.period))
-        , m_repeat(ReadWholeNumber(settings.repeat))
-        , m_endless(settings.repeat == QLatin1String("0"))
+        , m_period(ReadWholeNumber(draft.period))
+        , m_repeat(ReadWholeNumber(draft.repeat))
+        , m_repeatConflict(draft.repeatConflict())
+        , m_endless(m_repeatConflict.isEmpty() && draft.repeatChoice == RepeatChoice::Endless)
     {
     }
 
@@ -113,10 +115,7 @@ private:
         return items.isEmpty() ? last : tr("%1 and %2").arg(items.join(QStringLiteral(", ")), last);
     }
 
-    static QString firingsText(qint64 count)
-    {
-        return count == 1 ? tr("1 firing") : tr("%1 firings").arg(count);
-    }
+    static QString firingsText(qint64 count) { return tr("%n firing(s)", nullptr, int(count)); }
 
     QString utcText(qint64 seconds) const
     {
@@ -161,18 +160,21 @@ private:
         QStringList &lines = m_readout.sequence;
         lines << tr("Start: ") + utcText(m_startSeconds)
               << tr("Start, local time: ") + localText(m_startSeconds);
-        if (m_settings.pulseName.isEmpty())
+        if (m_draft.pulseName.isEmpty())
             lines << tr("Pulse: none chosen");
-        else if (m_settings.pulseLengthMs)
+        else if (m_device.pulseLengthMs)
             lines << tr("Pulse: %1, %2 ms")
-                         .arg(m_settings.pulseName, QString::number(*m_settings.pulseLengthMs));
+                         .arg(m_draft.pulseName, QString::number(*m_device.pulseLengthMs));
         else
-            lines << tr("Pulse: ") + m_settings.pulseName;
+            lines << tr("Pulse: ") + m_draft.pulseName;
         lines << tr("Period: ")
-                + fieldText(m_period, m_settings.period, tr("%1 s").arg(m_period.value));
-        lines << tr("Repeat: ")
-                + (m_endless ? tr("endless cycle")
-                             : fieldText(m_repeat, m_settings.repeat, firingsText(m_repeat.value)));
+                + fieldText(m_period, m_draft.period, tr("%1 s").arg(m_period.value));
+        QString repeat = tr("cannot be sent (see the checks)");
+        if (m_endless)
+            repeat = tr("endless cycle");
+        else if (m_repeatConflict.isEmpty())
+            repeat = fieldText(m_repeat, m_draft.repeat, firingsText(m_repeat.value));
+        lines << tr("Repeat: ") + repeat;
     }
 
     static QString fieldText(const WholeNumberReading &reading, const QString &text,
@@ -194,19 +196,21 @@ private:
         if (!m_device.listed)
             warn(tr("The device is not connected: its pulses and its sequence are "
                     "not checked."));
-        if (m_settings.pulseName.isEmpty())
+        if (m_draft.pulseName.isEmpty())
             warn(tr("No pulse chosen."));
-        else if (m_device.listed && !m_device.pulseNames.contains(m_settings.pulseName))
-            warn(tr("The pulse %1 is not on the device.").arg(m_settings.pulseName));
+        else if (m_device.listed && !m_device.pulseNames.contains(m_draft.pulseName))
+            warn(tr("The pulse %1 is not on the device.").arg(m_draft.pulseName));
 
         if (m_period.kind == WholeNumberReading::Empty)
             warn(tr("The period is empty: nothing fires."));
         else if (m_period.kind == WholeNumberReading::Unreadable)
-            warn(tr("The period \"%1\" cannot be read as whole seconds.").arg(m_settings.period));
+            warn(tr("The period \"%1\" cannot be read as whole seconds.").arg(m_draft.period));
         else if (m_period.value == 0)
             warn(tr("The period is 0 s: nothing fires."));
 
-        if (!m_endless)
+        if (!m_repeatConflict.isEmpty())
+            warn(m_repeatConflict);
+        else if (!m_endless)
             addRepeatWarning();
     }
 
@@ -215,14 +219,16 @@ private:
         if (m_repeat.kind == WholeNumberReading::Empty)
             warn(tr("The repeat count is empty: nothing fires."));
         else if (m_repeat.kind == WholeNumberReading::Unreadable)
-            warn(tr("The repeat count \"%1\" cannot be read.").arg(m_settings.repeat));
+            warn(tr("The repeat count \"%1\" cannot be read.").arg(m_draft.repeat));
         else if (m_repeat.value == 0)
-            warn(tr("The repeat count %1 is zero: nothing fires.").arg(m_settings.repeat));
+            warn(tr("The repeat count %1 is zero: nothing fires.").arg(m_draft.repeat));
     }
 
     std::optional<FiringSchedule> schedule() const
     {
         if (m_period.kind != WholeNumberReading::Number || m_period.value < 1)
+            return std::nullopt;
+        if (!m_repeatConflict.isEmpty())
             return std::nullopt;
         if (m_endless)
             return FiringSchedule(m_startSeconds, m_period.value, std::nullopt);
@@ -275,19 +281,19 @@ private:
         if (!schedule->count()) {
             // Endless: the firings over are counted from the start, the list goes on from now.
             const qint64 over = schedule->nextFiring(m_nowSeconds).value_or(0);
-            warn(over == 1 ? tr("The start is in the past: 1 firing is over; the list starts at "
-                                "the next one, #2.")
-                           : tr("The start is in the past: %1 firings are over; the list starts "
-                                "at the next one, #%2.")
-                                 .arg(over)
-                                 .arg(over + 1));
+            // Counted from a start centuries ago they pass what an int holds: the number is
+            // written whole, the count only chooses the plural form.
+            const int form = int(std::min<qint64>(over, std::numeric_limits<int>::max()));
+            warn(tr("The start is in the past: %1 firing(s) over; the list starts at the next "
+                    "one, #%2.",
+                    nullptr, form)
+                     .arg(over)
+                     .arg(over + 1));
             return;
         }
         const qint64 count = *schedule->count();
         if (const std::optional<qint64> next = schedule->nextFiring(m_nowSeconds))
-            warn((*next == 1 ? tr("The start is in the past: %1 of %2 firings is over.")
-                             : tr("The start is in the past: %1 of %2 firings are over."))
-                     .arg(*next)
+            warn(tr("The start is in the past: %n of %1 firing(s) over.", nullptr, int(*next))
                      .arg(count));
         else if (count == 1)
             warn(tr("The start is in the past and its one firing is over."));
@@ -297,13 +303,13 @@ private:
 
     void addPlanning(const std::optional<FiringSchedule> &schedule)
     {
-        if (const std::optional<DarkMoment> &dark = m_settings.keepDark) {
+        if (const std::optional<DarkMoment> &dark = m_draft.keepDark) {
             const QString moment = tr("%1 \u00b1 %2 s")
                                        .arg(utcText(dark->utc.toSecsSinceEpoch()))
                                        .arg(dark->marginSeconds);
             m_readout.planning << tr("Keep dark: ") + moment;
             const FiringsInDark within = schedule
-                ? FiringsWithin(*schedule, *dark, m_settings.pulseLengthMs.value_or(0))
+                ? FiringsWithin(*schedule, *dark, m_device.pulseLengthMs.value_or(0))
                 : FiringsInDark {};
             if (within.first)
                 warn(tr("Firing #%1 at %2 falls within the moment kept dark (%3); %4 in all.")
@@ -313,8 +319,8 @@ private:
             else
                 m_readout.planning << tr("No firing falls within it.");
         }
-        if (m_settings.exposureMs)
-            m_readout.planning << PulseAdvice(*m_settings.exposureMs);
+        if (m_draft.exposureMs)
+            m_readout.planning << PulseAdvice(*m_draft.exposureMs);
     }
 
     void addDeviceComparison()
@@ -335,7 +341,7 @@ private:
             return;
         }
         QStringList differences;
-        for (const SequenceField field : UnsentSequenceFields(m_settings, m_device.eventText))
+        for (const SequenceField field : m_draft.unsentFields(m_device.eventText))
             differences << fieldName(field);
         if (differences.isEmpty())
             m_readout.sequence << tr("Device: holds this sequence");
@@ -344,48 +350,22 @@ private:
                      .arg(enumeration(differences)));
     }
 
-    const SequenceSettings &m_settings;
+    const SequenceDraft &m_draft;
     const DeviceHolding &m_device;
     qint64 m_nowSeconds;
     qint64 m_startSeconds;
     QTimeZone m_zone;
     WholeNumberReading m_period;
     WholeNumberReading m_repeat;
+    QString m_repeatConflict;
     bool m_endless;
     SequenceReadout m_readout;
 };
 
 } // namespace
 
-QList<SequenceField> UnsentSequenceFields(const SequenceSettings &settings,
-                                          const QByteArray &deviceEventText)
-{
-    if (deviceEventText.isEmpty()) {
-        return {SequenceField::StartDate, SequenceField::StartTime, SequenceField::Pulse,
-                SequenceField::Period, SequenceField::Repeat};
-    }
-    EventReading held;
-    try {
-        ParseEventText(deviceEventText, held);
-    } catch (const LuxoraError &) {
-        return {};
-    }
-    QList<SequenceField> differences;
-    if (held.date != settings.startUtc.date())
-        differences << SequenceField::StartDate;
-    if (held.time != settings.startUtc.time())
-        differences << SequenceField::StartTime;
-    if (QString::fromUtf8(*held.pulseName) != settings.pulseName)
-        differences << SequenceField::Pulse;
-    if (QString::fromUtf8(*held.period) != settings.period)
-        differences << SequenceField::Period;
-    if (QString::fromUtf8(*held.repeat) != settings.repeat)
-        differences << SequenceField::Repeat;
-    return differences;
-}
-
-SequenceReadout ReadOutSequence(const SequenceSettings &settings, const DeviceHolding &device,
+SequenceReadout ReadOutSequence(const SequenceDraft &draft, const DeviceHolding &device,
                                 const QDateTime &nowUtc, const QTimeZone &localZone)
 {
-    return ReadoutBuilder(settings, device, nowUtc, localZone).build();
+    return ReadoutBuilder(draft, device, nowUtc, localZone).build();
 }

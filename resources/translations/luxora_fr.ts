@@ -1069,21 +1069,6 @@ Rien n&apos;a été enregistré.</translation>
     </message>
 </context>
 <context>
-    <name>ReadoutView</name>
-    <message>
-        <source>Send</source>
-        <translation>Envoyer</translation>
-    </message>
-    <message>
-        <source>Every firing of this sequence is already over. Send it anyway ?</source>
-        <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
-    </message>
-    <message>
-        <source>Not sent: the device&apos;s sequence holds another value</source>
-        <translation>Non envoyé : la séquence de l&apos;appareil contient une autre valeur</translation>
-    </message>
-</context>
-<context>
     <name>RecordingPanel</name>
     <message>
         <source>Drag over the frame to choose the region whose light is the signal.</source>
@@ -1146,6 +1131,14 @@ Rien n&apos;a été enregistré.</translation>
         <source>The period is empty: type the seconds between firings.</source>
         <translation>La période est vide : tapez les secondes entre les déclenchements.</translation>
     </message>
+    <message>
+        <source>Repeat is chosen with 0 typed, which the device reads as an endless cycle: type the number of firings, or choose Endless cycle.</source>
+        <translation>Répéter est choisi avec 0 saisi, que l&apos;appareil lit comme un cycle sans fin : tapez le nombre de déclenchements, ou choisissez Cycle sans fin.</translation>
+    </message>
+    <message>
+        <source>Endless cycle is chosen, but the repeat field holds &quot;%1&quot;, which the device reads as a number of firings: choose Repeat, or Endless cycle again.</source>
+        <translation>Cycle sans fin est choisi, mais le champ de répétition contient « %1 », que l&apos;appareil lit comme un nombre de déclenchements : choisissez Répéter, ou de nouveau Cycle sans fin.</translation>
+    </message>
 </context>
 <context>
     <name>SequencePlanning</name>
@@ -1187,14 +1180,6 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>%1 and %2</source>
         <translation>%1 et %2</translation>
-    </message>
-    <message>
-        <source>1 firing</source>
-        <translation>1 déclenchement</translation>
-    </message>
-    <message>
-        <source>%1 firings</source>
-        <translation>%1 déclenchements</translation>
     </message>
     <message>
         <source>after the year 9999</source>
@@ -1329,22 +1314,6 @@ Rien n&apos;a été enregistré.</translation>
         <translation>Le début est dans le passé.</translation>
     </message>
     <message>
-        <source>The start is in the past: 1 firing is over; the list starts at the next one, #2.</source>
-        <translation>Le début est dans le passé : 1 déclenchement est passé ; la liste commence au suivant, n°2.</translation>
-    </message>
-    <message>
-        <source>The start is in the past: %1 firings are over; the list starts at the next one, #%2.</source>
-        <translation>Le début est dans le passé : %1 déclenchements sont passés ; la liste commence au suivant, n°%2.</translation>
-    </message>
-    <message>
-        <source>The start is in the past: %1 of %2 firings is over.</source>
-        <translation>Le début est dans le passé : %1 déclenchement sur %2 est passé.</translation>
-    </message>
-    <message>
-        <source>The start is in the past: %1 of %2 firings are over.</source>
-        <translation>Le début est dans le passé : %1 déclenchements sur %2 sont passés.</translation>
-    </message>
-    <message>
         <source>The start is in the past and its one firing is over.</source>
         <translation>Le début est dans le passé et son unique déclenchement est passé.</translation>
     </message>
@@ -1403,6 +1372,31 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Not sent yet: the device&apos;s sequence differs in %1.</source>
         <translation>Pas encore envoyée : la séquence de l&apos;appareil diffère par %1.</translation>
+    </message>
+    <message>
+        <source>cannot be sent (see the checks)</source>
+        <translation>ne peut pas être envoyée (voir les vérifications)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n firing(s)</source>
+        <translation>
+            <numerusform>%n déclenchement</numerusform>
+            <numerusform>%n déclenchements</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The start is in the past: %1 firing(s) over; the list starts at the next one, #%2.</source>
+        <translation>
+            <numerusform>Le début est dans le passé : %1 déclenchement est passé ; la liste commence au suivant, n°%2.</numerusform>
+            <numerusform>Le début est dans le passé : %1 déclenchements sont passés ; la liste commence au suivant, n°%2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The start is in the past: %n of %1 firing(s) over.</source>
+        <translation>
+            <numerusform>Le début est dans le passé : %n déclenchement sur %1 est passé.</numerusform>
+            <numerusform>Le début est dans le passé : %n déclenchements sur %1 sont passés.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1629,32 +1623,12 @@ Almanach : le récepteur charge son almanach, les orbites des satellites.</trans
         <translation>Début</translation>
     </message>
     <message>
-        <source>Date :</source>
-        <translation>Date :</translation>
-    </message>
-    <message>
-        <source>Hour :</source>
-        <translation>Heure :</translation>
-    </message>
-    <message>
-        <source>U.T.</source>
-        <translation>T.U.</translation>
-    </message>
-    <message>
         <source>Flash event</source>
         <translation>Événement flash</translation>
     </message>
     <message>
-        <source>Flash File :</source>
-        <translation>Fichier flash :</translation>
-    </message>
-    <message>
         <source>Repeat</source>
         <translation>Répétition</translation>
-    </message>
-    <message>
-        <source> Period :</source>
-        <translation>Période :</translation>
     </message>
     <message>
         <source>s</source>
@@ -1663,10 +1637,6 @@ Almanach : le récepteur charge son almanach, les orbites des satellites.</trans
     <message>
         <source>Endless cycle</source>
         <translation>Cycle sans fin</translation>
-    </message>
-    <message>
-        <source>time</source>
-        <translation>fois</translation>
     </message>
     <message>
         <source>Sending data to device</source>
@@ -1721,6 +1691,42 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <source>Take the device&apos;s</source>
         <translation>Prendre celle de l&apos;appareil</translation>
     </message>
+    <message>
+        <source>Not sent: the device&apos;s sequence holds another value</source>
+        <translation>Non envoyé : la séquence de l&apos;appareil contient une autre valeur</translation>
+    </message>
+    <message>
+        <source>Every firing of this sequence is already over. Send it anyway ?</source>
+        <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation>Date :</translation>
+    </message>
+    <message>
+        <source>Hour:</source>
+        <translation>Heure :</translation>
+    </message>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>Flash File:</source>
+        <translation>Fichier flash :</translation>
+    </message>
+    <message>
+        <source> Period:</source>
+        <translation>Période :</translation>
+    </message>
+    <message numerus="yes">
+        <source>time(s)</source>
+        <comment>after the count of firings</comment>
+        <translation>
+            <numerusform>fois</numerusform>
+            <numerusform>fois</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TForm_NewPulse</name>
@@ -1728,16 +1734,16 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <source>New Pulse</source>
         <translation>Nouvelle impulsion</translation>
     </message>
-    <message>
-        <source>Name :</source>
-        <translation>Nom :</translation>
-    </message>
     <message numerus="yes">
         <source>%n characters at most</source>
         <translation>
             <numerusform>%n caractère au plus</numerusform>
             <numerusform>%n caractères au plus</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Nom :</translation>
     </message>
 </context>
 <context>
@@ -1928,7 +1934,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>Loop</source>
-        <translation>En boucle</translation>
+        <translation>Boucle</translation>
     </message>
     <message>
         <source>Play the preview again and again, half a second apart</source>
@@ -2451,7 +2457,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>First frame near (UTC):</source>
-        <translation>Première image vers (UTC) :</translation>
+        <translation>1re image vers (UTC) :</translation>
     </message>
     <message>
         <source>Fit</source>
@@ -2471,7 +2477,7 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     </message>
     <message>
         <source>(row order)</source>
-        <translation>(ordre des lignes)</translation>
+        <translation>(n° de ligne)</translation>
     </message>
     <message>
         <source>(none)</source>

@@ -67,11 +67,14 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Form_Base->link()->store().ReceivedLines()[i + 1], texts[i]);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")),
+             QStringList {"SEQ1"});
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P3"}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"P1", "P2", "P3"}));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"P1", "P2", "P3"}));
     // The sequence builder loaded SEQ1, which fires P3.
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("P3"));
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
+             QStringLiteral("P3"));
     // The pulse window selected the second entry and loaded it.
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
@@ -118,11 +121,11 @@ void DeviceProtocolTest::emptyBodyChangesNothingInAnyState()
     reach(run, state);
     run.takeWritten();
     const int lines = run.store().LineCount();
-    const QString comment = Form_BuildSequence->Label_Comment->text();
+    const QString comment = ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text();
     run.backend->inject("#%");
     QCOMPARE(Form_Base->link()->state(), state);
     QCOMPARE(run.store().LineCount(), lines);
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), comment);
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), comment);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
     QCOMPARE(run.takeWritten(), QByteArray());
 }
@@ -176,14 +179,15 @@ void DeviceProtocolTest::anyReplyAnswersAnUploadOnceItCanHaveArrived()
     run.backend->inject("#-x%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Upload completed"));
     QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0x00, 0x80, 0x00));
     // Taken as the answer, not as a GPS status.
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
     QVERIFY(Form_Base->Timer_Messages->isActive());
     Form_Base->Timer_MessagesTimer();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QString());
     QVERIFY(!Form_Base->Timer_Messages->isActive());
 }
 
@@ -205,7 +209,7 @@ void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
     QCOMPARE(run.takeWritten(), QByteArray("$D%"));
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
     QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0xFF, 0x00, 0x00));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
     QVERIFY(!Form_Base->Timer_Messages->isActive());
     // A late answer is no answer, nor a listing line.
     run.backend->inject("#OK%");
@@ -258,7 +262,7 @@ void DeviceProtocolTest::listingWithoutEventOrSecondPulseReadsNothingOutside()
     run.takeWritten();
     run.list({PulseText("ONLY")});
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 1);
-    QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")->count(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
@@ -271,7 +275,8 @@ void DeviceProtocolTest::linesThatAreNeitherPulseNorEventAreLeftOut()
     run.connectDevice();
     run.list({EventText("A"), "garbage without tags", PulseText("A"), PulseText("B"),
               "0123456789<impulse>"});
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")),
+             QStringList {"SEQ1"});
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
     // They leave the store as well, so the pulse lines follow each other without a gap.
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
@@ -350,13 +355,14 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
     const StoreLines lines = run.store().ReceivedLines();
     const int lineCount = run.store().LineCount();
     const QStringList pulses = Items(Form_PulseDesign->ComboBox_FichiersImp);
-    const QStringList sequencePulses = Items(Form_BuildSequence->ComboBox_ImpulseFiles);
+    const QStringList sequencePulses =
+        Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles"));
     run.backend->clearEvents();
 
     QStringList warnings;
     AnswerOk(&warnings);
     QToolButton *const clicked = button == QLatin1String("Sequence Send")
-        ? Form_BuildSequence->SpeedButton_Send
+        ? ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")
         : Form_PulseDesign->findChild<QToolButton *>(button);
     QVERIFY(clicked);
     clicked->click();
@@ -370,9 +376,10 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
     for (int line = 1; line <= ListingStore::kCount; ++line)
         QCOMPARE(run.store().ReceivedLines()[line], lines[line]);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), sequencePulses);
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             sequencePulses);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("       "));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
     QVERIFY(run.reports.isEmpty());
 }
 
@@ -387,7 +394,7 @@ void DeviceProtocolTest::uploadLostWithTheDeviceIsNotCompleted()
     run.backend->unplug();
     QCOMPARE(run.link().state(), LinkState::Searching);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
 
     // Plugged in again, the probe's answer is the handshake, not the upload's answer.
     run.backend->plugIn(QStringLiteral("COM1"));

@@ -386,10 +386,11 @@ private:
             Form_PulseDesign->SpeedButton_Test->click();
             break;
         case Action::Send:
-            Form_BuildSequence->SpeedButton_Send->click();
+            ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")->click();
             break;
         case Action::ChooseSequencePulse: {
-            QComboBox *const choice = Form_BuildSequence->ComboBox_ImpulseFiles;
+            QComboBox *const choice =
+                ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles");
             if (choice->count() > 0)
                 choice->setCurrentIndex(step.value % choice->count());
             break;
@@ -709,7 +710,7 @@ private:
         }
         if (m_listed
             && Items(Form_PulseDesign->ComboBox_FichiersImp)
-                != Items(Form_BuildSequence->ComboBox_ImpulseFiles))
+                != Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")))
             return fail(QStringLiteral("the two pulse lists differ"));
         if (m_run.link().isConnected() && m_run.backend->openPort() != kDevicePort)
             return fail(QStringLiteral("connected without the device's port open"));

@@ -75,7 +75,7 @@ void LinkTransactionsTest::statusWhileTheUploadIsOnTheLineIsNotItsAnswer()
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
     QVERIFY(Form_Base->Label_GPSStatus2->isHidden());
     QCOMPARE(notice(), QStringLiteral("Sending"));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
     QCOMPARE(listed.run.link().state(), LinkState::WaitingForUpload);
     QVERIFY(!Form_Base->Timer_Messages->isActive());
     QCOMPARE(listed.run.takeWritten(), QByteArray());
@@ -83,7 +83,8 @@ void LinkTransactionsTest::statusWhileTheUploadIsOnTheLineIsNotItsAnswer()
     // The device's own answer completes it.
     listed.run.answerUpload();
     QCOMPARE(notice(), QStringLiteral("Upload completed"));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Upload completed"));
     QCOMPARE(listed.run.link().state(), LinkState::ShowingGps);
     QVERIFY(listed.run.reports.isEmpty());
 }
@@ -110,7 +111,7 @@ void LinkTransactionsTest::commandsWaitWhileAnUploadWaits()
     QStringList told;
     AnswerOk(&told);
     QToolButton *const clicked = button == QLatin1String("Sequence Send")
-        ? Form_BuildSequence->SpeedButton_Send
+        ? ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")
         : Form_PulseDesign->findChild<QToolButton *>(button);
     QVERIFY(clicked);
     clicked->click();
@@ -141,7 +142,7 @@ void LinkTransactionsTest::listingCutShortLeavesTheLastCompleteOneShown()
     // Every name still shows its own pulse.
     QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
     QCOMPARE(Items(pulses), (QStringList {QStringLiteral("P1"), QStringLiteral("P2")}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), Items(pulses));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), Items(pulses));
     pulses->setCurrentIndex(0);
     emit pulses->activated(0);
     QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("5"));

@@ -191,11 +191,12 @@ void MainWindowTest::messageTimerEmptiesBothCommentsAndStops()
     Form_BuildSequence->SpeedButton_SendClick();
     run.answerUpload();
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Upload completed"));
     QVERIFY(Form_Base->Timer_Messages->isActive());
     QSignalSpy ticks(Form_Base->Timer_Messages, &QTimer::timeout);
     QVERIFY(ticks.wait(5000));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QString());
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
     QVERIFY(!Form_Base->Timer_Messages->isActive());
 }

@@ -22,8 +22,12 @@ void VerifyListingShown(DeviceRun &run)
     const QStringList pulses = run.storedPulseNames();
     QVERIFY(pulses.size() >= 2);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
+    QCOMPARE(
+        Items(Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"))),
+        pulses);
+    QCOMPARE(
+        Items(Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersEve"))),
+        QStringList {"SEQ1"});
 
     const QByteArray event = run.storedEvent();
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], event);
@@ -47,11 +51,22 @@ void VerifyListingShown(DeviceRun &run)
 
     EventReading loaded;
     ParseEventText(event, loaded);
-    QCOMPARE(Form_BuildSequence->ZVDatePicker_Sequence->date(), *loaded.date);
-    QCOMPARE(Form_BuildSequence->ZVTimePicker_Sequence->time(), *loaded.time);
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText().toUtf8(), *loaded.pulseName);
-    QCOMPARE(Form_BuildSequence->Edit_Period->text().toUtf8(), *loaded.period);
-    QCOMPARE(Form_BuildSequence->Edit_Repeat->text().toUtf8(), *loaded.repeat);
+    QCOMPARE(
+        Form_BuildSequence->findChild<QDateEdit *>(QStringLiteral("ZVDatePicker_Sequence"))->date(),
+        *loaded.date);
+    QCOMPARE(
+        Form_BuildSequence->findChild<QTimeEdit *>(QStringLiteral("ZVTimePicker_Sequence"))->time(),
+        *loaded.time);
+    QCOMPARE(Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"))
+                 ->currentText()
+                 .toUtf8(),
+             *loaded.pulseName);
+    QCOMPARE(
+        Form_BuildSequence->findChild<QLineEdit *>(QStringLiteral("Edit_Period"))->text().toUtf8(),
+        *loaded.period);
+    QCOMPARE(
+        Form_BuildSequence->findChild<QLineEdit *>(QStringLiteral("Edit_Repeat"))->text().toUtf8(),
+        *loaded.repeat);
 }
 
 void VerifyResponsive()

@@ -93,7 +93,9 @@ void FilesTest::backupAndRestoreThroughTheWindows()
     QCOMPARE(stored(run), seeded);
     // The restored pulses are in both lists, as the device now lists them.
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QCOMPARE(
+        Items(Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"))),
+        run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

@@ -160,7 +160,8 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
     Click(Form_PulseDesign->SpeedButton_Delete);
     QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(name), kLinkTimeoutMs);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -205,7 +206,7 @@ void LinkTest::listingThatStopsIsCutAndTheWindowsWork()
     // The copy and the lists take a listing only at "END".
     QCOMPARE(Form_Base->link()->store().LineCount(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
-    QCOMPARE(Form_BuildSequence->ComboBox_FichiersEve->count(), 0);
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")->count(), 0);
 
     VerifyResponsive();
     if (QTest::currentTestFailed())
@@ -257,11 +258,11 @@ void LinkTest::sendDuringTheSearchIsRefusedAndTheDeviceStillFound()
     QCOMPARE(Form_Base->link()->state(), LinkState::Searching);
     QStringList warnings;
     AnswerOk(&warnings);
-    Click(Form_BuildSequence->SpeedButton_Send);
+    Click(ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send"));
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(QStringLiteral("looking for the device")),
              qPrintable(warnings.first()));
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("     "));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
 
     // The probe's answer is the handshake: the listing is asked for and comes.
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
@@ -295,7 +296,7 @@ void LinkTest::deviceBackAfterActionsWhileAwayIsListedAgain()
     QStringList warnings;
     for (QToolButton *button :
          {Form_PulseDesign->SpeedButton_Send, Form_PulseDesign->SpeedButton_Test,
-          Form_BuildSequence->SpeedButton_Send}) {
+          ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")}) {
         AnswerOk(&warnings);
         Click(button);
     }

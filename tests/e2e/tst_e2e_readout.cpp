@@ -19,7 +19,9 @@ namespace {
 
 QStringList readout()
 {
-    return Form_BuildSequence->RichMemo_Events->toPlainText().split(QLatin1Char('\n'));
+    return Form_BuildSequence->findChild<QTextEdit *>(QStringLiteral("RichMemo_Events"))
+        ->toPlainText()
+        .split(QLatin1Char('\n'));
 }
 
 QString clockLine()
@@ -88,8 +90,9 @@ void ReadoutTest::readoutShowsTheDevicesNextFiringsAndFollowsThePeriod()
     QTRY_VERIFY_WITH_TIMEOUT(clockLine() != clock, 5000);
 
     const qsizetype writes = run.written.size();
-    Form_BuildSequence->Edit_Period->selectAll();
-    QTest::keyClicks(Form_BuildSequence->Edit_Period, QStringLiteral("25"));
+    Form_BuildSequence->findChild<QLineEdit *>(QStringLiteral("Edit_Period"))->selectAll();
+    QTest::keyClicks(Form_BuildSequence->findChild<QLineEdit *>(QStringLiteral("Edit_Period")),
+                     QStringLiteral("25"));
     QVERIFY2(showsAll(firstFirings(start, 25)), qPrintable(readout().join(QLatin1Char('\n'))));
     QVERIFY(!readout().contains(firstFirings(start, 10).at(1)));
     QVERIFY(readout().contains(

@@ -97,7 +97,8 @@ void UploadsTest::updateStoresTheEditedPulse()
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Upload completed"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
 
     const QByteArray expected =
@@ -140,7 +141,7 @@ void UploadsTest::newPulseIsStoredUnderItsName()
              expected);
     const QStringList after = before + QStringList {name};
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), after);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), after);
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), after);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), name);
     QCOMPARE(currentPulseLine(), expected);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -166,7 +167,8 @@ void UploadsTest::renameReplacesThePulseFile()
     QCOMPARE(run.storedPulse(QStringLiteral("CRIMSON")), expected);
     QCOMPARE(currentPulseLine(), expected);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->itemText(entry), QStringLiteral("CRIMSON"));
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->itemText(entry), QStringLiteral("CRIMSON"));
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->itemText(entry),
+             QStringLiteral("CRIMSON"));
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -188,7 +190,7 @@ void UploadsTest::deleteErasesThePulseFile()
     // The lists and the store hold what the device holds; the first pulse is loaded.
     const QStringList pulses = run.storedPulseNames();
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), pulses);
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), pulses);
     QCOMPARE(Form_Base->link()->store().LineCount(), 1 + int(pulses.size()));
     for (int k = 0; k < pulses.size(); ++k)
         QCOMPARE(Form_Base->link()
@@ -205,7 +207,8 @@ void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
-    const QString fired = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
+    const QString fired =
+        ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText();
     QVERIFY(!fired.isEmpty());
     Pick(Form_PulseDesign->ComboBox_FichiersImp,
          Form_PulseDesign->ComboBox_FichiersImp->findText(fired));
@@ -217,8 +220,9 @@ void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
              (QStringList {QStringLiteral("This pulse file will be deleted. Continue ?"),
                            QStringLiteral("This file is used by sequence. Continue erasing ?")}));
     QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(fired), kLinkTimeoutMs);
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentIndex(), -1);
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -231,21 +235,23 @@ void UploadsTest::sendStoresTheEvent()
                       Form_Base->TabControl->tabRect(1).center());
     QTRY_VERIFY(Form_BuildSequence->isVisible());
 
-    Form_BuildSequence->ZVDatePicker_Sequence->setDate(QDate(2013, 2, 18));
-    Form_BuildSequence->ZVTimePicker_Sequence->setTime(QTime(16, 38, 42));
-    Pick(Form_BuildSequence->ComboBox_ImpulseFiles,
-         Form_BuildSequence->ComboBox_ImpulseFiles->findText(QStringLiteral("WAVE")));
-    typeOver(Form_BuildSequence->Edit_Period, QStringLiteral("25"));
-    Click(Form_BuildSequence->RadioButton_Repeat);
-    typeOver(Form_BuildSequence->Edit_Repeat, QStringLiteral("12"));
+    ChildOf<QDateEdit>(Form_BuildSequence, "ZVDatePicker_Sequence")->setDate(QDate(2013, 2, 18));
+    ChildOf<QTimeEdit>(Form_BuildSequence, "ZVTimePicker_Sequence")->setTime(QTime(16, 38, 42));
+    Pick(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles"),
+         ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")
+             ->findText(QStringLiteral("WAVE")));
+    typeOver(ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period"), QStringLiteral("25"));
+    Click(ChildOf<QRadioButton>(Form_BuildSequence, "RadioButton_Repeat"));
+    typeOver(ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Repeat"), QStringLiteral("12"));
 
     // Twelve firings in 2013 are all over: Send asks first.
     QStringList asked;
     AnswerYes(&asked);
-    Click(Form_BuildSequence->SpeedButton_Send);
+    Click(ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send"));
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_BuildSequence->Label_Comment->text(),
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Sending"));
+    QTRY_COMPARE_WITH_TIMEOUT(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
 
@@ -286,7 +292,7 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
     QCOMPARE(currentPulseLine(), run.storedPulse(name));
     // Two seconds later both notices are gone.
     QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(), QString(), kLinkTimeoutMs);
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QString());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -352,7 +358,8 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
 
     // Rename of the pulse the sequence fires, declined.
-    const QString fired = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
+    const QString fired =
+        ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText();
     Pick(Form_PulseDesign->ComboBox_FichiersImp, int(pulses.indexOf(fired)));
     written = run.written.size();
     AnswerNameDialog(QStringLiteral("OTHER"));
@@ -372,11 +379,11 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     AnswerYes(&asked, 2);
     Click(Form_PulseDesign->SpeedButton_Delete);
     QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(fired), kLinkTimeoutMs);
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentIndex(), -1);
     written = run.written.size();
     QStringList told;
     AnswerOk(&told);
-    Click(Form_BuildSequence->SpeedButton_Send);
+    Click(ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send"));
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains(QStringLiteral("No pulse is chosen")), qPrintable(told.first()));
     QCOMPARE(run.written.size(), written);

@@ -130,14 +130,16 @@ void PulseManagementTest::newComparesNamesCaseSensitively()
     AnswerModals({typeName("top")});
     Form_PulseDesign->SpeedButton_New->click();
     m_run->answerUpload();
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TIP", "top"}));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"TOP", "TIP", "top"}));
     QCOMPARE(Form_Base->link()->store().LineCount(), 4);
 }
 
 void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
 {
     listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP", 0, 0, 255)});
-    const QString sequenceChoice = Form_BuildSequence->ComboBox_ImpulseFiles->currentText();
+    const QString sequenceChoice =
+        ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText();
     Form_PulseDesign->SpeedButton_Sinus->click();
     AnswerModals({typeName("WAVE")});
     Form_PulseDesign->SpeedButton_New->click();
@@ -157,9 +159,10 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QVERIFY(stored.contains("<type>\r\nsinus\r\n</type>"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 2);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles),
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TOP", "TIP", "WAVE"}));
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), sequenceChoice);
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
+             sequenceChoice);
     QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
     QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
@@ -209,7 +212,7 @@ void PulseManagementTest::newThatUpdateRefusesLeavesNothingBehind()
     QCOMPARE(Form_Base->link()->store().LineCount(), 1);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 0);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->count(), 0);
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->count(), 0);
     QVERIFY(!Form_PulseDesign->NewPulsePending);
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
@@ -293,9 +296,11 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     QCOMPARE(written, "$E<impuls/TOP.imp>%" + uploadOf(2));
     QVERIFY(Form_Base->link()->store().ReceivedLines()[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TIP", "TAP"}));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"TIP", "TAP"}));
     // The sequence had TOP chosen; its choice follows the new name.
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
+             QStringLiteral("TIP"));
 }
 
 void PulseManagementTest::renameToItsOwnNameIsRefused()
@@ -326,7 +331,8 @@ void PulseManagementTest::renameOfTheSequencesPulseCanBeDeclined()
         QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TOP"));
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
+             QStringLiteral("TOP"));
 }
 
 void PulseManagementTest::renameThatCannotBeUploadedWritesNothing_data()
@@ -361,7 +367,8 @@ void PulseManagementTest::renameThatCannotBeUploadedWritesNothing()
     for (int line = 1; line <= 3; ++line)
         QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
     QCOMPARE(m_run->link().state(), LinkState::ShowingGps);
 }
@@ -387,8 +394,8 @@ void PulseManagementTest::deleteChecksTheSequenceTheDeviceHolds()
 {
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
     // The device now fires TAP, not the listed TOP.
-    Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
-    Form_BuildSequence->SpeedButton_Send->click();
+    ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->setCurrentIndex(1);
+    ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")->click();
     m_run->answerUpload();
     QCOMPARE(m_run->store().eventText(), EventText("TAP"));
     m_run->takeWritten();
@@ -481,7 +488,8 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
                                      PulseText("TAP", 0, 255, 0)};
     listDevice(texts);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TIP"));
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
+             QStringLiteral("TIP"));
 
     Box second;
     AnswerModals(
@@ -497,7 +505,8 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
             QCOMPARE(Form_Base->link()->store().ReceivedLines()[line], texts[line - 1]);
         QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp),
                  (QStringList {"TOP", "TIP", "TAP"}));
-        QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("TIP"));
+        QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
+                 QStringLiteral("TIP"));
         QCOMPARE(m_run->takeWritten(), QByteArray());
         return;
     }
@@ -505,8 +514,9 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], texts[3]);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[4], QByteArray());
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentIndex(), -1);
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"TOP", "TAP"}));
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentIndex(), -1);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
     QCOMPARE(Red(Form_PulseDesign->draft().colour()), 255);
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TIP.imp>%$G%"));
@@ -524,7 +534,7 @@ void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
     QCOMPARE(Form_Base->link()->store().LineCount(), 1);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], QByteArray());
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
-    QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->count(), 0);
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->count(), 0);
     QCOMPARE(PulseSeries->count(), 0);
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/ONLY.imp>%$G%"));
 }
@@ -579,15 +589,17 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], texts[2]);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[3]), QByteArray("TRI2"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TAP", "TRI2"}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TAP", "TRI2"}));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"TAP", "TRI2"}));
 
     // Send the sequence with the new pulse.
-    Form_BuildSequence->ComboBox_ImpulseFiles->setCurrentIndex(1);
+    ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->setCurrentIndex(1);
     Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
     QCOMPARE(m_run->takeWritten(), "$" + EventText("TRI2") + "%");
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     m_run->answerUpload();
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Upload completed"));
 }
 
 QTEST_MAIN(PulseManagementTest)

@@ -592,7 +592,7 @@ void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
     const QList<QColor> bases = {Qt::white, frame, QColor(200, 100, 50)};
     const QString screens = qEnvironmentVariable("LUXORA_SCREENSHOTS");
     QComboBox *const lists[] = {Form_PulseDesign->ComboBox_FichiersImp,
-                                Form_BuildSequence->ComboBox_ImpulseFiles};
+                                ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")};
     for (QComboBox *list : lists) {
         QVERIFY(qobject_cast<PulseThumbnailDelegate *>(list->itemDelegate()) != nullptr);
         list->window()->show();
@@ -642,14 +642,17 @@ void PulseEditingTest::fieldsThatDifferFromTheDeviceAreMarkedNotSent()
     QVERIFY(notSent->isHidden());
 
     // The sequence window: the caption of a field set apart from the device's sequence.
-    QLabel *period = Form_BuildSequence->Label_Period;
+    QLabel *period = ChildOf<QLabel>(Form_BuildSequence, "Label_Period");
     const QColor usual = period->palette().color(QPalette::WindowText);
-    QLineEdit *field = Form_BuildSequence->Edit_Period;
+    QLineEdit *field = ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period");
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("20"));
     QCOMPARE(period->palette().color(QPalette::WindowText), QColor(Qt::red));
     QVERIFY(!period->toolTip().isEmpty());
-    QCOMPARE(Form_BuildSequence->Label_TitreDate->palette().color(QPalette::WindowText), usual);
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_TitreDate")
+                 ->palette()
+                 .color(QPalette::WindowText),
+             usual);
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("10"));
     QCOMPARE(period->palette().color(QPalette::WindowText), usual);
@@ -726,7 +729,7 @@ void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
 void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingSequenceFields()
 {
     ListedRun listed;
-    QLineEdit *period = Form_BuildSequence->Edit_Period;
+    QLineEdit *period = ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period");
     period->selectAll();
     QTest::keyClicks(period, QStringLiteral("20"));
     // A listing of the same device's sequence: the fields keep the period typed.

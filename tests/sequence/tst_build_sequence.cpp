@@ -1,3 +1,5 @@
+#include "app/translations.h"
+#include "caption_widths.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
@@ -9,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +58,7 @@ class BuildSequenceTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -72,7 +76,8 @@ private slots:
     void listingLoadsTheFirstEvent();
     void loadedRepeatComesBackAfterEndless();
     void endlessEventOrNoneLoadedGivesBackZeroOrEmpty();
-    void zeroTypedWithRepeatCheckedUploadsEndless();
+    void repeatTextAndButtonsMustAgree_data();
+    void repeatTextAndButtonsMustAgree();
     void pulseNotInTheListLeavesNoSelection();
     void loadedTextsAreNeitherFilteredNorCut();
     void loadWithNoEventListedReadsNothing();
@@ -95,6 +100,12 @@ private:
 
     std::unique_ptr<LuxoraRun> m_run;
 };
+
+void BuildSequenceTest::initTestCase()
+{
+    // As the program shows English: the source texts with their plural forms.
+    QVERIFY(!InstallTranslations(qApp, QLocale::c()));
+}
 
 void BuildSequenceTest::init()
 {
@@ -126,12 +137,13 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(child<QGroupBox>("GroupBox_Start")->title(), QStringLiteral("Start"));
     QCOMPARE(child<QGroupBox>("GroupBox_Event")->title(), QStringLiteral("Flash event"));
     QCOMPARE(child<QGroupBox>("GroupBox_Repeat")->title(), QStringLiteral("Repeat"));
-    QCOMPARE(child<QLabel>("Label_TitreDate")->text(), QStringLiteral("Date :"));
+    // English captions put no space before a colon; UTC is spelt one way everywhere.
+    QCOMPARE(child<QLabel>("Label_TitreDate")->text(), QStringLiteral("Date:"));
     QCOMPARE(child<QLabel>("Label_TitreHeure")->text(),
-             QStringLiteral("Hour :                              U.T."));
-    QCOMPARE(child<QLabel>("Label_FlashName")->text(), QStringLiteral("Flash File :"));
+             QStringLiteral("Hour:                              UTC"));
+    QCOMPARE(child<QLabel>("Label_FlashName")->text(), QStringLiteral("Flash File:"));
     QCOMPARE(child<QLabel>("Label_Period")->text(),
-             QStringLiteral(" Period :                      s"));
+             QStringLiteral(" Period:                      s"));
     QCOMPARE(child<QLabel>("Label_Valider")->text(), QStringLiteral("Valider les paramètres :"));
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
     QCOMPARE(child<QLabel>("Label_Comment")->font().pixelSize(), 9);
@@ -139,9 +151,13 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(child<QLabel>("Label_Comment")->palette().color(QPalette::WindowText),
              QColor(0x00, 0x80, 0x00));
 
+    // Today in UTC, the day the window was made (the day before, had midnight passed since).
+    const QDate today = QDateTime::currentDateTimeUtc().date();
     auto *date = child<QDateEdit>("ZVDatePicker_Sequence");
-    QCOMPARE(date->date(), kDate);
-    QCOMPARE(date->text(), QStringLiteral("2013-02-18"));
+    QVERIFY2(date->date() == today || date->date() == today.addDays(-1), qPrintable(date->text()));
+    QCOMPARE(date->text(), date->date().toString(Qt::ISODate));
+    const QDate keepDark = child<QDateTimeEdit>("DateTime_KeepDark")->dateTime().toUTC().date();
+    QVERIFY(keepDark == today || keepDark == today.addDays(-1));
     QVERIFY(date->calendarPopup());
     auto *time = child<QTimeEdit>("ZVTimePicker_Sequence");
     QCOMPARE(time->time(), kTime);
@@ -163,14 +179,16 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QVERIFY(!child<QRadioButton>("RadioButton_Repeat")->isChecked());
     QCOMPARE(child<QRadioButton>("RadioButton_Endless")->text(), QStringLiteral("Endless cycle"));
     QCOMPARE(child<QRadioButton>("RadioButton_Repeat")->text(),
-             QStringLiteral("Repeat                 time"));
+             QStringLiteral("Repeat                 times"));
     QVERIFY(child<QComboBox>("ComboBox_FichiersEve")->isHidden());
     QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->count(), 0);
     auto *send = child<QToolButton>("SpeedButton_Send");
     QCOMPARE(send->toolTip(), QStringLiteral("Sending data to device"));
     QVERIFY(send->text().isEmpty());
     QVERIFY(child<QTextEdit>("RichMemo_Events")->isReadOnly());
-    QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
+    // Every caption fits its control, and the words around a field stay clear of it.
+    QCOMPARE(CaptionsWiderThanTheirWidgets(window), QStringList());
+    QCOMPARE(CaptionsUnderTheirFields(window), QStringList());
 }
 
 void BuildSequenceTest::controlsSitAtTheirPlaces_data()
@@ -286,7 +304,8 @@ void BuildSequenceTest::sendAgainOnceAnsweredUploadsTheSameText()
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     m_run->answerUpload();
     send->click();
-    QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
+             QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(m_run->takeWritten(), once);
 }
@@ -375,7 +394,6 @@ void BuildSequenceTest::listingLoadsTheFirstEvent()
     m_run->list({text, PulseText("FLASH5.IMP")});
     QVERIFY(m_run->reports.isEmpty());
     QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->currentText(), QStringLiteral("SHOW"));
-    QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
     QCOMPARE(child<QDateEdit>("ZVDatePicker_Sequence")->date(), QDate(2024, 6, 30));
     QCOMPARE(child<QTimeEdit>("ZVTimePicker_Sequence")->time(), QTime(5, 6, 7));
     QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QStringLiteral("30"));
@@ -398,7 +416,6 @@ void BuildSequenceTest::loadedRepeatComesBackAfterEndless()
     auto *repeat = child<QRadioButton>("RadioButton_Repeat");
     auto *field = child<QLineEdit>("Edit_Repeat");
     QVERIFY(repeat->isChecked());
-    QCOMPARE(Form_BuildSequence->LoadedRepeat, QStringLiteral("12"));
 
     endless->click();
     QVERIFY(endless->isChecked());
@@ -433,20 +450,64 @@ void BuildSequenceTest::endlessEventOrNoneLoadedGivesBackZeroOrEmpty()
     QCOMPARE(field->text(), QStringLiteral("0"));
 }
 
-void BuildSequenceTest::zeroTypedWithRepeatCheckedUploadsEndless()
+void BuildSequenceTest::repeatTextAndButtonsMustAgree_data()
 {
-    loadEvent(eventText("FLASH", "10", "12"));
+    QTest::addColumn<QByteArray>("loaded");
+    QTest::addColumn<QString>("typed");
+    // Empty when the sequence is sent.
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("readoutLine");
+    QTest::addColumn<QString>("captionEnd");
+    const QString notSent = QStringLiteral("Repeat: cannot be sent (see the checks)");
+    // The device reads "0" as endless: a count of 0 would fire for ever.
+    QTest::newRow("Repeat with 0") << QByteArray("12") << "0"
+                                   << "Repeat is chosen with 0 typed" << notSent << "times";
+    QTest::newRow("Endless with 5") << QByteArray("0") << "5"
+                                    << "Endless cycle is chosen" << notSent << "times";
+    QTest::newRow("Repeat with 3") << QByteArray("12") << "3" << QString() << "Repeat: 3 firings"
+                                   << "times";
+    QTest::newRow("Repeat with 1") << QByteArray("12") << "1" << QString() << "Repeat: 1 firing"
+                                   << "time";
+    QTest::newRow("Endless with 0")
+        << QByteArray("0") << "0" << QString() << "Repeat: endless cycle"
+        << "times";
+}
+
+void BuildSequenceTest::repeatTextAndButtonsMustAgree()
+{
+    QFETCH(QByteArray, loaded);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, readoutLine);
+    QFETCH(QString, captionEnd);
+    loadEvent(eventText("FLASH", "10", loaded));
+    auto *repeat = child<QRadioButton>("RadioButton_Repeat");
+    const bool countChosen = repeat->isChecked();
     auto *field = child<QLineEdit>("Edit_Repeat");
-    QTest::keyClick(field, Qt::Key_End);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, "0");
-    QCOMPARE(field->text(), QStringLiteral("0"));
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), typed);
+    QVERIFY2(readout().contains(readoutLine), qPrintable(readout().join(u'\n')));
+    QCOMPARE(readout().filter(QStringLiteral(" is chosen")).size(), refusal.isEmpty() ? 0 : 1);
+    // The word after the field agrees with the count typed.
+    QVERIFY2(repeat->text().endsWith(QString(17, u' ') + captionEnd), qPrintable(repeat->text()));
+    QCOMPARE(CaptionsWiderThanTheirWidgets(Form_BuildSequence), QStringList());
+
     m_run->takeWritten();
+    QStringList told;
+    if (!refusal.isEmpty())
+        AnswerOk(&told);
     child<QToolButton>("SpeedButton_Send")->click();
-    QVERIFY(m_run->takeWritten().contains("<repeat>\r\n0\r\n</repeat>"));
-    QVERIFY(child<QRadioButton>("RadioButton_Repeat")->isChecked());
-    QVERIFY(!child<QRadioButton>("RadioButton_Endless")->isChecked());
+    const QByteArray written = m_run->takeWritten();
+    if (refusal.isEmpty()) {
+        QVERIFY(written.contains("<repeat>\r\n" + typed.toUtf8() + "\r\n</repeat>"));
+    } else {
+        QCOMPARE(written, QByteArray());
+        QVERIFY2(told.value(0).contains(refusal), qPrintable(told.value(0)));
+        QVERIFY(told.value(0).endsWith(QStringLiteral("Nothing was sent.")));
+    }
+    // Typing never turns the buttons.
+    QCOMPARE(repeat->isChecked(), countChosen);
 }
 
 void BuildSequenceTest::pulseNotInTheListLeavesNoSelection()
@@ -515,7 +576,6 @@ void BuildSequenceTest::loadWithNoEventListedReadsNothing()
     auto *period = child<QLineEdit>("Edit_Period");
     period->setText(QStringLiteral("7"));
     m_run->list({PulseText("FLASH")});
-    QCOMPARE(Form_BuildSequence->SelectedEvent, 0);
     QCOMPARE(period->text(), QStringLiteral("7"));
     QVERIFY(m_run->reports.isEmpty());
 
@@ -525,7 +585,6 @@ void BuildSequenceTest::loadWithNoEventListedReadsNothing()
     child<QComboBox>("ComboBox_FichiersEve")->addItem(QStringLiteral("SEQ1"));
     child<QComboBox>("ComboBox_FichiersEve")->setCurrentIndex(0);
     Form_BuildSequence->ComboBox_FichiersEveChange();
-    QCOMPARE(Form_BuildSequence->SelectedEvent, 1);
     QCOMPARE(period->text(), QStringLiteral("7"));
     QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
 }
@@ -545,8 +604,10 @@ void BuildSequenceTest::startThatDoesNotConvertEndsTheLoadAtThatValue()
     QCOMPARE(child<QComboBox>("ComboBox_ImpulseFiles")->currentIndex(), -1);
     QCOMPARE(child<QLineEdit>("Edit_Period")->text(), QString());
     QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QStringLiteral("0"));
-    QCOMPARE(Form_BuildSequence->LoadedRepeat, QString());
     QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
+    // The repeat count was not reached: Repeat gives back none.
+    child<QRadioButton>("RadioButton_Repeat")->click();
+    QCOMPARE(child<QLineEdit>("Edit_Repeat")->text(), QString());
 }
 
 void BuildSequenceTest::startBeforeTheYear100IsRefusedNotMoved()

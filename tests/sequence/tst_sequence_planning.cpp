@@ -72,15 +72,17 @@ void SequencePlanningTest::adviceFollowsTheNearestTabledExposure()
 
 void SequencePlanningTest::readoutWarnsAndAdvises()
 {
-    SequenceSettings settings;
-    settings.startUtc = kStart;
+    SequenceDraft settings;
+    settings.startDate = kStart.date();
+    settings.startTime = kStart.time();
     settings.pulseName = QStringLiteral("RAMP");
-    settings.pulseLengthMs = 200;
     settings.period = QStringLiteral("10");
     settings.repeat = QStringLiteral("12");
+    settings.repeatChoice = RepeatChoice::Count;
     settings.exposureMs = 40;
     settings.keepDark = DarkMoment {kStart.addSecs(21), 2};
-    const DeviceHolding device;
+    DeviceHolding device;
+    device.pulseLengthMs = 200;
     SequenceReadout readout = ReadOutSequence(settings, device, kNow, QTimeZone(0));
     QVERIFY2(readout.warnings.filter(QStringLiteral("falls within the moment kept dark")).size()
                  == 1,

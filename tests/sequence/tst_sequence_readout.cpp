@@ -1,5 +1,6 @@
 // The read-out of a sequence at a fixed time: its lines for the clock, the fields, the next
 // firings and the checks, and their rich text.
+#include "app/translations.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/readout_html.h"
 #include "core/sequence/sequence_readout.h"
@@ -32,17 +33,27 @@ QByteArray heldEvent(const QDateTime &start, const QByteArray &pulse, const QByt
     return ComposeEventText("SEQ1", start.date(), start.time(), pulse, period, repeat);
 }
 
-SequenceSettings settings(const QDateTime &start, const QString &pulse, int length,
-                          const QString &period, const QString &repeat)
+// The buttons as a listed event with that repeat text sets them.
+SequenceDraft draft(const QDateTime &start, const QString &pulse, const QString &period,
+                    const QString &repeat)
 {
-    SequenceSettings set;
-    set.startUtc = start;
+    SequenceDraft set;
+    set.startDate = start.date();
+    set.startTime = start.time();
     set.pulseName = pulse;
-    if (length >= 0)
-        set.pulseLengthMs = length;
     set.period = period;
     set.repeat = repeat;
+    set.repeatChoice = repeat == QLatin1String("0") ? RepeatChoice::Endless : RepeatChoice::Count;
     return set;
+}
+
+// A pulse length below 0 is one the listing does not tell.
+DeviceHolding holding(bool listed, const QByteArray &held, int length)
+{
+    DeviceHolding device {listed, held, kDevicePulses, std::nullopt};
+    if (length >= 0)
+        device.pulseLengthMs = length;
+    return device;
 }
 
 // Firings every 10 s from 12:00:10 today, five of them shown.
@@ -76,6 +87,8 @@ private slots:
 void SequenceReadoutTest::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+    // As the program shows English: the source texts with their plural forms.
+    QVERIFY(!InstallTranslations(qApp, QLocale::c()));
 }
 
 void SequenceReadoutTest::firingsAndWarningsAtAFixedTime_data()
@@ -252,8 +265,8 @@ void SequenceReadoutTest::firingsAndWarningsAtAFixedTime()
     QFETCH(QStringList, warnings);
     QFETCH(bool, allOver);
 
-    const SequenceReadout readout = ReadOutSequence(settings(start, pulse, length, period, repeat),
-                                                    {listed, held, kDevicePulses}, kNow, kParis);
+    const SequenceReadout readout = ReadOutSequence(draft(start, pulse, period, repeat),
+                                                    holding(listed, held, length), kNow, kParis);
     QCOMPARE(readout.firings, firings);
     QCOMPARE(readout.warnings, warnings);
     QCOMPARE(readout.allFiringsOver, allOver);
@@ -296,9 +309,9 @@ void SequenceReadoutTest::sequenceLinesShowTheFields()
     QFETCH(QStringList, lines);
 
     const QDateTime start = today(23, 30, 10);
-    const DeviceHolding device {true, heldEvent(start, "FLASH", "10", "12"), kDevicePulses};
     const SequenceReadout readout =
-        ReadOutSequence(settings(start, pulse, length, period, repeat), device, kNow, kParis);
+        ReadOutSequence(draft(start, pulse, period, repeat),
+                        holding(true, heldEvent(start, "FLASH", "10", "12"), length), kNow, kParis);
     // The local start is the next day in Paris.
     QCOMPARE(readout.sequence,
              QStringList({"Start: 2024-06-30 23:30:10 UTC",
@@ -321,8 +334,8 @@ void SequenceReadoutTest::clockShowsUtcAndLocalTime()
 {
     QFETCH(int, offset);
     QFETCH(QString, local);
-    const SequenceReadout readout = ReadOutSequence(
-        settings(today(12, 0, 10), "FLASH", 20, "10", "0"), {}, kNow, QTimeZone(offset));
+    const SequenceReadout readout =
+        ReadOutSequence(draft(today(12, 0, 10), "FLASH", "10", "0"), {}, kNow, QTimeZone(offset));
     QCOMPARE(readout.clock,
              (QStringList {"Computer clock: 2024-06-30 12:00:00 UTC", local,
                            "The device fires by its own GPS time, not by this clock."}));
@@ -331,8 +344,8 @@ void SequenceReadoutTest::clockShowsUtcAndLocalTime()
 void SequenceReadoutTest::unusableLocalZoneShowsUtcAndSaysSo()
 {
     const SequenceReadout readout =
-        ReadOutSequence(settings(today(12, 0, 10), "FLASH", 20, "10", "2"),
-                        {true, QByteArray(), kDevicePulses}, kNow, QTimeZone());
+        ReadOutSequence(draft(today(12, 0, 10), "FLASH", "10", "2"),
+                        holding(true, QByteArray(), 20), kNow, QTimeZone());
     const QString unusable = QStringLiteral(" UTC (the computer's time zone cannot be used)");
     QCOMPARE(readout.clock[1], QStringLiteral("Local time: 2024-06-30 12:00:00") + unusable);
     QCOMPARE(readout.sequence[1],

@@ -1,6 +1,7 @@
 // The read-out in the sequence window, driven through the real widgets at a fixed time: it
 // follows the fields and the device, ticks with the clock, and Send of a sequence whose
 // firings are all over asks first.
+#include "app/translations.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
@@ -106,6 +107,8 @@ private:
 void SequenceReadoutWindowTest::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+    // As the program shows English: the source texts with their plural forms.
+    QVERIFY(!InstallTranslations(qApp, QLocale::c()));
 }
 
 void SequenceReadoutWindowTest::init()

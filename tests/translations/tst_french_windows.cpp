@@ -4,6 +4,7 @@
 // upload, the GPS words, the dialogs and message boxes, the Timing tab with a fit), and every
 // text they show is checked against the catalogue's English sources.
 #include "app/translations.h"
+#include "caption_widths.h"
 #include "dialog_answers.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
@@ -186,17 +187,8 @@ private:
 
 void FrenchWindowsTest::look(const QWidget *window)
 {
-    // A French caption longer than the English one still shows whole on its label.
-    for (const QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->window() != window || !label->isVisibleTo(window) || label->wordWrap()
-            || Qt::mightBeRichText(label->text()))
-            continue;
-        for (const QString &line :
-             label->text().split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
-            if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width())
-                m_clipped << label->objectName() + QStringLiteral(": ") + line;
-        }
-    }
+    // A French caption longer than the English one still shows whole on its control.
+    m_clipped << CaptionsWiderThanTheirWidgets(window) << CaptionsUnderTheirFields(window);
     for (const QString &text : shownTexts(window)) {
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
             const bool labelled = line.contains(QStringLiteral(": "))
@@ -262,7 +254,7 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     Form_Base->TabControl->setCurrentIndex(1);
     QString refused;
     answerNextBox(QMessageBox::Ok, &refused);
-    QTest::mouseClick(Form_BuildSequence->SpeedButton_Send, Qt::LeftButton);
+    QTest::mouseClick(ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send"), Qt::LeftButton);
     QCOMPARE(refused, QStringLiteral("LUXORA cherche encore l'appareil. Rien n'a été envoyé."));
 
     // Listed, the GPS state in each of its words, the sequence read out with its planning.
@@ -279,11 +271,12 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
     savePicture(Form_Base, QStringLiteral("main"));
     ChildOf<QCheckBox>(Form_BuildSequence, "CheckBox_KeepDark")->setChecked(true);
     ChildOf<QSpinBox>(Form_BuildSequence, "Spin_Exposure")->setValue(40);
-    Form_BuildSequence->Edit_Period->setText(QStringLiteral("10"));
-    QCOMPARE(Form_BuildSequence->GroupBox_Repeat->title(), QStringLiteral("Répétition"));
+    ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period")->setText(QStringLiteral("10"));
+    QCOMPARE(ChildOf<QGroupBox>(Form_BuildSequence, "GroupBox_Repeat")->title(),
+             QStringLiteral("Répétition"));
     look(Form_BuildSequence);
     savePicture(Form_BuildSequence, QStringLiteral("build-sequence"));
-    Form_BuildSequence->Edit_Period->setText(QString());
+    ChildOf<QLineEdit>(Form_BuildSequence, "Edit_Period")->setText(QString());
     look(Form_BuildSequence);
 
     // The pulse window: an upload sent and answered, a name refused, a deletion not confirmed.

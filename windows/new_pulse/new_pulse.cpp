@@ -21,7 +21,7 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     setFixedSize(204, 92);
     move(763, 679);
 
-    Label_PulseName = new QLabel(tr("Name :"), this);
+    Label_PulseName = new QLabel(tr("Name:"), this);
     Label_PulseName->setObjectName(QStringLiteral("Label_PulseName"));
     Label_PulseName->move(16, 12);
 

@@ -1,6 +1,7 @@
 #include "windows/sequence_builder/build_sequence.h"
 
 #include "core/sequence/event_text.h"
+#include "core/sequence/firing_schedule.h"
 #include "core/sequence/sequence_fields.h"
 #include "link/device_link.h"
 #include "ui/connected_check.h"
@@ -13,6 +14,7 @@
 #include "windows/sequence_builder/planning_box.h"
 #include "windows/sequence_builder/readout_view.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -22,6 +24,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -35,7 +40,7 @@ namespace {
 constexpr int kMemoLeft = 454;
 constexpr int kPeriodLength = 4;
 constexpr int kRepeatLength = 3;
-const QDate kStartDate(2013, 2, 18);
+constexpr int kRepeatButtonWidth = 126;
 const QTime kStartTime(16, 38, 42);
 // The first day the date editor can hold; the last is 9999-12-31, the largest 4-digit year.
 const QDate kFirstDate(100, 1, 1);
@@ -101,13 +106,14 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     createControls();
     ShowPulseThumbnails(ComboBox_ImpulseFiles, m_link);
     m_notice = new UploadNotice(Label_Comment, m_link);
+    m_readout = new ReadoutView(RichMemo_Events, m_link);
     // An answered sequence is the device's: the fields hold nothing unsent then.
     connect(m_link, &DeviceLink::uploadAnswered, this,
             [this] { m_shownEventText = m_link->store().eventText(); });
     // Taken when the device goes away, before its next listing replaces the lists.
     connect(m_link, &DeviceLink::lost, this, [this] {
         m_unsentBeforeListing =
-            !m_shownEventText.isEmpty() && m_readout->differsFrom(m_shownEventText);
+            !m_shownEventText.isEmpty() && !draft().unsentFields(m_shownEventText).isEmpty();
         m_pulseBeforeListing = ComboBox_ImpulseFiles->currentText();
     });
 
@@ -121,22 +127,42 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
             Guarded([this] { SpeedButton_SendClick(); }));
     Edit_Period->installEventFilter(this);
     Edit_Repeat->installEventFilter(this);
-    m_readout = new ReadoutView(this, m_link);
+
+    const auto follow = Guarded([this] { followDraft(); });
+    connect(ComboBox_FichiersEve, &QComboBox::currentTextChanged, this, follow);
+    connect(ZVDatePicker_Sequence, &QDateEdit::dateChanged, this, follow);
+    connect(ZVTimePicker_Sequence, &QTimeEdit::timeChanged, this, follow);
+    connect(ComboBox_ImpulseFiles, &QComboBox::currentTextChanged, this, follow);
+    connect(Edit_Period, &QLineEdit::textChanged, this, follow);
+    connect(Edit_Repeat, &QLineEdit::textChanged, this, follow);
+    connect(RadioButton_Endless, &QRadioButton::toggled, this, follow);
+    connect(GroupBox_Planning, &PlanningBox::changed, this, follow);
+    // The pulse window's New, Rename and Delete change the device's pulses as well.
+    QAbstractItemModel *const pulses = m_link->pulseNames();
+    connect(pulses, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(pulses, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(pulses, &QAbstractItemModel::dataChanged, this, follow);
+    connect(pulses, &QAbstractItemModel::modelReset, this, follow);
+    connect(m_link, &DeviceLink::stateChanged, this, follow);
+    connect(m_link, &DeviceLink::listingEnded, this, follow);
+    connect(m_link, &DeviceLink::uploadAnswered, this, follow);
+    followDraft();
 }
 
 void TForm_BuildSequence::createControls()
 {
     QWidget *start =
         groupBox(this, GroupBox_Start, "GroupBox_Start", tr("Start"), QRect(0, 36, 450, 60));
-    Label_TitreDate = label(start, "Label_TitreDate", tr("Date :"), QPoint(78, 12));
+    Label_TitreDate = label(start, "Label_TitreDate", tr("Date:"), QPoint(78, 12));
     ZVDatePicker_Sequence =
         place(new QDateEdit(start), "ZVDatePicker_Sequence", QRect(118, 8, 81, 21));
     ZVDatePicker_Sequence->setCalendarPopup(true);
     ZVDatePicker_Sequence->setDateRange(kFirstDate, kLastDate);
     ZVDatePicker_Sequence->setDisplayFormat(kDateDisplay);
-    ZVDatePicker_Sequence->setDate(kStartDate);
+    // Today, in UTC as the start is: the design's 2013 lay years in the past.
+    ZVDatePicker_Sequence->setDate(QDateTime::currentDateTimeUtc().date());
     Label_TitreHeure =
-        label(start, "Label_TitreHeure", tr("Hour :") + QString(30, QLatin1Char(' ')) + tr("U.T."),
+        label(start, "Label_TitreHeure", tr("Hour:") + QString(30, QLatin1Char(' ')) + tr("UTC"),
               QPoint(250, 12));
     ZVTimePicker_Sequence =
         place(new QTimeEdit(start), "ZVTimePicker_Sequence", QRect(292, 8, 67, 21));
@@ -145,7 +171,7 @@ void TForm_BuildSequence::createControls()
 
     QWidget *event =
         groupBox(this, GroupBox_Event, "GroupBox_Event", tr("Flash event"), QRect(0, 100, 450, 60));
-    Label_FlashName = label(event, "Label_FlashName", tr("Flash File :"), QPoint(26, 8));
+    Label_FlashName = label(event, "Label_FlashName", tr("Flash File:"), QPoint(26, 8));
     ComboBox_ImpulseFiles =
         place(new QComboBox(event), "ComboBox_ImpulseFiles", QRect(122, 4, 100, 21));
     ComboBox_ImpulseFiles->addItems(
@@ -155,27 +181,28 @@ void TForm_BuildSequence::createControls()
     QWidget *repeat =
         groupBox(this, GroupBox_Repeat, "GroupBox_Repeat", tr("Repeat"), QRect(0, 164, 450, 52));
     Label_Period = label(repeat, "Label_Period",
-                         tr(" Period :") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
+                         tr(" Period:") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
     Edit_Period = place(new QLineEdit(repeat), "Edit_Period", QRect(108, 4, 45, 21));
     m_periodRule = new FieldRule(kPeriodLength, IsSequenceFieldCharacter, Edit_Period);
     RadioButton_Endless = place(new QRadioButton(tr("Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
-    RadioButton_Repeat = place(new QRadioButton(tr("Repeat", "a count of firings, before its field")
-                                                    + QString(17, QLatin1Char(' ')) + tr("time"),
-                                                repeat),
-                               "RadioButton_Repeat", QRect(312, 8, 126, 17));
+    RadioButton_Repeat = place(new QRadioButton(repeat), "RadioButton_Repeat",
+                               QRect(312, 8, kRepeatButtonWidth, 17));
     // The design's captions fill their buttons to the group's edge: a pixel smaller font keeps
-    // "time" whole.
+    // the last word whole.
     QFont radioFont = font();
     radioFont.setPixelSize(10);
-    for (QRadioButton *button : {RadioButton_Endless, RadioButton_Repeat}) {
-        button->setFont(radioFont);
-        button->resize(qMax(button->width(), button->sizeHint().width()), button->height());
-    }
+    RadioButton_Endless->setFont(radioFont);
+    RadioButton_Repeat->setFont(radioFont);
+    RadioButton_Endless->resize(
+        qMax(RadioButton_Endless->width(), RadioButton_Endless->sizeHint().width()),
+        RadioButton_Endless->height());
     Edit_Repeat =
         place(new QLineEdit(QStringLiteral("0"), repeat), "Edit_Repeat", QRect(376, 6, 31, 21));
     m_repeatRule = new FieldRule(kRepeatLength, IsSequenceFieldCharacter, Edit_Repeat);
+    captionRepeatCount();
+    connect(Edit_Repeat, &QLineEdit::textChanged, this, [this] { captionRepeatCount(); });
 
     ComboBox_FichiersEve =
         place(new QComboBox(this), "ComboBox_FichiersEve", QRect(88, 5, 100, 21));
@@ -202,6 +229,29 @@ void TForm_BuildSequence::createControls()
     RichMemo_Events = new QTextEdit(this);
     RichMemo_Events->setObjectName(QStringLiteral("RichMemo_Events"));
     RichMemo_Events->setGeometry(kMemoLeft, 0, width() - kMemoLeft, height());
+}
+
+void TForm_BuildSequence::captionRepeatCount()
+{
+    // The word after the field agrees with the count it holds; a text that is no count reads
+    // as none.
+    const WholeNumberReading count = ReadWholeNumber(Edit_Repeat->text());
+    const int n = count.kind == WholeNumberReading::Number ? count.value : 0;
+    RadioButton_Repeat->setText(tr("Repeat", "a count of firings, before its field")
+                                + QString(17, QLatin1Char(' '))
+                                + tr("time(s)", "after the count of firings", n));
+    // Wider than the design only by what its words lack.
+    QStyleOptionButton option;
+    option.initFrom(RadioButton_Repeat);
+    option.rect.setWidth(kRepeatButtonWidth);
+    option.text = RadioButton_Repeat->text();
+    const int room =
+        style()
+            ->subElementRect(QStyle::SE_RadioButtonContents, &option, RadioButton_Repeat)
+            .width();
+    const int needed = RadioButton_Repeat->fontMetrics().horizontalAdvance(option.text);
+    RadioButton_Repeat->resize(kRepeatButtonWidth + qMax(0, needed - room),
+                               RadioButton_Repeat->height());
 }
 
 void TForm_BuildSequence::resizeEvent(QResizeEvent *event)
@@ -283,7 +333,7 @@ bool TForm_BuildSequence::keepUnsentAcrossListing(int entry)
     if (!unsent || deviceText.isEmpty())
         return false;
     ComboBox_ImpulseFiles->setCurrentIndex(ComboBox_ImpulseFiles->findText(m_pulseBeforeListing));
-    if (!m_readout->differsFrom(deviceText))
+    if (draft().unsentFields(deviceText).isEmpty())
         return false;
     m_shownEventText = deviceText;
     // Asked without holding up the link: the window waits for the answer, the device does not.
@@ -328,7 +378,50 @@ void TForm_BuildSequence::loadListedEvent(int entry)
 
 bool TForm_BuildSequence::hasUnsentWork() const
 {
-    return m_readout->hasUnsentFields();
+    return m_link->isConnected() && !draft().unsentFields(m_link->store().eventText()).isEmpty();
+}
+
+SequenceDraft TForm_BuildSequence::draft() const
+{
+    SequenceDraft draft;
+    draft.eventName = ComboBox_FichiersEve->currentText();
+    draft.startDate = ZVDatePicker_Sequence->date();
+    draft.startTime = ZVTimePicker_Sequence->time();
+    draft.pulseName = ComboBox_ImpulseFiles->currentText();
+    draft.period = Edit_Period->text();
+    draft.repeat = Edit_Repeat->text();
+    draft.repeatChoice =
+        RadioButton_Endless->isChecked() ? RepeatChoice::Endless : RepeatChoice::Count;
+    draft.keepDark = GroupBox_Planning->keepDark();
+    draft.exposureMs = GroupBox_Planning->exposureMs();
+    return draft;
+}
+
+void TForm_BuildSequence::followDraft()
+{
+    const SequenceDraft shown = draft();
+    markUnsentFields(shown);
+    m_readout->show(shown);
+}
+
+void TForm_BuildSequence::markUnsentFields(const SequenceDraft &draft)
+{
+    const QList<SequenceField> unsent = m_link->isConnected()
+        ? draft.unsentFields(m_link->store().eventText())
+        : QList<SequenceField>();
+    const QList<QPair<SequenceField, QWidget *>> captions = {
+        {SequenceField::StartDate, Label_TitreDate},  {SequenceField::StartTime, Label_TitreHeure},
+        {SequenceField::Pulse, Label_FlashName},      {SequenceField::Period, Label_Period},
+        {SequenceField::Repeat, RadioButton_Endless}, {SequenceField::Repeat, RadioButton_Repeat},
+    };
+    for (const auto &[field, caption] : captions) {
+        const bool notSent = unsent.contains(field);
+        SetTextColor(caption,
+                     notSent ? kWarningRed
+                             : QApplication::palette(caption).color(QPalette::WindowText));
+        caption->setToolTip(notSent ? tr("Not sent: the device's sequence holds another value")
+                                    : QString());
+    }
 }
 
 void TForm_BuildSequence::clearPulseChoice()
@@ -406,22 +499,20 @@ void TForm_BuildSequence::SpeedButton_SendClick()
     const QString caption = tr("Send");
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const QString missing =
-        MissingEventValues(ComboBox_ImpulseFiles->currentText(), Edit_Period->text());
-    if (!missing.isEmpty()) {
-        ShowWarning(this, caption, missing + QLatin1Char(' ') + tr("Nothing was sent."));
+    const SequenceDraft toSend = draft();
+    if (const QString refusal = toSend.sendRefusal(); !refusal.isEmpty()) {
+        ShowWarning(this, caption, refusal + QLatin1Char(' ') + tr("Nothing was sent."));
         return;
     }
-    if (!m_readout->confirmSend())
+    if (m_readout->allFiringsOver(toSend)
+        && !AskYesNo(this, caption,
+                     tr("Every firing of this sequence is already over. Send it anyway ?")))
         return;
-    // The device may have gone, or an upload begun, while the question was open.
+    // The device may have gone, or an upload begun, while the question was open. What the
+    // operator confirmed is what is sent.
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const QByteArray text = ComposeEventText(
-        ComboBox_FichiersEve->currentText().toUtf8(), ZVDatePicker_Sequence->date(),
-        ZVTimePicker_Sequence->time(), ComboBox_ImpulseFiles->currentText().toUtf8(),
-        Edit_Period->text().toUtf8(), Edit_Repeat->text().toUtf8());
-    const LinkOutcome sent = m_link->uploadEvent(text);
+    const LinkOutcome sent = m_link->uploadEvent(toSend.eventText());
     if (sent)
         m_notice->showSending(sent.id);
     else

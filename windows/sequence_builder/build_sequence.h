@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sequence/sequence_draft.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -22,7 +24,7 @@ class UploadNotice;
 struct EventReading;
 
 // The sequence builder window: loads the device's event into its controls and uploads the
-// event composed from them.
+// event composed from them. Its controls are its own; tests find them by object name.
 class TForm_BuildSequence : public QWidget
 {
     Q_OBJECT
@@ -39,9 +41,36 @@ public:
     void clearPulseChoice();
     void clearUploadNotice();
     // The fields set differ from the sequence the listed device holds.
-    bool hasUnsentWork() const;
+    [[nodiscard]] bool hasUnsentWork() const;
     // Where the read-out takes the time from; the computer's clock until set.
     void setClock(const Clock &clock);
+    // The sequence as the fields hold it now: the one place the fields are read.
+    [[nodiscard]] SequenceDraft draft() const;
+
+    void ComboBox_FichiersEveChange();
+    void Edit_PeriodKeyPress(QChar &Key);
+    void Edit_RepeatKeyPress(QChar &Key);
+    void RadioButton_EndlessClick();
+    void RadioButton_RepeatClick();
+    void SpeedButton_SendClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void showReading(const EventReading &reading);
+    void keepPulseChoiceAcrossListChanges();
+    void captionRepeatCount();
+    // A listing that would replace fields the device did not hold keeps them and asks whether
+    // to keep them or take the device's sequence; false when there is nothing to keep.
+    bool keepUnsentAcrossListing(int entry);
+    // Every change of a field or of the device's copy: the captions and the read-out follow.
+    void followDraft();
+    // The captions of the fields that differ from the device's sequence in the warning colour,
+    // with a tip that says so; none while no listed device answers.
+    void markUnsentFields(const SequenceDraft &draft);
 
     QGroupBox *GroupBox_Start;
     QLabel *Label_TitreDate;
@@ -69,22 +98,6 @@ public:
     // Store line of the selected event, 1-based; 0 when no event is listed.
     int SelectedEvent = 0;
 
-    void ComboBox_FichiersEveChange();
-    void Edit_PeriodKeyPress(QChar &Key);
-    void Edit_RepeatKeyPress(QChar &Key);
-    void RadioButton_EndlessClick();
-    void RadioButton_RepeatClick();
-    void SpeedButton_SendClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void createControls();
-    void showReading(const EventReading &reading);
-    void keepPulseChoiceAcrossListChanges();
-
     DeviceLink *m_link;
     UploadNotice *m_notice;
     // The pulse chosen before rows of the shared pulse list were inserted or removed.
@@ -99,9 +112,6 @@ private:
     // named.
     bool m_unsentBeforeListing = false;
     QString m_pulseBeforeListing;
-    // A listing that would replace fields the device did not hold keeps them and asks whether
-    // to keep them or take the device's sequence; false when there is nothing to keep.
-    bool keepUnsentAcrossListing(int entry);
 };
 
 extern TForm_BuildSequence *Form_BuildSequence;

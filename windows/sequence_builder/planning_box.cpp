@@ -21,7 +21,9 @@ PlanningBox::PlanningBox(QWidget *parent)
     DateTime_KeepDark->setObjectName(QStringLiteral("DateTime_KeepDark"));
     DateTime_KeepDark->setTimeSpec(Qt::UTC);
     DateTime_KeepDark->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    DateTime_KeepDark->setDateTime(QDateTime(QDate(2013, 2, 18), QTime(16, 40, 0), Qt::UTC));
+    // Today, in UTC as the moment is.
+    DateTime_KeepDark->setDateTime(
+        QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(16, 40, 0), Qt::UTC));
     DateTime_KeepDark->setEnabled(false);
     layout->addWidget(DateTime_KeepDark, 0, 1);
     layout->addWidget(new QLabel(tr("UTC \u00b1"), this), 0, 2);

@@ -17,15 +17,16 @@ class PlanningBox : public QGroupBox
 public:
     explicit PlanningBox(QWidget *parent = nullptr);
 
-    std::optional<DarkMoment> keepDark() const;
+    [[nodiscard]] std::optional<DarkMoment> keepDark() const;
     // None while the exposure reads "none".
-    std::optional<double> exposureMs() const;
+    [[nodiscard]] std::optional<double> exposureMs() const;
 
+signals:
+    void changed();
+
+private:
     QCheckBox *CheckBox_KeepDark;
     QDateTimeEdit *DateTime_KeepDark;
     QSpinBox *Spin_DarkMargin;
     QSpinBox *Spin_Exposure;
-
-signals:
-    void changed();
 };

@@ -5,22 +5,11 @@
 #include "core/store/listed_pulse.h"
 #include "link/device_link.h"
 #include "ui/error_report.h"
-#include "ui/message_boxes.h"
-#include "ui/window_style.h"
-#include "windows/sequence_builder/build_sequence.h"
-#include "windows/sequence_builder/planning_box.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QTimer>
 
 namespace {
@@ -60,35 +49,18 @@ int placeAfterChange(const QString &before, const QString &after, int place)
 }
 } // namespace
 
-ReadoutView::ReadoutView(TForm_BuildSequence *window, DeviceLink *link)
-    : QObject(window)
-    , m_window(window)
+ReadoutView::ReadoutView(QTextEdit *memo, DeviceLink *link)
+    : QObject(memo)
+    , m_memo(memo)
     , m_link(link)
     , m_tick(new QTimer(this))
 {
-    window->RichMemo_Events->setReadOnly(true);
+    m_memo->setReadOnly(true);
     m_tick->setObjectName(QStringLiteral("Timer_Readout"));
     m_tick->setTimerType(Qt::PreciseTimer);
-
-    const auto refreshed = Guarded([this] { refresh(); });
-    connect(window->ZVDatePicker_Sequence, &QDateEdit::dateChanged, this, refreshed);
-    connect(window->ZVTimePicker_Sequence, &QTimeEdit::timeChanged, this, refreshed);
-    connect(window->ComboBox_ImpulseFiles, &QComboBox::currentTextChanged, this, refreshed);
-    connect(window->Edit_Period, &QLineEdit::textChanged, this, refreshed);
-    connect(window->Edit_Repeat, &QLineEdit::textChanged, this, refreshed);
-    connect(window->RadioButton_Endless, &QRadioButton::toggled, this, refreshed);
-    // The pulse window's New, Rename and Delete change the device's pulses as well.
-    QAbstractItemModel *const pulses = link->pulseNames();
-    connect(pulses, &QAbstractItemModel::rowsInserted, this, refreshed);
-    connect(pulses, &QAbstractItemModel::rowsRemoved, this, refreshed);
-    connect(pulses, &QAbstractItemModel::dataChanged, this, refreshed);
-    connect(pulses, &QAbstractItemModel::modelReset, this, refreshed);
-    connect(window->GroupBox_Planning, &PlanningBox::changed, this, refreshed);
-    connect(link, &DeviceLink::stateChanged, this, refreshed);
-    connect(link, &DeviceLink::listingEnded, this, refreshed);
-    connect(link, &DeviceLink::uploadAnswered, this, refreshed);
     connect(m_tick, &QTimer::timeout, this, Guarded([this] { tick(); }));
-    tick();
+    // The first read-out waits for the window's first draft.
+    m_tick->start(kSecondMs - m_clock.nowUtc().time().msec());
 }
 
 void ReadoutView::setClock(const Clock &clock)
@@ -97,68 +69,24 @@ void ReadoutView::setClock(const Clock &clock)
     tick();
 }
 
-bool ReadoutView::confirmSend()
+void ReadoutView::show(const SequenceDraft &draft)
 {
-    if (!readOut().allFiringsOver)
-        return true;
-    return AskYesNo(m_window, tr("Send"),
-                    tr("Every firing of this sequence is already over. Send it "
-                       "anyway ?"));
+    m_draft = draft;
+    refresh();
 }
 
-SequenceSettings ReadoutView::settings() const
+bool ReadoutView::allFiringsOver(const SequenceDraft &draft) const
 {
-    SequenceSettings settings;
-    settings.startUtc = QDateTime(m_window->ZVDatePicker_Sequence->date(),
-                                  m_window->ZVTimePicker_Sequence->time(), Qt::UTC);
-    settings.pulseName = m_window->ComboBox_ImpulseFiles->currentText();
-    settings.pulseLengthMs = ListedPulseLength(m_link->store(), settings.pulseName);
-    settings.period = m_window->Edit_Period->text();
-    settings.repeat = m_window->Edit_Repeat->text();
-    settings.keepDark = m_window->GroupBox_Planning->keepDark();
-    settings.exposureMs = m_window->GroupBox_Planning->exposureMs();
-    return settings;
+    return readOut(draft).allFiringsOver;
 }
 
-SequenceReadout ReadoutView::readOut() const
+SequenceReadout ReadoutView::readOut(const SequenceDraft &draft) const
 {
-    const DeviceHolding device {m_link->isConnected(), m_link->store().eventText(),
-                                m_link->pulseNames()->stringList()};
-    return ReadOutSequence(settings(), device, m_clock.nowUtc(), m_clock.localZone());
-}
-
-bool ReadoutView::hasUnsentFields() const
-{
-    return m_link->isConnected()
-        && !UnsentSequenceFields(settings(), m_link->store().eventText()).isEmpty();
-}
-
-bool ReadoutView::differsFrom(const QByteArray &eventText) const
-{
-    return !UnsentSequenceFields(settings(), eventText).isEmpty();
-}
-
-void ReadoutView::markUnsentFields()
-{
-    const QList<SequenceField> unsent = m_link->isConnected()
-        ? UnsentSequenceFields(settings(), m_link->store().eventText())
-        : QList<SequenceField>();
-    const QList<QPair<SequenceField, QWidget *>> captions = {
-        {SequenceField::StartDate, m_window->Label_TitreDate},
-        {SequenceField::StartTime, m_window->Label_TitreHeure},
-        {SequenceField::Pulse, m_window->Label_FlashName},
-        {SequenceField::Period, m_window->Label_Period},
-        {SequenceField::Repeat, m_window->RadioButton_Endless},
-        {SequenceField::Repeat, m_window->RadioButton_Repeat},
-    };
-    for (const auto &[field, caption] : captions) {
-        const bool notSent = unsent.contains(field);
-        SetTextColor(caption,
-                     notSent ? kWarningRed
-                             : QApplication::palette(caption).color(QPalette::WindowText));
-        caption->setToolTip(notSent ? tr("Not sent: the device's sequence holds another value")
-                                    : QString());
-    }
+    const ListingStore &store = m_link->store();
+    const DeviceHolding device {m_link->isConnected(), store.eventText(),
+                                m_link->pulseNames()->stringList(),
+                                ListedPulseLength(store, draft.pulseName)};
+    return ReadOutSequence(draft, device, m_clock.nowUtc(), m_clock.localZone());
 }
 
 // Only a changed read-out is set, and the operator's scroll position and selection are kept,
@@ -166,25 +94,23 @@ void ReadoutView::markUnsentFields()
 // can be selected and copied.
 void ReadoutView::refresh()
 {
-    markUnsentFields();
-    const QString html = ReadoutHtml(readOut());
+    const QString html = ReadoutHtml(readOut(m_draft));
     if (html == m_shownHtml)
         return;
     m_shownHtml = html;
-    QTextEdit *const memo = m_window->RichMemo_Events;
-    const int vertical = memo->verticalScrollBar()->value();
-    const int horizontal = memo->horizontalScrollBar()->value();
-    const QString before = memo->toPlainText();
-    const int anchor = memo->textCursor().anchor();
-    const int position = memo->textCursor().position();
-    memo->setHtml(html);
-    const QString after = memo->toPlainText();
-    QTextCursor kept(memo->document());
+    const int vertical = m_memo->verticalScrollBar()->value();
+    const int horizontal = m_memo->horizontalScrollBar()->value();
+    const QString before = m_memo->toPlainText();
+    const int anchor = m_memo->textCursor().anchor();
+    const int position = m_memo->textCursor().position();
+    m_memo->setHtml(html);
+    const QString after = m_memo->toPlainText();
+    QTextCursor kept(m_memo->document());
     kept.setPosition(placeAfterChange(before, after, anchor));
     kept.setPosition(placeAfterChange(before, after, position), QTextCursor::KeepAnchor);
-    memo->setTextCursor(kept);
-    memo->verticalScrollBar()->setValue(vertical);
-    memo->horizontalScrollBar()->setValue(horizontal);
+    m_memo->setTextCursor(kept);
+    m_memo->verticalScrollBar()->setValue(vertical);
+    m_memo->horizontalScrollBar()->setValue(horizontal);
 }
 
 void ReadoutView::tick()

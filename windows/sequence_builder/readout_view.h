@@ -1,45 +1,39 @@
 #pragma once
 
 #include "core/sequence/sequence_clock.h"
+#include "core/sequence/sequence_draft.h"
 
 #include <QObject>
 #include <QString>
 
 class DeviceLink;
+class QTextEdit;
 class QTimer;
-class TForm_BuildSequence;
 struct SequenceReadout;
-struct SequenceSettings;
 
-// The sequence window's read-out: the sequence as set in its fields, against the clock and
-// what the device holds, shown in its rich-text memo. It follows every change of the fields and
-// of the device's listing, ticks with the clock, and never writes to the device.
+// The sequence window's read-out: the draft it is shown, against the clock and what the device
+// holds, written in a rich-text memo. It ticks with the clock and never writes to the device.
 class ReadoutView : public QObject
 {
     Q_OBJECT
 public:
-    ReadoutView(TForm_BuildSequence *window, DeviceLink *link);
+    ReadoutView(QTextEdit *memo, DeviceLink *link);
 
     void setClock(const Clock &clock);
-    // Send of a sequence whose firings are all over asks first: false when the operator says No.
-    bool confirmSend();
-    // The fields set differ from the sequence the listed device holds.
-    bool hasUnsentFields() const;
-    // The fields set differ from this event text (one the device listed or answered).
-    bool differsFrom(const QByteArray &eventText) const;
+    // The sequence to read out, until the next one.
+    void show(const SequenceDraft &draft);
+    // A count of firings, every one of them over by the clock.
+    [[nodiscard]] bool allFiringsOver(const SequenceDraft &draft) const;
 
 private:
-    SequenceSettings settings() const;
-    SequenceReadout readOut() const;
+    [[nodiscard]] SequenceReadout readOut(const SequenceDraft &draft) const;
     void refresh();
-    // The captions of the fields that differ from the device's sequence in the warning colour,
-    // with a tip that says so; none while no listed device answers.
-    void markUnsentFields();
     void tick();
 
-    TForm_BuildSequence *m_window;
+    QTextEdit *m_memo;
     DeviceLink *m_link;
     Clock m_clock = Clock::system();
     QTimer *m_tick;
+    SequenceDraft m_draft;
     QString m_shownHtml;
 };
