@@ -32,10 +32,15 @@ QString SequenceDraft::repeatConflict() const
         return {};
     if (repeatChoice == RepeatChoice::Count)
         return Texts::tr("Repeat is chosen with 0 typed, which the device reads as an endless "
-                         "cycle: type the number of firings, or choose Endless cycle.");
+                         "cycle.");
     return Texts::tr("Endless cycle is chosen, but the repeat field holds \"%1\", which the "
-                     "device reads as a number of firings: choose Repeat, or Endless cycle again.")
+                     "device does not read as an endless cycle.")
         .arg(repeat);
+}
+
+bool SequenceDraft::endless() const
+{
+    return repeat == kEndlessText;
 }
 
 QString SequenceDraft::sendRefusal() const
@@ -45,8 +50,6 @@ QString SequenceDraft::sendRefusal() const
         reasons << Texts::tr("No pulse is chosen: choose the pulse the sequence fires.");
     if (period.isEmpty())
         reasons << Texts::tr("The period is empty: type the seconds between firings.");
-    if (const QString conflict = repeatConflict(); !conflict.isEmpty())
-        reasons << conflict;
     return reasons.join(u' ');
 }
 

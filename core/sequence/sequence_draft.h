@@ -40,8 +40,11 @@ struct SequenceDraft
     [[nodiscard]] QByteArray eventText() const;
     // A sentence when the radio buttons and the repeat text mean different sequences: Repeat
     // with "0" (which the device reads as endless), or Endless cycle with any other text; empty
-    // when they agree.
+    // when they agree. The text is what is sent and what the device reads, so Send asks before
+    // uploading such a draft rather than refusing it.
     [[nodiscard]] QString repeatConflict() const;
+    // Whether the device reads the repeat text as an endless cycle, whichever button is checked.
+    [[nodiscard]] bool endless() const;
     // Why Send must not upload this draft, in sentences for the operator; empty when it may.
     [[nodiscard]] QString sendRefusal() const;
     // The fields that differ from the sequence the device holds (its event text): every field

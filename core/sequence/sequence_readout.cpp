@@ -71,7 +71,7 @@ public:
         , m_period(ReadWholeNumber(draft.period))
         , m_repeat(ReadWholeNumber(draft.repeat))
         , m_repeatConflict(draft.repeatConflict())
-        , m_endless(m_repeatConflict.isEmpty() && draft.repeatChoice == RepeatChoice::Endless)
+        , m_endless(draft.endless())
     {
     }
 
@@ -169,12 +169,10 @@ private:
             lines << tr("Pulse: ") + m_draft.pulseName;
         lines << tr("Period: ")
                 + fieldText(m_period, m_draft.period, tr("%1 s").arg(m_period.value));
-        QString repeat = tr("cannot be sent (see the checks)");
-        if (m_endless)
-            repeat = tr("endless cycle");
-        else if (m_repeatConflict.isEmpty())
-            repeat = fieldText(m_repeat, m_draft.repeat, firingsText(m_repeat.value));
-        lines << tr("Repeat: ") + repeat;
+        // What the device will run, read from the text; a button saying otherwise is warned of.
+        lines << tr("Repeat: ")
+                + (m_endless ? tr("endless cycle")
+                             : fieldText(m_repeat, m_draft.repeat, firingsText(m_repeat.value)));
     }
 
     static QString fieldText(const WholeNumberReading &reading, const QString &text,
@@ -210,7 +208,7 @@ private:
 
         if (!m_repeatConflict.isEmpty())
             warn(m_repeatConflict);
-        else if (!m_endless)
+        if (!m_endless)
             addRepeatWarning();
     }
 
@@ -227,8 +225,6 @@ private:
     std::optional<FiringSchedule> schedule() const
     {
         if (m_period.kind != WholeNumberReading::Number || m_period.value < 1)
-            return std::nullopt;
-        if (!m_repeatConflict.isEmpty())
             return std::nullopt;
         if (m_endless)
             return FiringSchedule(m_startSeconds, m_period.value, std::nullopt);

@@ -1132,12 +1132,12 @@ Rien n&apos;a été enregistré.</translation>
         <translation>La période est vide : tapez les secondes entre les déclenchements.</translation>
     </message>
     <message>
-        <source>Repeat is chosen with 0 typed, which the device reads as an endless cycle: type the number of firings, or choose Endless cycle.</source>
-        <translation>Répéter est choisi avec 0 saisi, que l&apos;appareil lit comme un cycle sans fin : tapez le nombre de déclenchements, ou choisissez Cycle sans fin.</translation>
+        <source>Repeat is chosen with 0 typed, which the device reads as an endless cycle.</source>
+        <translation>« Répéter » est choisi avec 0 saisi, que l&apos;appareil lit comme un cycle sans fin.</translation>
     </message>
     <message>
-        <source>Endless cycle is chosen, but the repeat field holds &quot;%1&quot;, which the device reads as a number of firings: choose Repeat, or Endless cycle again.</source>
-        <translation>Cycle sans fin est choisi, mais le champ de répétition contient « %1 », que l&apos;appareil lit comme un nombre de déclenchements : choisissez Répéter, ou de nouveau Cycle sans fin.</translation>
+        <source>Endless cycle is chosen, but the repeat field holds &quot;%1&quot;, which the device does not read as an endless cycle.</source>
+        <translation>« Cycle sans fin » est choisi, mais le champ de répétition contient « %1 », que l&apos;appareil ne lit pas comme un cycle sans fin.</translation>
     </message>
 </context>
 <context>
@@ -1372,10 +1372,6 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Not sent yet: the device&apos;s sequence differs in %1.</source>
         <translation>Pas encore envoyée : la séquence de l&apos;appareil diffère par %1.</translation>
-    </message>
-    <message>
-        <source>cannot be sent (see the checks)</source>
-        <translation>ne peut pas être envoyée (voir les vérifications)</translation>
     </message>
     <message numerus="yes">
         <source>%n firing(s)</source>
@@ -1726,6 +1722,10 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
             <numerusform>fois</numerusform>
             <numerusform>fois</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Send it anyway ?</source>
+        <translation>L&apos;envoyer quand même ?</translation>
     </message>
 </context>
 <context>

@@ -172,7 +172,7 @@ void FilesTest::restoreWhoseCheckStallsSaysTheListingWasCut()
     QVERIFY(run.isPulseStored(QStringLiteral("NEW")));
     QCOMPARE(run.storedEvent(), EventText("NEW"));
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), listed);
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), listed);
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), listed);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], EventText("NEW"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));

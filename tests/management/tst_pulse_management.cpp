@@ -467,7 +467,8 @@ void PulseManagementTest::deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing()
     m_run->backend->setWriteFails(false);
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
-    QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_Base->link()->store().pulseNames(), before);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], tapBefore);
     QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TAP"));

@@ -454,16 +454,19 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree_data()
 {
     QTest::addColumn<QByteArray>("loaded");
     QTest::addColumn<QString>("typed");
-    // Empty when the sequence is sent.
-    QTest::addColumn<QString>("refusal");
+    // The question Send asks first; empty when it sends at once.
+    QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("readoutLine");
     QTest::addColumn<QString>("captionEnd");
-    const QString notSent = QStringLiteral("Repeat: cannot be sent (see the checks)");
-    // The device reads "0" as endless: a count of 0 would fire for ever.
+    // The read-out says what the device will run, read from the text, and warns of the button.
     QTest::newRow("Repeat with 0") << QByteArray("12") << "0"
-                                   << "Repeat is chosen with 0 typed" << notSent << "times";
+                                   << "Repeat is chosen with 0 typed"
+                                   << "Repeat: endless cycle"
+                                   << "times";
     QTest::newRow("Endless with 5") << QByteArray("0") << "5"
-                                    << "Endless cycle is chosen" << notSent << "times";
+                                    << "Endless cycle is chosen"
+                                    << "Repeat: 5 firings"
+                                    << "times";
     QTest::newRow("Repeat with 3") << QByteArray("12") << "3" << QString() << "Repeat: 3 firings"
                                    << "times";
     QTest::newRow("Repeat with 1") << QByteArray("12") << "1" << QString() << "Repeat: 1 firing"
@@ -477,7 +480,7 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree()
 {
     QFETCH(QByteArray, loaded);
     QFETCH(QString, typed);
-    QFETCH(QString, refusal);
+    QFETCH(QString, question);
     QFETCH(QString, readoutLine);
     QFETCH(QString, captionEnd);
     loadEvent(eventText("FLASH", "10", loaded));
@@ -488,23 +491,33 @@ void BuildSequenceTest::repeatTextAndButtonsMustAgree()
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), typed);
     QVERIFY2(readout().contains(readoutLine), qPrintable(readout().join(u'\n')));
-    QCOMPARE(readout().filter(QStringLiteral(" is chosen")).size(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(readout().filter(QStringLiteral(" is chosen")).size(), question.isEmpty() ? 0 : 1);
     // The word after the field agrees with the count typed.
     QVERIFY2(repeat->text().endsWith(QString(17, u' ') + captionEnd), qPrintable(repeat->text()));
     QCOMPARE(CaptionsWiderThanTheirWidgets(Form_BuildSequence), QStringList());
 
-    m_run->takeWritten();
-    QStringList told;
-    if (!refusal.isEmpty())
-        AnswerOk(&told);
-    child<QToolButton>("SpeedButton_Send")->click();
-    const QByteArray written = m_run->takeWritten();
-    if (refusal.isEmpty()) {
-        QVERIFY(written.contains("<repeat>\r\n" + typed.toUtf8() + "\r\n</repeat>"));
+    const QByteArray sent = "<repeat>\r\n" + typed.toUtf8() + "\r\n</repeat>";
+    auto *send = child<QToolButton>("SpeedButton_Send");
+    if (!question.isEmpty()) {
+        // No, the default, sends nothing; Yes sends the text as typed.
+        for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+            QString asked;
+            AnswerNextModal([&asked, button](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY2(box != nullptr, "a question should open");
+                asked = box->text();
+                box->button(button)->click();
+            });
+            m_run->takeWritten();
+            send->click();
+            QVERIFY2(asked.contains(question), qPrintable(asked));
+            const QByteArray written = m_run->takeWritten();
+            QCOMPARE(written.contains(sent), button == QMessageBox::Yes);
+        }
     } else {
-        QCOMPARE(written, QByteArray());
-        QVERIFY2(told.value(0).contains(refusal), qPrintable(told.value(0)));
-        QVERIFY(told.value(0).endsWith(QStringLiteral("Nothing was sent.")));
+        m_run->takeWritten();
+        send->click();
+        QVERIFY(m_run->takeWritten().contains(sent));
     }
     // Typing never turns the buttons.
     QCOMPARE(repeat->isChecked(), countChosen);

@@ -54,7 +54,8 @@ void SequenceDraftTest::sendRefusesWhatTheDeviceWouldMisread_data()
     QTest::addColumn<QString>("period");
     QTest::addColumn<QString>("repeat");
     QTest::addColumn<RepeatChoice>("choice");
-    // The beginnings of the sentences, in order; none when Send may upload.
+    // The beginnings of the sentences, in order: Send's refusals and the buttons' contradiction
+    // it asks about; none when Send uploads without a word.
     QTest::addColumn<QStringList>("reasons");
 
     const auto endless = RepeatChoice::Endless;
@@ -107,17 +108,22 @@ void SequenceDraftTest::sendRefusesWhatTheDeviceWouldMisread()
     draft.period = period;
     draft.repeat = repeat;
     draft.repeatChoice = choice;
+    // Buttons contradicting the text are asked about, not refused: the text is what is sent.
+    const QStringList conflicts {QStringLiteral("Repeat is chosen with 0 typed"),
+                                 QStringLiteral("Endless cycle is chosen")};
+    QStringList refusals = reasons;
+    const bool contradicts =
+        refusals.removeIf([&](const QString &reason) { return conflicts.contains(reason); }) > 0;
     const QString refusal = draft.sendRefusal();
-    QCOMPARE(refusal.isEmpty(), reasons.isEmpty());
+    QCOMPARE(refusal.isEmpty(), refusals.isEmpty());
     qsizetype from = 0;
-    for (const QString &reason : reasons) {
+    for (const QString &reason : std::as_const(refusals)) {
         const qsizetype at = refusal.indexOf(reason, from);
         QVERIFY2(at >= from, qPrintable(refusal));
         from = at + reason.size();
     }
-    const bool contradicts = reasons.contains(QStringLiteral("Repeat is chosen with 0 typed"))
-        || reasons.contains(QStringLiteral("Endless cycle is chosen"));
     QCOMPARE(!draft.repeatConflict().isEmpty(), contradicts);
+    QCOMPARE(draft.endless(), repeat == QStringLiteral("0"));
 }
 
 void SequenceDraftTest::unsentFieldsCompareWithTheDevicesText_data()

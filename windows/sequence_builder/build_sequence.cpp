@@ -504,6 +504,9 @@ void TForm_BuildSequence::SpeedButton_SendClick()
         ShowWarning(this, caption, refusal + QLatin1Char(' ') + tr("Nothing was sent."));
         return;
     }
+    if (const QString conflict = toSend.repeatConflict(); !conflict.isEmpty()
+        && !AskYesNo(this, caption, conflict + QLatin1Char(' ') + tr("Send it anyway ?")))
+        return;
     if (m_readout->allFiringsOver(toSend)
         && !AskYesNo(this, caption,
                      tr("Every firing of this sequence is already over. Send it anyway ?")))
