@@ -1,3 +1,4 @@
+#include "pulse_window_controls.h"
 #include "core/base/errors.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
@@ -190,13 +191,13 @@ void MainWindowTest::messageTimerEmptiesBothCommentsAndStops()
     run.list({EventText("P1"), PulseText("P1")});
     Form_BuildSequence->SpeedButton_SendClick();
     run.answerUpload();
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QStringLiteral("Upload completed"));
     QVERIFY(Form_Base->Timer_Messages->isActive());
     QSignalSpy ticks(Form_Base->Timer_Messages, &QTimer::timeout);
     QVERIFY(ticks.wait(5000));
     QCOMPARE(Form_BuildSequence->Label_Comment->text(), QString());
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QString());
     QVERIFY(!Form_Base->Timer_Messages->isActive());
 }
 

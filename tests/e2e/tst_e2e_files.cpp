@@ -7,6 +7,7 @@
 #include "e2e_expectations.h"
 #include "folder_files.h"
 #include "listing_texts.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
@@ -78,7 +79,7 @@ void FilesTest::backupAndRestoreThroughTheWindows()
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver + QStringList {QStringLiteral("--no-seed")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 0);
     FileDialogAnswers answers({backup});
     Told told;
     AnswerNextMessage(&told);
@@ -90,7 +91,7 @@ void FilesTest::backupAndRestoreThroughTheWindows()
                               kLinkTimeoutMs);
     QCOMPARE(stored(run), seeded);
     // The restored pulses are in both lists, as the device now lists them.
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), run.storedPulseNames());
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }

@@ -1,3 +1,4 @@
+#include "pulse_window_controls.h"
 #include "core/sequence/event_text.h"
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
@@ -356,7 +357,7 @@ void BuildSequenceTest::unreadableListedEventIsToldWithoutHoldingTheLink()
                          }),
              qPrintable(lines.join(u'\n')));
     // The link went on while the notice is up: the pulse was loaded, statuses are shown.
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("FLASH"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("FLASH"));
     QCOMPARE(m_run->link().state(), LinkState::ShowingGps);
     m_run->backend->inject("#+%");
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));
