@@ -141,6 +141,7 @@ void PulseManagement::renamePulse()
     if (!CheckIdle(m_window, *m_link, caption)
         || !takeChosen(caption, tr("Choose the pulse to rename first."), pulse))
         return;
+    const int session = m_window->editor().session();
     m_nameDialog->setName(pulse.name);
     const QString name = askPulseName(tr("Rename Pulse"));
     if (name.isEmpty() || !acceptableName(caption, name))
@@ -156,9 +157,18 @@ void PulseManagement::renamePulse()
         return;
     if (!stillThere(caption, pulse))
         return;
-    // Composed before the erase: a pulse that cannot be uploaded is not erased either.
-    const std::optional<QByteArray> text = m_window->composeUpload(name, caption);
-    if (!text || !CheckIdle(m_window, *m_link, caption))
+    // Composed before the erase: a pulse that cannot be uploaded is not erased either. A pulse
+    // no longer shown (a listing chose another meanwhile) takes only its new name.
+    const std::optional<QByteArray> text = m_window->editor().session() == session
+        ? m_window->composeUpload(name, caption)
+        : RenamedPulseText(pulse.text, name.toUtf8());
+    if (!text) {
+        if (m_window->editor().session() != session)
+            ShowWarning(m_window, caption,
+                        tr("The device's text of this pulse has no name line to change."));
+        return;
+    }
+    if (!CheckIdle(m_window, *m_link, caption))
         return;
     const int entry = int(m_link->pulseNames()->stringList().indexOf(pulse.name));
     if (const LinkOutcome erased = m_link->erasePulse(pulse.name.toUtf8()); !erased) {
