@@ -192,6 +192,7 @@ private slots:
     void workBeforeAnyDeviceIsKeptAsANewPulseOrDiscarded();
     void anActionAskedBeforeAListingSendsNothingOnceItsPulseChanged_data();
     void anActionAskedBeforeAListingSendsNothingOnceItsPulseChanged();
+    void tabFollowsTheWindowAndDialogsGiveTheFocusBack();
 };
 
 void PulseWindowCasesTest::chartAndCaptionsShowWhatUpdateSends_data()
@@ -454,8 +455,8 @@ void PulseWindowCasesTest::anActionAskedBeforeAListingSendsNothingOnceItsPulseCh
         device.run.list(relisted);
         // A pulse shown that the device now holds otherwise: the window asks, the operator
         // takes the device's.
-        if (auto *question = Form_PulseDesign->findChild<QMessageBox *>(
-                QStringLiteral("ListingKeepQuestion")))
+        if (auto *question =
+                Form_PulseDesign->findChild<QMessageBox *>(QStringLiteral("ListingKeepQuestion")))
             pressButton(QStringLiteral("Take the device's"))(question);
     };
     ModalAnswer answer;
@@ -490,6 +491,36 @@ void PulseWindowCasesTest::anActionAskedBeforeAListingSendsNothingOnceItsPulseCh
     QVERIFY2(told.text.contains(QStringLiteral("no longer there as it was")),
              qPrintable(told.text));
     QVERIFY(told.text.contains(QStringLiteral("Nothing was sent")));
+}
+
+void PulseWindowCasesTest::tabFollowsTheWindowAndDialogsGiveTheFocusBack()
+{
+    Listed device({EventText("P1"), kP1, kP2});
+    const QStringList order {
+        "ComboBox_FichiersImp", "SpeedButton_Test",      "SpeedButton_Undo",
+        "SpeedButton_Redo",     "SpeedButton_New",       "SpeedButton_Send",
+        "SpeedButton_Rename",   "SpeedButton_Delete",    "uELED_FlashColor",
+        "Edit_ImpulseDuration", "SpeedButton_Square",    "SpeedButton_Sinus",
+        "SpeedButton_Triangle", "SpeedButton_RampUp",    "SpeedButton_RampDown",
+        "SpeedButton_Preview",  "ComboBox_PreviewSpeed", "CheckBox_PreviewLoop"};
+    QVERIFY(QTest::qWaitForWindowActive(Form_PulseDesign));
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setFocus();
+    click("SpeedButton_Square");
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setFocus();
+    for (const QString &name : order) {
+        // A control that is off (Redo with nothing undone) is passed over.
+        if (!Form_PulseDesign->findChild<QWidget *>(name)->isEnabled())
+            continue;
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The name dialog closed, the pulse window has the keyboard again: its shortcuts work.
+    Told told;
+    AnswerModals({giveName(QStringLiteral("P1")), CloseMessage(&told)});
+    click("SpeedButton_Rename");
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(told.text, QStringLiteral("This pulse already exists"));
+    QTRY_VERIFY(Form_PulseDesign->isActiveWindow());
 }
 
 QTEST_MAIN(PulseWindowCasesTest)

@@ -118,6 +118,7 @@ private:
     void createControls();
     void createEditControls();
     void connectHandlers();
+    void setTabOrder();
 
     // An edit of the draft, the typed duration applied first; when refused, the operator told
     // why under caption and the draft shown as it was; false then.

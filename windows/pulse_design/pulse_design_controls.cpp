@@ -232,7 +232,34 @@ void TForm_PulseDesign::createEditControls()
     m_notSent->hide();
 
     m_preview = new PreviewPlayer(this);
+    setTabOrder();
     Chart_Impulse->setDrawingEnabled(true);
+}
+
+// Tab goes through the window as it reads: the pulse's name first, then its buttons, its colour,
+// duration and waveforms, the preview.
+void TForm_PulseDesign::setTabOrder()
+{
+    const QList<QWidget *> order {ComboBox_FichiersImp,
+                                  SpeedButton_Test,
+                                  findChild<QToolButton *>(QStringLiteral("SpeedButton_Undo")),
+                                  findChild<QToolButton *>(QStringLiteral("SpeedButton_Redo")),
+                                  SpeedButton_New,
+                                  SpeedButton_Send,
+                                  SpeedButton_Rename,
+                                  SpeedButton_Delete,
+                                  uELED_FlashColor,
+                                  Edit_ImpulseDuration,
+                                  SpeedButton_Square,
+                                  SpeedButton_Sinus,
+                                  SpeedButton_Triangle,
+                                  SpeedButton_RampUp,
+                                  SpeedButton_RampDown,
+                                  findChild<QToolButton *>(QStringLiteral("SpeedButton_Preview")),
+                                  m_previewSpeed,
+                                  m_previewLoop};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm_PulseDesign::connectHandlers()

@@ -13,6 +13,16 @@
 #include <QAction>
 #include <QStringListModel>
 
+namespace {
+// Whatever the action asked or told, the operator goes on in the pulse window, its shortcuts
+// working.
+struct FocusBack
+{
+    QWidget *window;
+    ~FocusBack() { window->activateWindow(); }
+};
+} // namespace
+
 PulseManagement::PulseManagement(TForm_PulseDesign *window, DeviceLink *link)
     : QObject(window)
     , duplicateAction(new QAction(tr("Duplicate Pulse..."), this))
@@ -33,8 +43,6 @@ QString PulseManagement::askPulseName(const QString &dialogCaption)
 {
     m_nameDialog->setWindowTitle(dialogCaption);
     m_nameDialog->exec();
-    // The operator goes on where the name was asked for.
-    m_window->activateWindow();
     return m_nameDialog->EnteredName;
 }
 
@@ -97,6 +105,7 @@ bool PulseManagement::stillThere(const QString &caption, const ListedPulse &puls
 
 void PulseManagement::newPulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("New file");
     if (!CheckIdle(m_window, *m_link, caption))
         return;
@@ -111,6 +120,7 @@ void PulseManagement::newPulse()
 // the pulse shown, as New shows its pulse.
 void PulseManagement::duplicatePulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("Duplicate pulse");
     ListedPulse pulse;
     if (!CheckIdle(m_window, *m_link, caption)
@@ -136,6 +146,7 @@ void PulseManagement::duplicatePulse()
 
 void PulseManagement::renamePulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("Rename pulse");
     ListedPulse pulse;
     if (!CheckIdle(m_window, *m_link, caption)
@@ -181,6 +192,7 @@ void PulseManagement::renamePulse()
 
 void PulseManagement::deletePulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("Delete file");
     ListedPulse pulse;
     if (!CheckIdle(m_window, *m_link, caption)
