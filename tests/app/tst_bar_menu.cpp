@@ -1,7 +1,7 @@
 // The bar's menu: opened by Alt+M, it holds every action of the context menus; F1 shows the
 // manual from any window, without a network.
-#include "pulse_window_controls.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "windows/pulse_design/pulse_design.h"
 

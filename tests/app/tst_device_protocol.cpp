@@ -1,8 +1,8 @@
-#include "pulse_window_controls.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
@@ -69,7 +69,8 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
         QCOMPARE(Form_Base->link()->store().ReceivedLines()[i + 1], texts[i]);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     QCOMPARE(Items(Form_BuildSequence->ComboBox_FichiersEve), QStringList {"SEQ1"});
-    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"P1", "P2", "P3"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")),
+             (QStringList {"P1", "P2", "P3"}));
     QCOMPARE(Items(Form_BuildSequence->ComboBox_ImpulseFiles), (QStringList {"P1", "P2", "P3"}));
     // The sequence builder loaded SEQ1, which fires P3.
     QCOMPARE(Form_BuildSequence->ComboBox_ImpulseFiles->currentText(), QStringLiteral("P3"));
@@ -345,8 +346,8 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
         while (link.Timer_Connexion()->isActive())
             link.Timer_ConnexionTimer();
     }
-    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(
-        PulseControl<QComboBox>("ComboBox_FichiersImp")->count() > 0 ? 0 : -1);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")
+        ->setCurrentIndex(PulseControl<QComboBox>("ComboBox_FichiersImp")->count() > 0 ? 0 : -1);
     const LinkState state = link.state();
     const StoreLines lines = run.store().ReceivedLines();
     const int lineCount = run.store().LineCount();

@@ -7,7 +7,6 @@
 // windows' names index the texts they show, and nothing is written while an upload waits. At the
 // end, with time passing, no wait lasts for ever. A failure names its seed and the shortest list
 // of steps found that still fails.
-#include "pulse_window_controls.h"
 #include "core/base/errors.h"
 #include "core/protocol/device_commands.h"
 #include "core/protocol/gps_status.h"
@@ -15,6 +14,7 @@
 #include "core/protocol/text_kind.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"

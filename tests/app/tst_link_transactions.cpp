@@ -1,9 +1,9 @@
 // Uploads and listings as transactions of the link, seen through the windows: an upload is
 // answered by a reply that can be its answer, one upload waits at a time, and a listing cut
 // short leaves the last complete one shown.
-#include "pulse_window_controls.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 

@@ -1,7 +1,7 @@
-#include "pulse_window_controls.h"
 #include "core/base/errors.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/about/about.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"

@@ -1,5 +1,4 @@
 // Back Up Device and Restore Device from the windows, and the traffic log's failure told once.
-#include "pulse_window_controls.h"
 #include "app/main_window.h"
 #include "core/files/device_backup.h"
 #include "dialog_answers.h"
@@ -7,6 +6,7 @@
 #include "link/traffic/traffic_log.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 
 #include <QAction>

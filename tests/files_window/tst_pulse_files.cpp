@@ -1,10 +1,10 @@
 // Save Pulse and Load Pulse in the pulse design window: the design to a pulse file and a pulse
 // file into the design.
-#include "pulse_window_controls.h"
 #include "dialog_answers.h"
 #include "folder_files.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "windows/pulse_design/pulse_design.h"

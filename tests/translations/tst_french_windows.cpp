@@ -3,11 +3,11 @@
 // lack and records it. The windows are driven through their states (searching, listed, an
 // upload, the GPS words, the dialogs and message boxes, the Timing tab with a fit), and every
 // text they show is checked against the catalogue's English sources.
-#include "pulse_window_controls.h"
 #include "app/translations.h"
 #include "dialog_answers.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "synthetic_recording.h"
 #include "windows/about/about.h"
 #include "windows/new_pulse/new_pulse.h"
