@@ -69,7 +69,7 @@ public:
     // The chart, as a picture is made of it.
     QWidget *chart() const;
 
-    // The spec's handlers.
+    // The window's event handlers, by control and event.
     void FormCreate();
     void ComboBox_FichiersImpChange(QObject *sender);
     void SpeedButton_SendClick();
