@@ -434,7 +434,8 @@ void PulseWindowCasesTest::anActionAskedBeforeAListingSendsNothingOnceItsPulseCh
     const QList<QByteArray> gone {EventText("P1"), kP1, PulseText("P3")};
     const QList<QByteArray> changed {EventText("P1"), kP1, other};
     const QList<QByteArray> moved {EventText("P1"), PulseText("P0"), kP1, kP2};
-    for (const char *button : {"SpeedButton_Delete", "SpeedButton_Rename"}) {
+    for (const char *button :
+         {"SpeedButton_Delete", "SpeedButton_Rename", "Action_DuplicatePulse"}) {
         const QByteArray name(button);
         QTest::newRow(name + ", the pulse gone") << name << gone << false;
         QTest::newRow(name + ", the pulse changed") << name << changed << false;
@@ -448,7 +449,8 @@ void PulseWindowCasesTest::anActionAskedBeforeAListingSendsNothingOnceItsPulseCh
     QFETCH(QList<QByteArray>, relisted);
     QFETCH(bool, sent);
     Listed device({EventText("P1"), kP1, kP2, PulseText("P3")});
-    const bool rename = button == "SpeedButton_Rename";
+    // Rename and Duplicate ask for a name, Delete asks Yes or No.
+    const bool named = button != "SpeedButton_Delete";
     // While the question is open, the device is plugged in again and lists anew.
     const ModalAnswer relist = [&device, relisted](QWidget *) {
         device.run.replug();
@@ -460,7 +462,7 @@ void PulseWindowCasesTest::anActionAskedBeforeAListingSendsNothingOnceItsPulseCh
             pressButton(QStringLiteral("Take the device's"))(question);
     };
     ModalAnswer answer;
-    if (rename) {
+    if (named) {
         answer = [relist](QWidget *modal) {
             relist(modal);
             giveName(QStringLiteral("P9"))(modal);
@@ -476,13 +478,17 @@ void PulseWindowCasesTest::anActionAskedBeforeAListingSendsNothingOnceItsPulseCh
         AnswerModals({answer});
     else
         AnswerModals({answer, CloseMessage(&told)});
-    click(button.constData());
+    if (button.startsWith("Action_"))
+        PulseControl<QAction>(button.constData())->trigger();
+    else
+        click(button.constData());
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     const QByteArray written = device.run.takeWritten();
     if (sent) {
-        QVERIFY2(written.contains("$E<impuls/P2.imp>%"), written.constData());
-        // Renamed as the device holds it: only the name changes.
-        if (rename)
+        // The pulse asked about, wherever it now stands: erased, renamed or copied as the
+        // device holds it, only the name changed.
+        QCOMPARE(written.contains("$E<impuls/P2.imp>%"), button != "Action_DuplicatePulse");
+        if (named)
             QCOMPARE(uploaded(written), *RenamedPulseText(kP2, "P9"));
         return;
     }
