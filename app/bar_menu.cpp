@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/port_status.h"
 #include "link/traffic/traffic_log_files.h"
+#include "ui/error_report.h"
 #include "windows/device_backup/device_backup_actions.h"
 #include "windows/pulse_design/pulse_curve_actions.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -49,7 +50,7 @@ BarMenu::BarMenu(TForm_Base *bar, PulseFileActions *pulseFiles, PulseCurveAction
     testFlashAction = addAction(device, tr("&Test Flash"), "Action_TestFlash");
     testFlashAction->setToolTip(tr("The device fires the pulse chosen in the pulse window"));
     connect(testFlashAction, &QAction::triggered, bar,
-            [] { Form_PulseDesign->SpeedButton_Test->click(); });
+            Guarded([] { Form_PulseDesign->SpeedButton_TestClick(); }));
     logFolderAction = addAction(device, tr("Open the Traffic &Log Folder"), "Action_LogFolder");
     connect(logFolderAction, &QAction::triggered, bar, [] {
         const QString folder = DefaultTrafficLogFolder();

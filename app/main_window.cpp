@@ -261,8 +261,7 @@ void TForm_Base::closeEvent(QCloseEvent *event)
 {
     QStringList unsent;
     if (m_pulses != nullptr && m_pulses->hasUnsentWork())
-        unsent << tr("the pulse %1 in the pulse window")
-                      .arg(m_pulses->ComboBox_FichiersImp->currentText());
+        unsent << tr("the pulse %1 in the pulse window").arg(m_pulses->shownPulseCaption());
     if (m_sequence != nullptr && m_sequence->hasUnsentWork())
         unsent << tr("the sequence in the sequence window");
     if (!unsent.isEmpty()

@@ -74,6 +74,12 @@ void BarSeries::append(const std::vector<ChartPoint> &points)
     emit changed();
 }
 
+void BarSeries::setPoints(const std::vector<ChartPoint> &points)
+{
+    m_points = points;
+    emit changed();
+}
+
 void BarSeries::setSeriesColor(ColorValue color)
 {
     m_seriesColor = color;

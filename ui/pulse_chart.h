@@ -20,6 +20,8 @@ public:
 
     void append(double x, double y, ColorValue color);
     void append(const std::vector<ChartPoint> &points);
+    // The points replaced whole: a redraw keeps the series.
+    void setPoints(const std::vector<ChartPoint> &points);
     int count() const { return int(m_points.size()); }
     const std::vector<ChartPoint> &points() const { return m_points; }
     ColorValue colorOf(int index) const { return m_points.at(std::size_t(index)).color; }

@@ -67,12 +67,7 @@ void PulseThumbnailDelegate::initStyleOption(QStyleOptionViewItem *option,
 void ShowPulseThumbnails(QComboBox *list, const DeviceLink *link)
 {
     list->setItemDelegate(new PulseThumbnailDelegate(
-        [link](int row) {
-            const ListingStore &store = link->store();
-            const int line = store.pulseLine(row);
-            return line != 0 ? store.ReceivedLines()[line] : QByteArray();
-        },
-        list));
+        [link](int row) { return link->store().pulseText(row).value_or(QByteArray()); }, list));
     // The pictures and the names side by side, wider than the closed list.
     list->view()->setMinimumWidth(PulseThumbnailDelegate::kSize.width() + 120);
 }

@@ -9,9 +9,8 @@
 
 namespace {
 
-// The design window's values before anything is loaded.
+// The design window's values before anything is loaded: its lamp's blue, at that blue's level.
 const QByteArray kStartDuration = QByteArrayLiteral("10");
-const QByteArray kStartMaxLevel = QByteArrayLiteral("178");
 constexpr ColorValue kStartColour = 0xA00000;
 
 struct Texts
@@ -79,17 +78,16 @@ int rounded(long double value)
     return int(std::nearbyint(value));
 }
 
-// Luminance before rounding: finer than the levels for the shares of a curve.
-long double exactLuminance(ColorValue colour)
+int levelOf(ColorValue colour)
 {
-    return (Red(colour) * 0.2126L + Green(colour) * 0.7152L) + Blue(colour) * 0.0722L;
+    return Luminance(Red(colour), Green(colour), Blue(colour));
 }
 
 } // namespace
 
 ColorValue HueAtLevel(ColorValue hue, int level)
 {
-    const int hueLevel = Luminance(Red(hue), Green(hue), Blue(hue));
+    const int hueLevel = levelOf(hue);
     if (level <= 0 || hueLevel <= 0)
         return 0;
     const int brightest = std::max({Red(hue), Green(hue), Blue(hue)});
@@ -113,10 +111,10 @@ ColorValue PulseColourOf(int kind, int maxLevel, const std::vector<ColorValue> &
 PulseDraft::PulseDraft()
     : m_durationText(kStartDuration)
     , m_duration(kStartDuration.toInt())
-    , m_maxLevelText(kStartMaxLevel)
-    , m_maxLevel(kStartMaxLevel.toInt())
-    , m_colour(kStartColour)
-    , m_hue(kStartColour)
+    , m_maxLevelText(ThreeDigits(levelOf(kStartColour)).toLatin1())
+    , m_maxLevel(levelOf(kStartColour))
+    , m_pulseColour(kStartColour)
+    , m_lamp(kStartColour)
 {
 }
 
@@ -125,8 +123,8 @@ PulseDraft PulseDraft::empty()
     PulseDraft draft;
     draft.m_maxLevelText = ThreeDigits(0).toLatin1();
     draft.m_maxLevel = 0;
-    draft.m_colour = 0;
-    draft.m_hue = 0;
+    draft.m_pulseColour = 0;
+    draft.m_lamp = 0;
     return draft;
 }
 
@@ -147,6 +145,7 @@ PulseDraft PulseDraft::fromText(const QByteArray &text)
     for (std::size_t i = 0; i < std::size_t(qMax(reading.duration, 0)); ++i)
         samples.push_back(RGBToColor(reading.red[i], reading.green[i], reading.blue[i]));
     draft.takeSamples(samples);
+    draft.m_pulseColour = draft.m_lamp;
     draft.m_asLoaded = text;
     return draft;
 }
@@ -168,16 +167,18 @@ void PulseDraft::setWaveform(int kind, const QByteArray &durationText)
 
 void PulseDraft::setColour(ColorValue colour)
 {
-    if (colour == m_colour)
+    if (colour == m_pulseColour)
         return;
     PulseDraft next = *this;
-    next.setLampColour(colour);
-    next.m_maxLevel = Luminance(Red(colour), Green(colour), Blue(colour));
+    next.m_pulseColour = colour;
+    next.m_maxLevel = levelOf(colour);
     next.m_maxLevelText = ThreeDigits(next.m_maxLevel).toLatin1();
     if (isGenerator(m_kind) && m_curve != Curve::None)
         next.draw(m_kind);
     else if (m_curve == Curve::Samples)
         next.recolour(colour);
+    else
+        next.m_lamp = colour;
     next.m_asLoaded.reset();
     *this = std::move(next);
 }
@@ -214,6 +215,7 @@ void PulseDraft::setSamples(const std::vector<ColorValue> &samples)
     next.m_duration = count;
     next.m_kind = kNoWave;
     next.takeSamples(samples);
+    next.m_pulseColour = next.m_lamp;
     next.m_asLoaded.reset();
     *this = std::move(next);
 }
@@ -224,10 +226,11 @@ void PulseDraft::setDrawnSamples(const std::vector<ColorValue> &samples)
     next.setSamples(samples);
     int peak = 0;
     for (const ColorValue sample : samples)
-        peak = std::max(peak, Luminance(Red(sample), Green(sample), Blue(sample)));
+        peak = std::max(peak, levelOf(sample));
     next.m_maxLevel = peak;
     next.m_maxLevelText = ThreeDigits(peak).toLatin1();
     next.takeSamples(samples);
+    next.m_pulseColour = next.m_lamp;
     *this = std::move(next);
 }
 
@@ -243,7 +246,7 @@ void PulseDraft::drawLevels(int fromSample, int fromLevel, int toSample, int toL
 {
     if (m_duration < 1 || m_duration > kMaxPulseDuration)
         refuseDuration(m_duration);
-    std::vector<ColorValue> colours = samples();
+    std::vector<ColorValue> colours = m_samples;
     colours.resize(std::size_t(m_duration), 0);
     if (fromSample > toSample) {
         std::swap(fromSample, toSample);
@@ -261,23 +264,13 @@ void PulseDraft::drawLevels(int fromSample, int fromLevel, int toSample, int toL
     setDrawnSamples(colours);
 }
 
+// A stroke in a colour never shown would send what the operator did not see.
 ColorValue PulseDraft::drawnColour(int level) const
 {
-    if (Luminance(Red(m_hue), Green(m_hue), Blue(m_hue)) == 0)
+    if (levelOf(m_lamp) == 0)
         throw PulseEditRefused(
-            Texts::tr("There is no colour to draw in yet: choose a colour first."));
-    return HueAtLevel(m_hue, std::clamp(level, 0, 255));
-}
-
-std::vector<ColorValue> PulseDraft::samples() const
-{
-    std::vector<ColorValue> colours;
-    if (m_curve == Curve::None)
-        return colours;
-    const std::size_t count = std::min(m_points.size(), std::size_t(qMax(m_duration, 0)));
-    for (std::size_t i = 0; i < count; ++i)
-        colours.push_back(m_points[i].color);
-    return colours;
+            Texts::tr("The lamp is dark: there is no colour to draw in. Choose a colour first."));
+    return HueAtLevel(m_lamp, std::clamp(level, 0, 255));
 }
 
 QByteArray PulseDraft::typeWord() const
@@ -293,7 +286,7 @@ QByteArray PulseDraft::text(const QByteArray &name) const
         if (const std::optional<QByteArray> renamed = RenamedPulseText(*m_asLoaded, name))
             return *renamed;
     }
-    const std::vector<ColorValue> colours = samples();
+    const std::vector<ColorValue> &colours = m_samples;
     if (int(colours.size()) < m_duration)
         throw PulseEditRefused(
             Texts::tr("The pulse has no curve for %1 ms: choose a waveform first.")
@@ -314,9 +307,10 @@ bool PulseDraft::operator==(const PulseDraft &other) const
 {
     return m_durationText == other.m_durationText && m_duration == other.m_duration
         && m_maxLevelText == other.m_maxLevelText && m_maxLevel == other.m_maxLevel
-        && m_kind == other.m_kind && m_curve == other.m_curve && m_colour == other.m_colour
-        && m_hue == other.m_hue && m_points == other.m_points
-        && m_ownTypeWord == other.m_ownTypeWord && m_asLoaded == other.m_asLoaded;
+        && m_kind == other.m_kind && m_curve == other.m_curve
+        && m_pulseColour == other.m_pulseColour && m_lamp == other.m_lamp
+        && m_samples == other.m_samples && m_ownTypeWord == other.m_ownTypeWord
+        && m_asLoaded == other.m_asLoaded;
 }
 
 void PulseDraft::draw(int kind)
@@ -325,14 +319,25 @@ void PulseDraft::draw(int kind)
         throw LuxoraError(Texts::tr("Unknown waveform kind %1.").arg(kind));
     if (m_duration < 1 || m_duration > kMaxPulseDuration)
         refuseDuration(m_duration);
+    // The level is the colour's own: a level the colour cannot reach would be drawn higher, or
+    // lower, than the samples sent.
+    m_maxLevel = levelOf(m_pulseColour);
+    m_maxLevelText = ThreeDigits(m_maxLevel).toLatin1();
     // Every curve but the square climbs from 0 to the level in steps of the level.
     if (kind != kSquare && m_maxLevel == 0)
         throw PulseEditRefused(Texts::tr("A %1 cannot be drawn at level 0, the level of a black or "
                                          "nearly black colour: choose a brighter colour.")
                                    .arg(QString::fromLatin1(TypeWord(kind))));
-    m_points = GenerateWave(kind, m_duration, m_maxLevel, Red(m_colour), Green(m_colour),
-                            Blue(m_colour), m_colour);
+    std::vector<ColorValue> samples;
+    for (const ChartPoint &point :
+         GenerateWave(kind, m_duration, m_maxLevel, Red(m_pulseColour), Green(m_pulseColour),
+                      Blue(m_pulseColour), m_pulseColour)) {
+        // The sinus and the triangle end with a point beyond the pulse: never sent.
+        if (int(samples.size()) < m_duration)
+            samples.push_back(point.color);
+    }
     m_kind = kind;
+    takeSamples(std::move(samples));
     m_curve = Curve::Generated;
     m_asLoaded.reset();
 }
@@ -341,8 +346,8 @@ void PulseDraft::draw(int kind)
 void PulseDraft::recolour(ColorValue colour)
 {
     std::vector<long double> levels;
-    for (const ColorValue sample : samples())
-        levels.push_back(exactLuminance(sample));
+    for (const ColorValue sample : m_samples)
+        levels.push_back(ExactLuminance(Red(sample), Green(sample), Blue(sample)));
     const long double peak = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     if (!(peak > 0))
         throw PulseEditRefused(Texts::tr("This pulse is dark throughout: there is no brightness to "
@@ -356,19 +361,12 @@ void PulseDraft::recolour(ColorValue colour)
     takeSamples(samples);
 }
 
-void PulseDraft::takeSamples(const std::vector<ColorValue> &samples)
+void PulseDraft::takeSamples(std::vector<ColorValue> samples)
 {
-    const SampleArrays arrays = arraysOf(samples);
-    m_points = DrawWavePoints(m_kind, int(samples.size()), m_maxLevel, arrays.red, arrays.green,
-                              arrays.blue)
-                   .points;
-    setLampColour(PulseColourOf(m_kind, m_maxLevel, samples));
+    m_samples = std::move(samples);
+    m_bars.clear();
+    for (std::size_t i = 0; i < m_samples.size(); ++i)
+        m_bars.push_back({double(i), double(levelOf(m_samples[i])), m_samples[i]});
+    m_lamp = PulseColourOf(m_kind, m_maxLevel, m_samples);
     m_curve = Curve::Samples;
-}
-
-void PulseDraft::setLampColour(ColorValue colour)
-{
-    m_colour = colour;
-    if (Luminance(Red(colour), Green(colour), Blue(colour)) > 0)
-        m_hue = colour;
 }

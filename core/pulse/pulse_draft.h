@@ -18,9 +18,12 @@ public:
 
 // The pulse being designed: the pulse as loaded, with its text's own values, plus the operator's
 // edits. The design window shows it (chart, lamp, captions, fields) and composes every upload
-// and file from it, so what is shown is what is sent. A value: an edit either gives the whole
-// new state or throws PulseEditRefused and leaves the draft as it was, so a copy is a complete
-// state to go back to.
+// and file from it, so what is shown is what is sent: the bars are the luminances of the samples
+// sent, the maximum level is the text's and the lamp is the colour a pulse of those samples
+// shows when listed again. A waveform is drawn in the pulse colour at that colour's own level,
+// whatever level the pulse had, so that the text's level and its samples agree. A value: an edit
+// either gives the whole new state or throws PulseEditRefused and leaves the draft as it was, so
+// a copy is a complete state to go back to.
 class PulseDraft
 {
 public:
@@ -33,7 +36,8 @@ public:
         Generated,
     };
 
-    // The design window as it starts: duration "10", level "178", the lamp's blue, no curve.
+    // The design window as it starts: duration "10", the lamp's blue and its level "012", no
+    // curve.
     PulseDraft();
     // What is shown when no pulse is chosen: duration "10", level "000", black, no curve.
     static PulseDraft empty();
@@ -41,12 +45,14 @@ public:
     // colour the brightest sample's. Throws as ParsePulseText does.
     static PulseDraft fromText(const QByteArray &text);
 
-    // The generator of that kind draws the curve for the duration, at the level, in the colour.
+    // The generator of that kind draws the curve for the duration in the pulse colour, at that
+    // colour's level, which becomes the maximum level.
     void setWaveform(int kind);
     // The same for a duration given with it, taken as the duration field takes it.
     void setWaveform(int kind, const QByteArray &durationText);
-    // The level becomes the colour's luminance; a generator's curve is drawn again in it, a curve
-    // given as samples keeps its shape (each sample as bright, relative to the brightest).
+    // The pulse colour, and the level becomes its luminance; a generator's curve is drawn again
+    // in it, a curve given as samples keeps its shape (each sample as bright, relative to the
+    // brightest). The colour the pulse already has is no edit.
     void setColour(ColorValue colour);
     // As typed: digits, 1 to 200, a longer one taken as 200. A generator's curve is drawn again
     // for it; a curve given as samples has no other length and keeps its own.
@@ -60,7 +66,7 @@ public:
     void setDrawnLevels(const std::vector<int> &levels);
     // A stroke over the chart from one bar to another: the bars between take levels along the
     // straight line, in the lamp's hue; bars outside the pulse are left out. The other samples
-    // stay as they are (black where there was no curve).
+    // stay as they are (black where there was no curve). Refused while the lamp is dark.
     void drawLevels(int fromSample, int fromLevel, int toSample, int toLevel);
 
     const QByteArray &durationText() const { return m_durationText; }
@@ -70,12 +76,16 @@ public:
     // The generator that colour and duration changes draw with; kNoWave for none.
     int kind() const { return m_kind; }
     Curve curve() const { return m_curve; }
-    // The pulse colour, as the lamp shows it.
-    ColorValue colour() const { return m_colour; }
-    // The chart's bars; a sinus and a triangle have one beyond the duration.
-    const std::vector<ChartPoint> &points() const { return m_points; }
+    // The lamp: the colour the samples sent show (the brightest, as a listed pulse is shown);
+    // without a curve, the pulse colour.
+    ColorValue colour() const { return m_lamp; }
+    // What a waveform is drawn in: the colour chosen last, or the lamp's of a pulse loaded or
+    // drawn; the colour dialog starts on it.
+    ColorValue pulseColour() const { return m_pulseColour; }
+    // The chart's bars, one per sample sent: its luminance, in its colour.
+    const std::vector<ChartPoint> &points() const { return m_bars; }
     // The colour of each millisecond, as sent; empty without a curve.
-    std::vector<ColorValue> samples() const;
+    const std::vector<ColorValue> &samples() const { return m_samples; }
     // The generator's word for a curve a generator drew, or would draw again; otherwise the
     // loaded text's own word (empty: no type line).
     QByteArray typeWord() const;
@@ -96,8 +106,8 @@ public:
 private:
     void draw(int kind);
     void recolour(ColorValue colour);
-    void takeSamples(const std::vector<ColorValue> &samples);
-    void setLampColour(ColorValue colour);
+    // The curve becomes these samples; bars and lamp follow them.
+    void takeSamples(std::vector<ColorValue> samples);
     // The colour of a drawn sample at this level, in the lamp's hue.
     ColorValue drawnColour(int level) const;
 
@@ -107,11 +117,10 @@ private:
     int m_maxLevel = 0;
     int m_kind = kNoWave;
     Curve m_curve = Curve::None;
-    ColorValue m_colour = 0;
-    // The last colour the lamp showed with a level above 0: what a stroke draws in, even over a
-    // curve drawn dark throughout.
-    ColorValue m_hue = 0;
-    std::vector<ChartPoint> m_points;
+    ColorValue m_pulseColour = 0;
+    ColorValue m_lamp = 0;
+    std::vector<ColorValue> m_samples;
+    std::vector<ChartPoint> m_bars;
     // The loaded text's type word when it names no generator ("custom", none, any other).
     QByteArray m_ownTypeWord;
     std::optional<QByteArray> m_asLoaded;

@@ -74,6 +74,12 @@ int ListingStore::pulseLine(int entry) const
     return m_firstPulseLine >= 1 && entry >= 0 && inUse(line) ? line : 0;
 }
 
+std::optional<QByteArray> ListingStore::pulseText(int entry) const
+{
+    const int line = pulseLine(entry);
+    return line != 0 ? std::optional<QByteArray>(m_lines[line]) : std::nullopt;
+}
+
 QByteArray ListingStore::eventText() const
 {
     return inUse(1) && IsEventLine(m_lines[1]) ? m_lines[1] : QByteArray();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <optional>
 
 // The program's copy of what the device holds: the texts of its listing, the event lines first
 // and the pulse lines after them without a gap, so that pulse entry k is line
@@ -33,6 +34,8 @@ public:
     QStringList pulseNames() const;
     // The store line of pulse entry k, or 0 when there is none.
     int pulseLine(int entry) const;
+    // The text of pulse entry k; none when there is no such entry.
+    [[nodiscard]] std::optional<QByteArray> pulseText(int entry) const;
     // The text of the device's sequence, empty when it holds none.
     QByteArray eventText() const;
     // Whether a line in use holds exactly this text.

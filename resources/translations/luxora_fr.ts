@@ -942,8 +942,8 @@ Le dessin reste tel quel.</translation>
         <translation>Cette impulsion est noire de bout en bout : il n&apos;y a aucune luminosité à colorer. Choisissez une forme d&apos;onde pour la tracer dans une couleur.</translation>
     </message>
     <message>
-        <source>There is no colour to draw in yet: choose a colour first.</source>
-        <translation>Il n&apos;y a pas encore de couleur pour dessiner : choisissez d&apos;abord une couleur.</translation>
+        <source>The lamp is dark: there is no colour to draw in. Choose a colour first.</source>
+        <translation>La lampe est éteinte : il n&apos;y a pas de couleur pour dessiner. Choisissez d&apos;abord une couleur.</translation>
     </message>
 </context>
 <context>
@@ -987,6 +987,97 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>The design is left as it was.</source>
         <translation>Le dessin reste tel quel.</translation>
+    </message>
+</context>
+<context>
+    <name>PulseManagement</name>
+    <message>
+        <source>Duplicate Pulse...</source>
+        <translation>Dupliquer l&apos;impulsion...</translation>
+    </message>
+    <message>
+        <source>This file already exists</source>
+        <translation>Ce fichier existe déjà</translation>
+    </message>
+    <message>
+        <source>The device holds %1 texts, as many as it can: delete a pulse before making a new one.</source>
+        <translation>L&apos;appareil contient %1 textes, autant qu&apos;il peut : supprimez une impulsion avant d&apos;en créer une nouvelle.</translation>
+    </message>
+    <message>
+        <source>The device listed its pulses again meanwhile, and the pulse %1 is no longer there as it was. Nothing was sent.</source>
+        <translation>L&apos;appareil a entre-temps listé ses impulsions à nouveau, et l&apos;impulsion %1 n&apos;y est plus telle qu&apos;elle était. Rien n&apos;a été envoyé.</translation>
+    </message>
+    <message>
+        <source>New file</source>
+        <translation>Nouveau fichier</translation>
+    </message>
+    <message>
+        <source>New Pulse</source>
+        <translation>Nouvelle impulsion</translation>
+    </message>
+    <message>
+        <source>Duplicate pulse</source>
+        <translation>Dupliquer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Choose the pulse to duplicate first.</source>
+        <translation>Choisissez d&apos;abord l&apos;impulsion à dupliquer.</translation>
+    </message>
+    <message>
+        <source>The pulse shown has changes the device does not hold. Duplicate copies the pulse as the device holds it, and the changes are not kept. Continue ?</source>
+        <translation>L&apos;impulsion affichée a des modifications que l&apos;appareil ne contient pas. Dupliquer copie l&apos;impulsion telle que l&apos;appareil la contient, et les modifications ne sont pas gardées. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Duplicate Pulse</source>
+        <translation>Dupliquer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>The device&apos;s text of this pulse has no name line to change.</source>
+        <translation>Le texte de cette impulsion dans l&apos;appareil n&apos;a pas de ligne de nom à changer.</translation>
+    </message>
+    <message>
+        <source>Rename pulse</source>
+        <translation>Renommer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Choose the pulse to rename first.</source>
+        <translation>Choisissez d&apos;abord l&apos;impulsion à renommer.</translation>
+    </message>
+    <message>
+        <source>Rename Pulse</source>
+        <translation>Renommer l&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>This pulse already exists</source>
+        <translation>Cette impulsion existe déjà</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>This file is used by sequence. Continue renaming ?</source>
+        <translation>Ce fichier est utilisé par la séquence. Continuer le renommage ?</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Supprimer le fichier</translation>
+    </message>
+    <message>
+        <source>Choose the pulse to delete first.</source>
+        <translation>Choisissez d&apos;abord l&apos;impulsion à supprimer.</translation>
+    </message>
+    <message>
+        <source>This pulse file will be deleted. Continue ?</source>
+        <translation>Ce fichier d&apos;impulsion sera supprimé. Continuer ?</translation>
+    </message>
+    <message>
+        <source>Pulse: %1</source>
+        <translation>Impulsion : %1</translation>
+    </message>
+    <message>
+        <source>This file is used by sequence. Continue erasing ?</source>
+        <translation>Ce fichier est utilisé par la séquence. Continuer la suppression ?</translation>
     </message>
 </context>
 <context>
@@ -1833,54 +1924,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Durée</translation>
     </message>
     <message>
-        <source>New file</source>
-        <translation>Nouveau fichier</translation>
-    </message>
-    <message>
-        <source>This file already exists</source>
-        <translation>Ce fichier existe déjà</translation>
-    </message>
-    <message>
-        <source>The device holds %1 texts, as many as it can: delete a pulse before making a new one.</source>
-        <translation>L&apos;appareil contient %1 textes, autant qu&apos;il peut : supprimez une impulsion avant d&apos;en créer une nouvelle.</translation>
-    </message>
-    <message>
-        <source>Rename pulse</source>
-        <translation>Renommer l&apos;impulsion</translation>
-    </message>
-    <message>
-        <source>Choose the pulse to rename first.</source>
-        <translation>Choisissez d&apos;abord l&apos;impulsion à renommer.</translation>
-    </message>
-    <message>
-        <source>This pulse already exists</source>
-        <translation>Cette impulsion existe déjà</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Attention</translation>
-    </message>
-    <message>
-        <source>This file is used by sequence. Continue renaming ?</source>
-        <translation>Ce fichier est utilisé par la séquence. Continuer le renommage ?</translation>
-    </message>
-    <message>
-        <source>Delete file</source>
-        <translation>Supprimer le fichier</translation>
-    </message>
-    <message>
-        <source>Choose the pulse to delete first.</source>
-        <translation>Choisissez d&apos;abord l&apos;impulsion à supprimer.</translation>
-    </message>
-    <message>
-        <source>This pulse file will be deleted. Continue ?</source>
-        <translation>Ce fichier d&apos;impulsion sera supprimé. Continuer ?</translation>
-    </message>
-    <message>
-        <source>This file is used by sequence. Continue erasing ?</source>
-        <translation>Ce fichier est utilisé par la séquence. Continuer la suppression ?</translation>
-    </message>
-    <message>
         <source>Square</source>
         <translation>Carré</translation>
     </message>
@@ -1907,10 +1950,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Redo</source>
         <translation>Rétablir</translation>
-    </message>
-    <message>
-        <source>Duplicate Pulse...</source>
-        <translation>Dupliquer l&apos;impulsion...</translation>
     </message>
     <message>
         <source>Preview</source>
@@ -1993,26 +2032,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Courbe importée</translation>
     </message>
     <message>
-        <source>Duplicate pulse</source>
-        <translation>Dupliquer l&apos;impulsion</translation>
-    </message>
-    <message>
-        <source>Choose the pulse to duplicate first.</source>
-        <translation>Choisissez d&apos;abord l&apos;impulsion à dupliquer.</translation>
-    </message>
-    <message>
-        <source>The pulse shown has changes the device does not hold. Duplicate copies the pulse as the device holds it, and the changes are not kept. Continue ?</source>
-        <translation>L&apos;impulsion affichée a des modifications que l&apos;appareil ne contient pas. Dupliquer copie l&apos;impulsion telle que l&apos;appareil la contient, et les modifications ne sont pas gardées. Continuer ?</translation>
-    </message>
-    <message>
-        <source>Duplicate Pulse</source>
-        <translation>Dupliquer l&apos;impulsion</translation>
-    </message>
-    <message>
-        <source>The device&apos;s text of this pulse has no name line to change.</source>
-        <translation>Le texte de cette impulsion dans l&apos;appareil n&apos;a pas de ligne de nom à changer.</translation>
-    </message>
-    <message>
         <source>The pulse&apos;s colour: click, or Space, to choose another</source>
         <translation>La couleur de l&apos;impulsion : cliquez, ou Espace, pour en choisir une autre</translation>
     </message>
@@ -2041,12 +2060,28 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Supprimer l&apos;impulsion</translation>
     </message>
     <message>
-        <source>Pulse: %1</source>
-        <translation>Impulsion : %1</translation>
-    </message>
-    <message>
         <source>The test of %1 was sent to the device.</source>
         <translation>Le test de %1 a été envoyé à l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>not named yet</source>
+        <translation>encore sans nom</translation>
+    </message>
+    <message>
+        <source>Device listed</source>
+        <translation>Appareil listé</translation>
+    </message>
+    <message>
+        <source>The device has listed its pulses. The pulse shown is not one of them and was not sent: keep it as a new pulse of the device, under a name you give, or discard it ?</source>
+        <translation>L&apos;appareil a listé ses impulsions. L&apos;impulsion affichée n&apos;en fait pas partie et n&apos;a pas été envoyée : la garder comme nouvelle impulsion de l&apos;appareil, sous un nom que vous donnez, ou l&apos;abandonner ?</translation>
+    </message>
+    <message>
+        <source>Keep as a new pulse...</source>
+        <translation>Garder comme nouvelle impulsion...</translation>
+    </message>
+    <message>
+        <source>Discard it</source>
+        <translation>L&apos;abandonner</translation>
     </message>
 </context>
 <context>

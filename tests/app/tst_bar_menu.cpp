@@ -1,6 +1,7 @@
 // The bar's menu: opened by Alt+M, it holds every action of the context menus; F1 shows the
 // manual from any window, without a network.
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "windows/pulse_design/pulse_design.h"
 
@@ -120,7 +121,7 @@ void BarMenuTest::everyPictureButtonAndStateWordSaysWhatItIs()
         }
     }
     if (window == QLatin1String("Form_PulseDesign")
-        && Form_PulseDesign->uELED_FlashColor->toolTip().isEmpty())
+        && PulseControl<FlashLamp>("uELED_FlashColor")->toolTip().isEmpty())
         silent << QStringLiteral("uELED_FlashColor");
     QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QLatin1Char(' '))));
 }

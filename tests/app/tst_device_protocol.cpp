@@ -2,6 +2,7 @@
 #include "core/sequence/event_text.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
@@ -69,15 +70,16 @@ void DeviceProtocolTest::listingFillsTheStoreAndBothWindows()
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")),
              QStringList {"SEQ1"});
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P3"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")),
+             (QStringList {"P1", "P2", "P3"}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"P1", "P2", "P3"}));
     // The sequence builder loaded SEQ1, which fires P3.
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
              QStringLiteral("P3"));
     // The pulse window selected the second entry and loaded it.
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
     QCOMPARE(Green(Form_PulseDesign->draft().colour()), 255);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
@@ -164,29 +166,29 @@ void DeviceProtocolTest::anyReplyAnswersAnUploadOnceItCanHaveArrived()
     run.backend->inject("#+%");
     Form_PulseDesign->SpeedButton_SendClick();
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     // While the upload is on the line, a status is a status.
     run.backend->inject("#@%");
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Update"));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     // Once it can have arrived, a status is still a status, never the answer.
     run.letUploadArrive();
     run.backend->inject("#-%");
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     run.backend->inject("#-x%");
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
              QStringLiteral("Upload completed"));
-    QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0x00, 0x80, 0x00));
+    QCOMPARE(fontColor(PulseControl<QLabel>("Label_Comment")), QColor(0x00, 0x80, 0x00));
     // Taken as the answer, not as a GPS status.
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Awaiting"));
     QVERIFY(Form_Base->Timer_Messages->isActive());
     Form_Base->Timer_MessagesTimer();
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QString());
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QString());
     QVERIFY(!Form_Base->Timer_Messages->isActive());
 }
@@ -201,14 +203,14 @@ void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
              LinkTime(std::chrono::seconds(5)));
     run.passTime(deadline - run.link().now() - LinkTime(1));
     QCOMPARE(run.link().state(), LinkState::WaitingForUpload);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     run.takeWritten();
     run.passTime(LinkTime(1));
     // Before anything else is sent, the device tells what it holds.
     QCOMPARE(run.link().state(), LinkState::ReceivingListing);
     QCOMPARE(run.takeWritten(), QByteArray("$D%"));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
-    QCOMPARE(fontColor(Form_PulseDesign->Label_Comment), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Not confirmed"));
+    QCOMPARE(fontColor(PulseControl<QLabel>("Label_Comment")), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
     QVERIFY(!Form_Base->Timer_Messages->isActive());
     // A late answer is no answer, nor a listing line.
@@ -216,12 +218,12 @@ void DeviceProtocolTest::uploadNotAnsweredInTimeIsNotConfirmed()
     run.list({EventText("P1"), PulseText("P1"), PulseText("P2")});
     QCOMPARE(run.link().state(), LinkState::ShowingGps);
     // The pulse sent unchanged is the one the device lists.
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(),
              QStringLiteral("Not confirmed, but the device holds it"));
     // Choosing a pulse takes the notice away; the GPS state is asked for again.
     run.takeWritten();
     Form_PulseDesign->loadListedPulse(0);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QString());
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
 }
 
@@ -249,7 +251,7 @@ void DeviceProtocolTest::linesPastTheStoreAreDroppedAndToldOnce()
     run.list(texts);
     QCOMPARE(Form_Base->link()->store().LineCount(), 20);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[20], texts[19]);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 19);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 19);
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings.first().contains(QStringLiteral("23")));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
@@ -263,7 +265,7 @@ void DeviceProtocolTest::listingWithoutEventOrSecondPulseReadsNothingOutside()
     run.list({PulseText("ONLY")});
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 1);
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")->count(), 0);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), -1);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(run.takeWritten(), QByteArray("$G%"));
     QVERIFY(run.reports.isEmpty());
@@ -277,7 +279,7 @@ void DeviceProtocolTest::linesThatAreNeitherPulseNorEventAreLeftOut()
               "0123456789<impulse>"});
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")),
              QStringList {"SEQ1"});
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"A", "B"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"A", "B"}));
     // They leave the store as well, so the pulse lines follow each other without a gap.
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
@@ -349,12 +351,12 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
         while (link.Timer_Connexion()->isActive())
             link.Timer_ConnexionTimer();
     }
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(
-        Form_PulseDesign->ComboBox_FichiersImp->count() > 0 ? 0 : -1);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")
+        ->setCurrentIndex(PulseControl<QComboBox>("ComboBox_FichiersImp")->count() > 0 ? 0 : -1);
     const LinkState state = link.state();
     const StoreLines lines = run.store().ReceivedLines();
     const int lineCount = run.store().LineCount();
-    const QStringList pulses = Items(Form_PulseDesign->ComboBox_FichiersImp);
+    const QStringList pulses = Items(PulseControl<QComboBox>("ComboBox_FichiersImp"));
     const QStringList sequencePulses =
         Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles"));
     run.backend->clearEvents();
@@ -375,10 +377,10 @@ void DeviceProtocolTest::commandsWaitForTheListedDevice()
     QCOMPARE(run.store().LineCount(), lineCount);
     for (int line = 1; line <= ListingStore::kCount; ++line)
         QCOMPARE(run.store().ReceivedLines()[line], lines[line]);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), pulses);
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              sequencePulses);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("       "));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("       "));
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
     QVERIFY(run.reports.isEmpty());
 }
@@ -387,13 +389,13 @@ void DeviceProtocolTest::uploadLostWithTheDeviceIsNotCompleted()
 {
     LuxoraRun run;
     reach(run, LinkState::ShowingGps);
-    Form_PulseDesign->SpeedButton_Send->click();
+    PulseControl<QToolButton>("SpeedButton_Send")->click();
     QCOMPARE(run.link().state(), LinkState::WaitingForUpload);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
 
     run.backend->unplug();
     QCOMPARE(run.link().state(), LinkState::Searching);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Not confirmed"));
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QStringLiteral("     "));
 
     // Plugged in again, the probe's answer is the handshake, not the upload's answer.
@@ -404,7 +406,7 @@ void DeviceProtocolTest::uploadLostWithTheDeviceIsNotCompleted()
     run.backend->inject("##%");
     QCOMPARE(run.link().state(), LinkState::ReceivingListing);
     QCOMPARE(run.takeWritten(), QByteArray("$D%"));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Not confirmed"));
     QVERIFY(!Form_Base->Timer_Messages->isActive());
     QCOMPARE(Form_Base->Label_ConnexionUSB->text(), QStringLiteral("Connected"));
 }

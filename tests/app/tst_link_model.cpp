@@ -15,6 +15,7 @@
 #include "core/protocol/text_kind.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
@@ -362,7 +363,7 @@ private:
     void run(const Step &step)
     {
         m_answer = step.value;
-        QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+        QComboBox *const pulses = PulseControl<QComboBox>("ComboBox_FichiersImp");
         switch (step.action) {
         case Action::SelectPulse:
             if (pulses->count() > 0) {
@@ -371,19 +372,19 @@ private:
             }
             break;
         case Action::Update:
-            Form_PulseDesign->SpeedButton_Send->click();
+            PulseControl<QToolButton>("SpeedButton_Send")->click();
             break;
         case Action::New:
-            Form_PulseDesign->SpeedButton_New->click();
+            PulseControl<QToolButton>("SpeedButton_New")->click();
             break;
         case Action::Rename:
-            Form_PulseDesign->SpeedButton_Rename->click();
+            PulseControl<QToolButton>("SpeedButton_Rename")->click();
             break;
         case Action::Delete:
-            Form_PulseDesign->SpeedButton_Delete->click();
+            PulseControl<QToolButton>("SpeedButton_Delete")->click();
             break;
         case Action::Test:
-            Form_PulseDesign->SpeedButton_Test->click();
+            PulseControl<QToolButton>("SpeedButton_Test")->click();
             break;
         case Action::Send:
             ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")->click();
@@ -674,10 +675,10 @@ private:
     void checkNamesIndexTexts()
     {
         const ListingStore &store = m_run.store();
-        QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+        QComboBox *const pulses = PulseControl<QComboBox>("ComboBox_FichiersImp");
         if (Items(pulses) != store.pulseNames())
             return fail(QStringLiteral("the pulse list is not the store's pulses"));
-        const int chosen = Form_PulseDesign->SelectedPulse;
+        const int chosen = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex();
         if (chosen < 0 || chosen != pulses->currentIndex() || store.pulseLine(chosen) == 0)
             return;
         PulseReading reading;
@@ -687,7 +688,7 @@ private:
             return;
         }
         if (QString::fromUtf8(reading.durationText)
-            != Form_PulseDesign->Edit_ImpulseDuration->text())
+            != PulseControl<QLineEdit>("Edit_ImpulseDuration")->text())
             fail(QStringLiteral("%1 is shown with another pulse's duration")
                      .arg(pulses->currentText()));
     }
@@ -709,7 +710,7 @@ private:
                             + QString::fromUtf8(text.left(40)));
         }
         if (m_listed
-            && Items(Form_PulseDesign->ComboBox_FichiersImp)
+            && Items(PulseControl<QComboBox>("ComboBox_FichiersImp"))
                 != Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")))
             return fail(QStringLiteral("the two pulse lists differ"));
         if (m_run.link().isConnected() && m_run.backend->openPort() != kDevicePort)
@@ -717,7 +718,7 @@ private:
         if (m_uploadWaits != m_run.link().pendingUpload().has_value())
             return fail(QStringLiteral("an upload waits that the link does not wait for, or "
                                        "the other way round"));
-        const QString notice = Form_PulseDesign->Label_Comment->text();
+        const QString notice = PulseControl<QLabel>("Label_Comment")->text();
         if (notice == QLatin1String("Sending") && !m_run.link().pendingUpload())
             return fail(QStringLiteral("\"Sending\" shown while no upload waits"));
         if (!m_run.reports.isEmpty())

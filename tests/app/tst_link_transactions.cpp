@@ -3,6 +3,7 @@
 // short leaves the last complete one shown.
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
@@ -33,7 +34,7 @@ struct ListedRun
 
 QString notice()
 {
-    return Form_PulseDesign->Label_Comment->text();
+    return PulseControl<QLabel>("Label_Comment")->text();
 }
 
 QByteArray body(const QByteArray &written)
@@ -62,8 +63,8 @@ void LinkTransactionsTest::initTestCase()
 void LinkTransactionsTest::statusWhileTheUploadIsOnTheLineIsNotItsAnswer()
 {
     ListedRun listed;
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2"));
-    Form_PulseDesign->SpeedButton_Send->click();
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("P2"));
+    PulseControl<QToolButton>("SpeedButton_Send")->click();
     QCOMPARE(body(listed.run.takeWritten()), kLongPulse);
     QCOMPARE(notice(), QStringLiteral("Sending"));
 
@@ -101,11 +102,11 @@ void LinkTransactionsTest::commandsWaitWhileAnUploadWaits()
 {
     QFETCH(QString, button);
     ListedRun listed;
-    Form_PulseDesign->SpeedButton_Send->click();
+    PulseControl<QToolButton>("SpeedButton_Send")->click();
     const QByteArray first = listed.run.takeWritten();
     QCOMPARE(body(first), kLongPulse);
     const int lines = listed.run.store().LineCount();
-    const QStringList pulses = Items(Form_PulseDesign->ComboBox_FichiersImp);
+    const QStringList pulses = Items(PulseControl<QComboBox>("ComboBox_FichiersImp"));
 
     // A second command while the first upload waits: one reply would answer both.
     QStringList told;
@@ -121,13 +122,13 @@ void LinkTransactionsTest::commandsWaitWhileAnUploadWaits()
              qPrintable(told.first()));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
     QCOMPARE(listed.run.store().LineCount(), lines);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), pulses);
     QCOMPARE(notice(), QStringLiteral("Sending"));
 
     // One answer, for the one upload; then the next may go.
     listed.run.answerUpload();
     QCOMPARE(notice(), QStringLiteral("Upload completed"));
-    Form_PulseDesign->SpeedButton_Send->click();
+    PulseControl<QToolButton>("SpeedButton_Send")->click();
     QCOMPARE(listed.run.takeWritten(), first);
 }
 
@@ -140,16 +141,16 @@ void LinkTransactionsTest::listingCutShortLeavesTheLastCompleteOneShown()
     listed.run.backend->unplug();
 
     // Every name still shows its own pulse.
-    QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+    QComboBox *const pulses = PulseControl<QComboBox>("ComboBox_FichiersImp");
     QCOMPARE(Items(pulses), (QStringList {QStringLiteral("P1"), QStringLiteral("P2")}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), Items(pulses));
     pulses->setCurrentIndex(0);
     emit pulses->activated(0);
-    QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("5"));
+    QCOMPARE(PulseControl<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("5"));
     QCOMPARE(Red(Form_PulseDesign->draft().colour()), 255);
     pulses->setCurrentIndex(1);
     emit pulses->activated(1);
-    QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("200"));
+    QCOMPARE(PulseControl<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("200"));
     QCOMPARE(Red(Form_PulseDesign->draft().colour()), 0);
     QVERIFY(Green(Form_PulseDesign->draft().colour()) > 0);
     const ListingStore &store = listed.run.store();

@@ -1,6 +1,7 @@
 #include "core/base/errors.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/about/about.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -190,14 +191,14 @@ void MainWindowTest::messageTimerEmptiesBothCommentsAndStops()
     run.list({EventText("P1"), PulseText("P1")});
     Form_BuildSequence->SpeedButton_SendClick();
     run.answerUpload();
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
              QStringLiteral("Upload completed"));
     QVERIFY(Form_Base->Timer_Messages->isActive());
     QSignalSpy ticks(Form_Base->Timer_Messages, &QTimer::timeout);
     QVERIFY(ticks.wait(5000));
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QString());
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QString());
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QString());
     QVERIFY(!Form_Base->Timer_Messages->isActive());
 }
 

@@ -21,6 +21,8 @@ private slots:
     void compactPutsEventsFirstAndDropsOtherLines_data();
     void compactPutsEventsFirstAndDropsOtherLines();
     void appendDropsWhatTheStoreCannotHold();
+    void pulseTextIsTheEntrysOwn_data();
+    void pulseTextIsTheEntrysOwn();
     void reservedLineIsTakenBackWhole();
     void removeMovesTheLaterLinesDown();
     void eventTextReplacesOrJoinsTheListedOne_data();
@@ -71,6 +73,32 @@ void ListingStoreTest::appendDropsWhatTheStoreCannotHold()
     store.clear();
     QCOMPARE(store.LineCount(), 0);
     QCOMPARE(store.droppedLines(), 0);
+}
+
+void ListingStoreTest::pulseTextIsTheEntrysOwn_data()
+{
+    QTest::addColumn<QList<QByteArray>>("listed");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QByteArray>("name");
+    const QList<QByteArray> both {PulseText("A"), EventText("A"), PulseText("B")};
+    QTest::newRow("first pulse after the event") << both << 0 << QByteArray("A");
+    QTest::newRow("second pulse") << both << 1 << QByteArray("B");
+    QTest::newRow("past the last") << both << 2 << QByteArray();
+    QTest::newRow("negative") << both << -1 << QByteArray();
+    QTest::newRow("no pulse, only the event")
+        << QList<QByteArray> {EventText("A")} << 0 << QByteArray();
+}
+
+void ListingStoreTest::pulseTextIsTheEntrysOwn()
+{
+    QFETCH(QList<QByteArray>, listed);
+    QFETCH(int, entry);
+    QFETCH(QByteArray, name);
+    const ListingStore store = ListedStore(listed);
+    const std::optional<QByteArray> text = store.pulseText(entry);
+    QCOMPARE(text.has_value(), !name.isEmpty());
+    if (text)
+        QCOMPARE(*text, PulseText(name));
 }
 
 void ListingStoreTest::reservedLineIsTakenBackWhole()

@@ -1,4 +1,5 @@
 #include "device_run.h"
+#include "pulse_window_controls.h"
 
 #include "app/application_windows.h"
 #include "app/main_window.h"
@@ -72,7 +73,7 @@ bool DeviceRun::start(const QStringList &simulatorOptions)
         packet.gpsStatus = Form_Base->Label_GPSStatus1->text();
         packet.gpsColor = Form_Base->Label_GPSStatus1->palette().color(QPalette::WindowText);
         packet.dataShown = !Form_Base->Label_GPSStatus2->isHidden();
-        packet.pulseComment = Form_PulseDesign->Label_Comment->text();
+        packet.pulseComment = PulseControl<QLabel>("Label_Comment")->text();
         handled << packet;
     });
     Form_Base->show();

@@ -1,4 +1,5 @@
 #include "e2e_expectations.h"
+#include "pulse_window_controls.h"
 
 #include "app/main_window.h"
 #include "core/pulse/pulse_text.h"
@@ -21,7 +22,7 @@ void VerifyListingShown(DeviceRun &run)
 {
     const QStringList pulses = run.storedPulseNames();
     QVERIFY(pulses.size() >= 2);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), pulses);
     QCOMPARE(
         Items(Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"))),
         pulses);
@@ -40,14 +41,14 @@ void VerifyListingShown(DeviceRun &run)
                  file);
     }
 
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
     PulseReading second;
     ParsePulseText(run.storedPulse(pulses[1]), second);
-    QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text().toUtf8(), second.durationText);
-    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text().toUtf8(), second.maxLevelText);
-    QVERIFY(PulseSeries != nullptr && PulseSeries->count() > 0);
-    QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), double(second.duration));
+    QCOMPARE(PulseControl<QLineEdit>("Edit_ImpulseDuration")->text().toUtf8(), second.durationText);
+    QCOMPARE(PulseControl<QLabel>("Label_ImpulseMaxLevel")->text().toUtf8(), second.maxLevelText);
+    QVERIFY(ShownSeries() != nullptr && ShownSeries()->count() > 0);
+    QCOMPARE(PulseControl<PulseChart>("Chart_Impulse")->upperX(), double(second.duration));
 
     EventReading loaded;
     ParseEventText(event, loaded);

@@ -7,6 +7,7 @@
 #include "e2e_expectations.h"
 #include "folder_files.h"
 #include "listing_texts.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
@@ -80,7 +81,7 @@ void FilesTest::backupAndRestoreThroughTheWindows()
     DeviceRun run;
     QVERIFY(run.start(kQuietReceiver + QStringList {QStringLiteral("--no-seed")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 0);
     FileDialogAnswers answers({backup});
     Told told;
     AnswerNextMessage(&told);
@@ -92,10 +93,9 @@ void FilesTest::backupAndRestoreThroughTheWindows()
                               kLinkTimeoutMs);
     QCOMPARE(stored(run), seeded);
     // The restored pulses are in both lists, as the device now lists them.
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
-    QCOMPARE(
-        Items(Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"))),
-        run.storedPulseNames());
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), run.storedPulseNames());
+    QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
+             run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 
@@ -149,7 +149,7 @@ void FilesTest::restoreWhoseCheckStallsSaysTheListingWasCut()
         {"--stall-listing-after", "1", "--stall-from-listing", "2", "--gps-interval", "100"}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QStringList listed = run.storedPulseNames();
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), listed);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), listed);
     QVERIFY(Form_Base->Label_ListingNotice->isHidden());
 
     FileDialogAnswers answers({backup});
@@ -171,7 +171,7 @@ void FilesTest::restoreWhoseCheckStallsSaysTheListingWasCut()
     // copy's sequence is the one it answered.
     QVERIFY(run.isPulseStored(QStringLiteral("NEW")));
     QCOMPARE(run.storedEvent(), EventText("NEW"));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), listed);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), listed);
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), listed);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], EventText("NEW"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);

@@ -5,6 +5,7 @@
 #include "e2e_expectations.h"
 #include "link/packet_port.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "user_actions.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
@@ -153,13 +154,13 @@ void LinkTest::untaggedListingLineStaysOutOfThePulseLists()
 
     // Deleting a pulse rebuilds both lists from the store's pulse lines.
     const int deleted = 3;
-    const QString name = Form_PulseDesign->ComboBox_FichiersImp->itemText(deleted);
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, deleted);
+    const QString name = PulseControl<QComboBox>("ComboBox_FichiersImp")->itemText(deleted);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), deleted);
     QStringList asked;
     AnswerYes(&asked);
-    Click(Form_PulseDesign->SpeedButton_Delete);
+    Click(PulseControl<QToolButton>("SpeedButton_Delete"));
     QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(name), kLinkTimeoutMs);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), run.storedPulseNames());
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), run.storedPulseNames());
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              run.storedPulseNames());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -205,7 +206,7 @@ void LinkTest::listingThatStopsIsCutAndTheWindowsWork()
     QCOMPARE(handledWhileListing(true) > 0, statusesMeanwhile);
     // The copy and the lists take a listing only at "END".
     QCOMPARE(Form_Base->link()->store().LineCount(), 0);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 0);
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_FichiersEve")->count(), 0);
 
     VerifyResponsive();
@@ -288,21 +289,21 @@ void LinkTest::deviceBackAfterActionsWhileAwayIsListedAgain()
     QTRY_COMPARE_WITH_TIMEOUT(run.simulator().state(), QProcess::NotRunning, kLinkTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->Label_ConnexionUSB->text(),
                               QStringLiteral("Awaiting \r\nconnexion"), kLinkTimeoutMs);
-    const QStringList pulses = Items(Form_PulseDesign->ComboBox_FichiersImp);
+    const QStringList pulses = Items(PulseControl<QComboBox>("ComboBox_FichiersImp"));
     const qsizetype writtenBefore = run.written.size();
 
     // While the device is away: a pulse chosen, Update, Test and Send refused.
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, 3);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), 3);
     QStringList warnings;
-    for (QToolButton *button :
-         {Form_PulseDesign->SpeedButton_Send, Form_PulseDesign->SpeedButton_Test,
-          ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")}) {
+    for (QToolButton *button : {PulseControl<QToolButton>("SpeedButton_Send"),
+                                PulseControl<QToolButton>("SpeedButton_Test"),
+                                ChildOf<QToolButton>(Form_BuildSequence, "SpeedButton_Send")}) {
         AnswerOk(&warnings);
         Click(button);
     }
     QCOMPARE(warnings.size(), 3);
     QCOMPARE(run.written.size(), writtenBefore);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("       "));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("       "));
     if (afterTheSearchGaveUp) {
         QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::SearchGaveUp,
                                   kLinkTimeoutMs);
@@ -321,7 +322,7 @@ void LinkTest::deviceBackAfterActionsWhileAwayIsListedAgain()
     QCOMPARE(run.handled.at(handledBefore).body, QByteArray("#"));
     QCOMPARE(run.handled.size(), handledBefore + 10);
     QCOMPARE(run.handled.last().body, QByteArray("END"));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), pulses);
     VerifyListingShown(run);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }

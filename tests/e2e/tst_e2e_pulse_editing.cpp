@@ -5,6 +5,7 @@
 #include "device_run.h"
 #include "e2e_expectations.h"
 #include "link/traffic/traffic_log.h"
+#include "pulse_window_controls.h"
 #include "ui/pulse_chart.h"
 #include "user_actions.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -40,12 +41,12 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QApplication::setActiveWindow(Form_PulseDesign);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form_PulseDesign));
-    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, key, modifiers);
+    QTest::keyClick(PulseControl<QLineEdit>("Edit_ImpulseDuration"), key, modifiers);
 }
 
 void stroke(const QList<QPair<double, int>> &points)
 {
-    PulseChart *chart = Form_PulseDesign->Chart_Impulse;
+    PulseChart *chart = PulseControl<PulseChart>("Chart_Impulse");
     QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier,
                       chart->positionOf(points.first().first, points.first().second));
     for (const auto &[ms, level] : points) {
@@ -80,7 +81,7 @@ void PulseEditingEndToEndTest::drawnCurveIsUndoneRedoneAndStoredAsShown()
     log.attach(Form_Base->link());
     Form_PulseDesign->show();
 
-    const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QString name = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText();
     const QByteArray listed = run.storedFile(pulseFile(name));
     QVERIFY(!listed.isEmpty());
     saveScreen(QStringLiteral("pulse_editing_1_listed.png"));
@@ -97,19 +98,20 @@ void PulseEditingEndToEndTest::drawnCurveIsUndoneRedoneAndStoredAsShown()
 
     // The preview plays on the lamp and writes nothing.
     const qsizetype writes = run.written.size();
-    Form_PulseDesign->previewAction->trigger();
+    PulseControl<QAction>("Action_Preview")->trigger();
     QTest::qWait(60);
     saveScreen(QStringLiteral("pulse_editing_3_preview.png"));
-    Form_PulseDesign->previewAction->trigger();
+    PulseControl<QAction>("Action_Preview")->trigger();
     QCOMPARE(run.written.size(), writes);
 
-    Click(Form_PulseDesign->SpeedButton_Send);
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    Click(PulseControl<QToolButton>("SpeedButton_Send"));
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     const QByteArray stored = run.storedFile(pulseFile(name));
     QCOMPARE(stored, drawn.text(name.toUtf8()));
     QVERIFY(stored.contains("<type>\r\n</type>"));
-    QVERIFY(!Form_PulseDesign->undoStack()->canUndo());
+    // The device holds what is shown.
+    QVERIFY(PulseControl<QLabel>("Label_NotSent")->isHidden());
     log.flush();
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
@@ -120,18 +122,19 @@ void PulseEditingEndToEndTest::duplicateIsStoredUnderItsNewName()
     QVERIFY(run.start(kQuietReceiver));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     Form_PulseDesign->show();
-    const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QString name = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText();
     const QByteArray original = run.storedFile(pulseFile(name));
 
     AnswerNameDialog(QStringLiteral("TWIN"));
     press(Qt::Key_D, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     QByteArray expected = original;
     expected.replace("\r\n" + name.toUtf8() + ".imp\r\n", "\r\nTWIN.imp\r\n");
     QCOMPARE(run.storedFile(pulseFile(QStringLiteral("TWIN"))), expected);
     QCOMPARE(run.storedFile(pulseFile(name)), original);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TWIN"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(),
+             QStringLiteral("TWIN"));
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
 

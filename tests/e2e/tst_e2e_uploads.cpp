@@ -5,6 +5,7 @@
 #include "device_run.h"
 #include "e2e_expectations.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "user_actions.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -43,8 +44,10 @@ void typeOver(QLineEdit *field, const QString &text)
 
 QByteArray currentPulseLine()
 {
-    return Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine()
-                                                      + Form_PulseDesign->SelectedPulse];
+    return Form_Base->link()
+        ->store()
+        .ReceivedLines()[Form_Base->link()->store().FirstPulseLine()
+                         + PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex()];
 }
 
 } // namespace
@@ -81,21 +84,21 @@ void UploadsTest::updateStoresTheEditedPulse()
     // A triangle becomes the worked example: a 3 ms square of red 255, green 128, blue 0.
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("PEAK")));
     QVERIFY(entry >= 0);
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, entry);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), entry);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), entry);
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kTriangle));
-    Click(Form_PulseDesign->SpeedButton_Square);
-    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QStringLiteral("3"));
-    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Return);
+    Click(PulseControl<QToolButton>("SpeedButton_Square"));
+    typeOver(PulseControl<QLineEdit>("Edit_ImpulseDuration"), QStringLiteral("3"));
+    QTest::keyClick(PulseControl<QLineEdit>("Edit_ImpulseDuration"), Qt::Key_Return);
     ChooseColor(QColor(255, 128, 0));
-    QCOMPARE(Form_PulseDesign->Label_RedLevel->text(), QStringLiteral("R: 255"));
-    QCOMPARE(Form_PulseDesign->Label_GreenLevel->text(), QStringLiteral("G: 128"));
-    QCOMPARE(Form_PulseDesign->Label_BlueLevel->text(), QStringLiteral("B: 000"));
-    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text(), QStringLiteral("146"));
+    QCOMPARE(PulseControl<QLabel>("Label_RedLevel")->text(), QStringLiteral("R: 255"));
+    QCOMPARE(PulseControl<QLabel>("Label_GreenLevel")->text(), QStringLiteral("G: 128"));
+    QCOMPARE(PulseControl<QLabel>("Label_BlueLevel")->text(), QStringLiteral("B: 000"));
+    QCOMPARE(PulseControl<QLabel>("Label_ImpulseMaxLevel")->text(), QStringLiteral("146"));
 
-    Click(Form_PulseDesign->SpeedButton_Send);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    Click(PulseControl<QToolButton>("SpeedButton_Send"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
              QStringLiteral("Upload completed"));
@@ -123,13 +126,13 @@ void UploadsTest::newPulseIsStoredUnderItsName()
     QVERIFY(run.start(kQuietReceiver));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const QStringList before = run.storedPulseNames();
-    const QString current = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QString current = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText();
     const QByteArray design = run.storedPulse(current);
     const int lines = Form_Base->link()->store().LineCount();
 
     AnswerNameDialog(name);
-    Click(Form_PulseDesign->SpeedButton_New);
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    Click(PulseControl<QToolButton>("SpeedButton_New"));
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
 
     // The current design under the new name, in the line after the last one.
@@ -140,9 +143,9 @@ void UploadsTest::newPulseIsStoredUnderItsName()
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().LineCount()],
              expected);
     const QStringList after = before + QStringList {name};
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), after);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), after);
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), after);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), name);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), name);
     QCOMPARE(currentPulseLine(), expected);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
@@ -155,18 +158,19 @@ void UploadsTest::renameReplacesThePulseFile()
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
     QVERIFY(entry >= 0);
     const QByteArray old = run.storedPulse(QStringLiteral("RED"));
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), entry);
 
     AnswerNameDialog(QStringLiteral("CRIMSON"));
-    Click(Form_PulseDesign->SpeedButton_Rename);
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    Click(PulseControl<QToolButton>("SpeedButton_Rename"));
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
 
     const QByteArray expected = renamed(old, QStringLiteral("RED"), QStringLiteral("CRIMSON"));
     QVERIFY(!run.isPulseStored(QStringLiteral("RED")));
     QCOMPARE(run.storedPulse(QStringLiteral("CRIMSON")), expected);
     QCOMPARE(currentPulseLine(), expected);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->itemText(entry), QStringLiteral("CRIMSON"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->itemText(entry),
+             QStringLiteral("CRIMSON"));
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->itemText(entry),
              QStringLiteral("CRIMSON"));
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
@@ -179,17 +183,17 @@ void UploadsTest::deleteErasesThePulseFile()
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
     const int entry = int(run.storedPulseNames().indexOf(QStringLiteral("RED")));
     QVERIFY(entry >= 0);
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), entry);
 
     QStringList asked;
     AnswerYes(&asked);
-    Click(Form_PulseDesign->SpeedButton_Delete);
+    Click(PulseControl<QToolButton>("SpeedButton_Delete"));
     QCOMPARE(asked, QStringList {QStringLiteral("This pulse file will be deleted. Continue ?")});
     QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(QStringLiteral("RED")), kLinkTimeoutMs);
 
     // The lists and the store hold what the device holds; the first pulse is loaded.
     const QStringList pulses = run.storedPulseNames();
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), pulses);
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")), pulses);
     QCOMPARE(Form_Base->link()->store().LineCount(), 1 + int(pulses.size()));
     for (int k = 0; k < pulses.size(); ++k)
@@ -197,7 +201,7 @@ void UploadsTest::deleteErasesThePulseFile()
                      ->store()
                      .ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + k],
                  run.storedPulse(pulses[k]));
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 0);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
@@ -210,12 +214,12 @@ void UploadsTest::deletingTheSequencesPulseAsksTwiceAndEmptiesItsChoice()
     const QString fired =
         ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText();
     QVERIFY(!fired.isEmpty());
-    Pick(Form_PulseDesign->ComboBox_FichiersImp,
-         Form_PulseDesign->ComboBox_FichiersImp->findText(fired));
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"),
+         PulseControl<QComboBox>("ComboBox_FichiersImp")->findText(fired));
 
     QStringList asked;
     AnswerYes(&asked, 2);
-    Click(Form_PulseDesign->SpeedButton_Delete);
+    Click(PulseControl<QToolButton>("SpeedButton_Delete"));
     QCOMPARE(asked,
              (QStringList {QStringLiteral("This pulse file will be deleted. Continue ?"),
                            QStringLiteral("This file is used by sequence. Continue erasing ?")}));
@@ -253,7 +257,7 @@ void UploadsTest::sendStoresTheEvent()
              QStringLiteral("Sending"));
     QTRY_COMPARE_WITH_TIMEOUT(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
 
     const QByteArray expected =
         "<event>\r\nSEQ1.eve\r\n<start>\r\n18/02/2013@16:38:42\r\n</start>\r\n"
@@ -270,28 +274,29 @@ void UploadsTest::lateAnswerKeepsSendingUntilItArrives()
     QVERIFY(run.start(kQuietReceiver
                       + QStringList {QStringLiteral("--late-upload"), QStringLiteral("1500")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
-    const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QString name = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText();
     const QByteArray before = run.storedPulse(name);
 
-    Click(Form_PulseDesign->SpeedButton_Sinus);
-    Click(Form_PulseDesign->SpeedButton_Send);
+    Click(PulseControl<QToolButton>("SpeedButton_Sinus"));
+    Click(PulseControl<QToolButton>("SpeedButton_Send"));
     const qsizetype sent = run.handled.size();
     // The device stores the text at once and answers later: meanwhile the upload waits, and
     // the program's copy is the one the device last told.
     QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(name) != before, kLinkTimeoutMs);
     QCOMPARE(currentPulseLine(), before);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
     QCOMPARE(run.handled.size(), sent);
 
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
     QCOMPARE(run.handled.size(), sent + 1);
     QCOMPARE(run.handled.last().body, QByteArray("OK"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
     QCOMPARE(currentPulseLine(), run.storedPulse(name));
     // Two seconds later both notices are gone.
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(), QString(), kLinkTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(), QString(),
+                              kLinkTimeoutMs);
     QCOMPARE(ChildOf<QLabel>(Form_BuildSequence, "Label_Comment")->text(), QString());
     QVERIFY2(run.reports.isEmpty(), qPrintable(run.reports.join('\n')));
 }
@@ -302,12 +307,12 @@ void UploadsTest::aMissingAnswerIsNotConfirmedAndCheckedByAListing()
     QVERIFY(run.start({QStringLiteral("--no-upload-answer"), QStringLiteral("--gps-interval"),
                        QStringLiteral("500")}));
     QTRY_COMPARE_WITH_TIMEOUT(Form_Base->link()->state(), LinkState::ShowingGps, kLinkTimeoutMs);
-    const QString name = Form_PulseDesign->ComboBox_FichiersImp->currentText();
+    const QString name = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText();
     const QByteArray before = currentPulseLine();
-    Click(Form_PulseDesign->SpeedButton_RampUp);
-    Click(Form_PulseDesign->SpeedButton_Send);
+    Click(PulseControl<QToolButton>("SpeedButton_RampUp"));
+    Click(PulseControl<QToolButton>("SpeedButton_Send"));
     const qsizetype sent = run.handled.size();
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(name) != before, kLinkTimeoutMs);
 
     // Statuses keep coming: each is shown as the status it is, none taken for the answer.
@@ -318,7 +323,7 @@ void UploadsTest::aMissingAnswerIsNotConfirmedAndCheckedByAListing()
     QCOMPARE(currentPulseLine(), before);
 
     // No answer within 5 s: not confirmed; the listing that follows tells the device holds it.
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Not confirmed, but the device holds it"),
                               kLinkTimeoutMs + 6000);
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
@@ -335,9 +340,10 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
     const QByteArray event = run.storedEvent();
 
     // Rename with an empty duration: the upload cannot be composed, so nothing is erased.
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, int(pulses.indexOf(QStringLiteral("RED"))));
-    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QString());
-    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Backspace);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"),
+         int(pulses.indexOf(QStringLiteral("RED"))));
+    typeOver(PulseControl<QLineEdit>("Edit_ImpulseDuration"), QString());
+    QTest::keyClick(PulseControl<QLineEdit>("Edit_ImpulseDuration"), Qt::Key_Backspace);
     qsizetype written = run.written.size();
     QStringList refused;
     AnswerModals({[](QWidget *) {
@@ -350,17 +356,17 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
                       refused << box->text();
                       box->accept();
                   }});
-    Click(Form_PulseDesign->SpeedButton_Rename);
+    Click(PulseControl<QToolButton>("SpeedButton_Rename"));
     QCOMPARE(run.written.size(), written);
     QCOMPARE(refused.size(), 1);
     QVERIFY2(refused.first().startsWith(QStringLiteral("A pulse lasts 1 to 200 ms")),
              qPrintable(refused.first()));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), pulses);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), pulses);
 
     // Rename of the pulse the sequence fires, declined.
     const QString fired =
         ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText();
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, int(pulses.indexOf(fired)));
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), int(pulses.indexOf(fired)));
     written = run.written.size();
     AnswerNameDialog(QStringLiteral("OTHER"));
     QStringList asked;
@@ -370,14 +376,14 @@ void UploadsTest::actionsThatCannotCompleteWriteNothing()
         asked << box->text();
         box->button(QMessageBox::No)->click();
     });
-    Click(Form_PulseDesign->SpeedButton_Rename);
+    Click(PulseControl<QToolButton>("SpeedButton_Rename"));
     QCOMPARE(asked,
              QStringList {QStringLiteral("This file is used by sequence. Continue renaming ?")});
     QCOMPARE(run.written.size(), written);
 
     // Deleted with consent, the fired pulse leaves the sequence without one: Send says so.
     AnswerYes(&asked, 2);
-    Click(Form_PulseDesign->SpeedButton_Delete);
+    Click(PulseControl<QToolButton>("SpeedButton_Delete"));
     QTRY_VERIFY_WITH_TIMEOUT(!run.isPulseStored(fired), kLinkTimeoutMs);
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentIndex(), -1);
     written = run.written.size();
@@ -401,23 +407,23 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
     QVERIFY(entry >= 0);
 
     // The device gets a sinus in the worked example's colour, which is then loaded again.
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), entry);
     ChooseColor(QColor(kWorkedRed, kWorkedGreen, kWorkedBlue));
-    typeOver(Form_PulseDesign->Edit_ImpulseDuration, QString::number(kWorkedDuration));
-    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, Qt::Key_Return);
-    Click(Form_PulseDesign->SpeedButton_Sinus);
-    Click(Form_PulseDesign->SpeedButton_Send);
+    typeOver(PulseControl<QLineEdit>("Edit_ImpulseDuration"), QString::number(kWorkedDuration));
+    QTest::keyClick(PulseControl<QLineEdit>("Edit_ImpulseDuration"), Qt::Key_Return);
+    Click(PulseControl<QToolButton>("SpeedButton_Sinus"));
+    Click(PulseControl<QToolButton>("SpeedButton_Send"));
     QTRY_VERIFY_WITH_TIMEOUT(run.storedPulse(QStringLiteral("PEAK")).contains("sinus"),
                              kLinkTimeoutMs);
     // The device stores the text before it answers: the next upload waits for the answer.
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry == 0 ? 1 : 0);
-    Pick(Form_PulseDesign->ComboBox_FichiersImp, entry);
-    QCOMPARE(Form_PulseDesign->Label_RedLevel->text(), QStringLiteral("R: 200"));
-    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text(), QStringLiteral("118"));
-    Click(Form_PulseDesign->SpeedButton_Send);
-    QTRY_COMPARE_WITH_TIMEOUT(Form_PulseDesign->Label_Comment->text(),
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), entry == 0 ? 1 : 0);
+    Pick(PulseControl<QComboBox>("ComboBox_FichiersImp"), entry);
+    QCOMPARE(PulseControl<QLabel>("Label_RedLevel")->text(), QStringLiteral("R: 200"));
+    QCOMPARE(PulseControl<QLabel>("Label_ImpulseMaxLevel")->text(), QStringLiteral("118"));
+    Click(PulseControl<QToolButton>("SpeedButton_Send"));
+    QTRY_COMPARE_WITH_TIMEOUT(PulseControl<QLabel>("Label_Comment")->text(),
                               QStringLiteral("Upload completed"), kLinkTimeoutMs);
 
     // The worked example's columns, samples 0 to 9, as sample lines.
@@ -427,9 +433,9 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
         QByteArray type;
         int kind;
     } curves[] = {
-        {Form_PulseDesign->SpeedButton_Triangle, "triangle", kTriangle},
-        {Form_PulseDesign->SpeedButton_RampUp, "rampup", kRampUp},
-        {Form_PulseDesign->SpeedButton_RampDown, "rampdown", kRampDown},
+        {PulseControl<QToolButton>("SpeedButton_Triangle"), "triangle", kTriangle},
+        {PulseControl<QToolButton>("SpeedButton_RampUp"), "rampup", kRampUp},
+        {PulseControl<QToolButton>("SpeedButton_RampDown"), "rampdown", kRampDown},
     };
     for (const auto &curve : curves) {
         QByteArray wave = "<wave>\r\n";
@@ -440,7 +446,7 @@ void UploadsTest::curvesAfterAnUpdateUploadThePulsesOwnColours()
         }
         wave += "</wave>";
         Click(curve.button);
-        Click(Form_PulseDesign->SpeedButton_Send);
+        Click(PulseControl<QToolButton>("SpeedButton_Send"));
         QTRY_VERIFY_WITH_TIMEOUT(
             run.storedPulse(QStringLiteral("PEAK")).contains("\r\n" + curve.type + "\r\n"),
             kLinkTimeoutMs);

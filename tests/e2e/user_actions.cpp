@@ -1,4 +1,5 @@
 #include "user_actions.h"
+#include "pulse_window_controls.h"
 
 #include "luxora_run.h"
 #include "ui/flash_lamp.h"
@@ -39,7 +40,7 @@ void ChooseColor(const QColor &color)
         dialog->setCurrentColor(color);
         dialog->accept();
     });
-    Click(Form_PulseDesign->uELED_FlashColor);
+    Click(PulseControl<FlashLamp>("uELED_FlashColor"));
 }
 
 void AnswerNameDialog(const QString &name)

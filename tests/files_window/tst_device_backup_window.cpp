@@ -6,6 +6,7 @@
 #include "link/traffic/traffic_log.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 
 #include <QAction>
@@ -229,7 +230,7 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
                                 "as sent."));
     QCOMPARE(told.icon, QMessageBox::Information);
     QTRY_VERIFY(progress() == nullptr);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 3);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 3);
     QCOMPARE(listed.run.link().pulseNames()->stringList(),
              (QStringList {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("NEW")}));
     QCOMPARE(listed.run.store().ReceivedLines()[1], event);
@@ -285,13 +286,13 @@ void DeviceBackupWindowTest::restoreIntoAnEmptyDeviceLoadsWhatItHolds()
     listed.run.list(texts);
     QTRY_COMPARE(told.icon, QMessageBox::Information);
     // The list shows the device's pulses and the one chosen is loaded: Update sends it as held.
-    QComboBox *const pulses = Form_PulseDesign->ComboBox_FichiersImp;
+    QComboBox *const pulses = PulseControl<QComboBox>("ComboBox_FichiersImp");
     QCOMPARE(Items(pulses), (QStringList {QStringLiteral("A"), QStringLiteral("B")}));
     QCOMPARE(pulses->currentIndex(), 1);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
-    QCOMPARE(Form_PulseDesign->Edit_ImpulseDuration->text(), QStringLiteral("9"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
+    QCOMPARE(PulseControl<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("9"));
     QCOMPARE(listed.nextWrite(), QByteArray("$G%"));
-    Form_PulseDesign->SpeedButton_Send->click();
+    PulseControl<QToolButton>("SpeedButton_Send")->click();
     QCOMPARE(listed.run.takeWritten(), "$" + texts[1] + "%");
 }
 
@@ -372,7 +373,7 @@ void DeviceBackupWindowTest::badFolderIsRefusedBeforeAnythingIsSent()
 void DeviceBackupWindowTest::noRestoreWhileAnUploadWaitsForItsAnswer()
 {
     ListedRun listed;
-    QTest::mouseClick(Form_PulseDesign->SpeedButton_Send, Qt::LeftButton);
+    QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     QVERIFY(listed.run.takeWritten().startsWith("$<impulse>"));
     QCOMPARE(listed.run.link().state(), LinkState::WaitingForUpload);
 
@@ -411,7 +412,7 @@ void DeviceBackupWindowTest::unwritableTrafficLogIsToldOnce()
                                                  + blocked),
              qPrintable(boxes.texts.constFirst()));
     // The program goes on: the listing was taken.
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 2);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 2);
 }
 
 QTEST_MAIN(DeviceBackupWindowTest)

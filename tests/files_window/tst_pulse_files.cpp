@@ -4,6 +4,7 @@
 #include "folder_files.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -57,12 +58,12 @@ struct Design
 
     static Design now()
     {
-        return Design {Form_PulseDesign->Edit_ImpulseDuration->text(),
-                       Form_PulseDesign->Label_ImpulseMaxLevel->text(),
+        return Design {PulseControl<QLineEdit>("Edit_ImpulseDuration")->text(),
+                       PulseControl<QLabel>("Label_ImpulseMaxLevel")->text(),
                        Form_PulseDesign->draft().kind(),
-                       Form_PulseDesign->uELED_FlashColor->color(),
-                       PulseSeries ? PulseSeries->points() : std::vector<ChartPoint>(),
-                       Form_PulseDesign->ComboBox_FichiersImp->currentText()};
+                       PulseControl<FlashLamp>("uELED_FlashColor")->color(),
+                       ShownSeries() ? ShownSeries()->points() : std::vector<ChartPoint>(),
+                       PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText()};
     }
     bool operator==(const Design &other) const
     {
@@ -116,7 +117,7 @@ void PulseFilesTest::contextMenuAndShortcutsReachTheFiles()
 {
     ListedRun listed;
     QCOMPARE(
-        ContextMenuOffers(Form_PulseDesign->GroupBox_PulseDefinition),
+        ContextMenuOffers(PulseControl<QGroupBox>("GroupBox_PulseDefinition")),
         (QStringList {"Action_Undo", "Action_Redo", "-", "Action_DuplicatePulse", "Action_Preview",
                       "-", "Action_SavePulse", "Action_LoadPulse", "Action_ExportCurveCsv",
                       "Action_ExportChartImage", "Action_ImportCurveCsv", "-",
@@ -198,7 +199,7 @@ void PulseFilesTest::saveOntoAFullDiskIsToldAndLeavesTheFileAsItWas()
 void PulseFilesTest::saveRefusesAPulseThatLoadWouldRefuse()
 {
     ListedRun listed;
-    Form_PulseDesign->Edit_ImpulseDuration->setText(QStringLiteral("0"));
+    PulseControl<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("0"));
     const QString path = listed.folder.filePath(QStringLiteral("P2.imp"));
     Told told;
     FileDialogAnswers answers({path});
@@ -246,7 +247,7 @@ void PulseFilesTest::loadShowsTheFileInTheDesignAndSendsNothing()
     QCOMPARE(listed.run.takeWritten(), QByteArray());
 
     // Update then sends the loaded pulse under the chosen pulse's name.
-    QTest::mouseClick(Form_PulseDesign->SpeedButton_Send, Qt::LeftButton);
+    QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     QCOMPARE(listed.run.takeWritten(), "$" + renamed(loaded, "FILED", "P2") + "%");
 }
 

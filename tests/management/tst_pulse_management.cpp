@@ -2,6 +2,7 @@
 #include "core/sequence/event_text.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/pulse_chart.h"
 #include "windows/new_pulse/new_pulse.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -114,21 +115,20 @@ void PulseManagementTest::newWithATakenNameIsRefusedAndSendsNothing()
     listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     Box warning;
     AnswerModals({typeName("TOP"), press(QMessageBox::Ok, &warning)});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     QCOMPARE(warning.caption, QStringLiteral("New file"));
     QCOMPARE(warning.text, QStringLiteral("This file already exists"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
-    QVERIFY(!Form_PulseDesign->NewPulsePending);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TIP"}));
 }
 
 void PulseManagementTest::newComparesNamesCaseSensitively()
 {
     listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     AnswerModals({typeName("top")});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     m_run->answerUpload();
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TOP", "TIP", "top"}));
@@ -140,14 +140,14 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP", 0, 0, 255)});
     const QString sequenceChoice =
         ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText();
-    Form_PulseDesign->SpeedButton_Sinus->click();
+    PulseControl<QToolButton>("SpeedButton_Sinus")->click();
     AnswerModals({typeName("WAVE")});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     // The list gains the pulse once the device has answered.
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TIP"}));
     QCOMPARE(Form_Base->link()->state(), LinkState::WaitingForUpload);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     const QByteArray written = m_run->takeWritten();
     m_run->answerUpload();
     QCOMPARE(written, uploadOf(4));
@@ -157,15 +157,15 @@ void PulseManagementTest::newStoresTheDesignInTheNextLineAndUploadsIt()
     QCOMPARE(PulseNameFromText(stored), QByteArray("WAVE"));
     QVERIFY(stored.contains("\r\nWAVE.imp\r\n<duration>\r\n3\r\n"));
     QVERIFY(stored.contains("<type>\r\nsinus\r\n</type>"));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP", "WAVE"}));
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 2);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")),
+             (QStringList {"TOP", "TIP", "WAVE"}));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 2);
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TOP", "TIP", "WAVE"}));
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
              sequenceChoice);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
-    QVERIFY(!Form_PulseDesign->NewPulsePending);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 2);
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
 }
 
 void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
@@ -177,11 +177,11 @@ void PulseManagementTest::newWhenTheStoreIsFullIsRefused()
     QCOMPARE(Form_Base->link()->store().LineCount(), 20);
     Box warning;
     AnswerModals({typeName("NEW"), press(QMessageBox::Ok, &warning)});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY(warning.text.contains(QStringLiteral("20")));
     QCOMPARE(Form_Base->link()->store().LineCount(), 20);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 19);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 19);
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
 
@@ -189,14 +189,14 @@ void PulseManagementTest::newWithoutListedPulsesMakesTheFirstPulseLine()
 {
     listDevice({EventText("X")});
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 0);
-    Form_PulseDesign->SpeedButton_Square->click();
+    PulseControl<QToolButton>("SpeedButton_Square")->click();
     AnswerModals({typeName("FIRST")});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     const QByteArray written = m_run->takeWritten();
     m_run->answerUpload();
     QCOMPARE(Form_Base->link()->store().LineCount(), 2);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 2);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 0);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("FIRST"));
     QCOMPARE(written, uploadOf(2));
 }
@@ -207,13 +207,12 @@ void PulseManagementTest::newThatUpdateRefusesLeavesNothingBehind()
     // No waveform drawn yet: Update has no curve to send.
     Box refusal;
     AnswerModals({typeName("EMPTY"), press(QMessageBox::Ok, &refusal)});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     QCOMPARE(refusal.icon, QMessageBox::Warning);
     QCOMPARE(Form_Base->link()->store().LineCount(), 1);
     QCOMPARE(Form_Base->link()->store().FirstPulseLine(), 0);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 0);
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->count(), 0);
-    QVERIFY(!Form_PulseDesign->NewPulsePending);
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
 
@@ -253,24 +252,26 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     if (!reason.isEmpty())
         answers << press(QMessageBox::Ok, &warning);
     AnswerModals(answers);
-    (rename ? Form_PulseDesign->SpeedButton_Rename : Form_PulseDesign->SpeedButton_New)->click();
+    (rename ? PulseControl<QToolButton>("SpeedButton_Rename")
+            : PulseControl<QToolButton>("SpeedButton_New"))
+        ->click();
     const QByteArray written = m_run->takeWritten();
     if (reason.isEmpty()) {
         QVERIFY(written.contains("\r\n" + name.toUtf8() + ".imp\r\n"));
         m_run->answerUpload();
-        QVERIFY(Items(Form_PulseDesign->ComboBox_FichiersImp).contains(name));
+        QVERIFY(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")).contains(name));
         return;
     }
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY2(warning.text.contains(reason), qPrintable(warning.text));
     QCOMPARE(written, QByteArray());
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TIP"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TIP"}));
 }
 
 void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
 {
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     m_run->takeWritten();
 
@@ -282,7 +283,7 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
                       typeName("TIP")(dialog);
                   },
                   press(QMessageBox::Yes, &question)});
-    Form_PulseDesign->SpeedButton_Rename->click();
+    PulseControl<QToolButton>("SpeedButton_Rename")->click();
 
     QCOMPARE(prefilled, QStringLiteral("TOP"));
     // The device's sequence fires TOP: renaming it asks first, as deleting it does.
@@ -295,7 +296,7 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[2]), QByteArray("TIP"));
     QCOMPARE(written, "$E<impuls/TOP.imp>%" + uploadOf(2));
     QVERIFY(Form_Base->link()->store().ReceivedLines()[2].startsWith("<impulse>\r\nTIP.imp\r\n"));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TIP", "TAP"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TIP", "TAP"}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TIP", "TAP"}));
     // The sequence had TOP chosen; its choice follows the new name.
@@ -308,7 +309,7 @@ void PulseManagementTest::renameToItsOwnNameIsRefused()
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
     Box warning;
     AnswerModals({typeName("TAP"), press(QMessageBox::Ok, &warning)});
-    Form_PulseDesign->SpeedButton_Rename->click();
+    PulseControl<QToolButton>("SpeedButton_Rename")->click();
     QCOMPARE(warning.caption, QStringLiteral("Rename pulse"));
     QCOMPARE(warning.text, QStringLiteral("This pulse already exists"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
@@ -319,18 +320,18 @@ void PulseManagementTest::renameOfTheSequencesPulseCanBeDeclined()
 {
     const QList<QByteArray> texts = {EventText("TOP"), PulseText("TOP"), PulseText("TAP")};
     listDevice(texts);
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     m_run->takeWritten();
     Box question;
     AnswerModals({typeName("TIP"), press(QMessageBox::No, &question)});
-    Form_PulseDesign->SpeedButton_Rename->click();
+    PulseControl<QToolButton>("SpeedButton_Rename")->click();
     QCOMPARE(question.text, QStringLiteral("This file is used by sequence. Continue renaming ?"));
     QCOMPARE(m_run->takeWritten(), QByteArray());
     for (int line = 1; line <= 3; ++line)
         QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 0);
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
              QStringLiteral("TOP"));
 }
@@ -356,20 +357,20 @@ void PulseManagementTest::renameThatCannotBeUploadedWritesNothing()
     QFETCH(QString, told);
     const QList<QByteArray> texts = {EventText("TOP"), PulseText("TOP"), pulse};
     listDevice(texts);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TAP"));
-    Form_PulseDesign->Edit_ImpulseDuration->setText(duration);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("TAP"));
+    PulseControl<QLineEdit>("Edit_ImpulseDuration")->setText(duration);
     Box warning;
     AnswerModals({typeName("TIP"), press(QMessageBox::Ok, &warning)});
-    Form_PulseDesign->SpeedButton_Rename->click();
+    PulseControl<QToolButton>("SpeedButton_Rename")->click();
     QVERIFY2(warning.text.contains(told), qPrintable(warning.text));
     QVERIFY(m_run->reports.isEmpty());
     QCOMPARE(m_run->takeWritten(), QByteArray());
     for (int line = 1; line <= 3; ++line)
         QCOMPARE(m_run->store().ReceivedLines()[line], texts[line - 1]);
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TOP", "TAP"}));
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
     QCOMPARE(m_run->link().state(), LinkState::ShowingGps);
 }
 
@@ -385,7 +386,7 @@ void PulseManagementTest::renameShowsALongDeviceNameWhole()
         QCOMPARE(Form_NewPulse->Edit_Name->text(), QStringLiteral("NINECHARS"));
         dialog->close();
     }});
-    Form_PulseDesign->SpeedButton_Rename->click();
+    PulseControl<QToolButton>("SpeedButton_Rename")->click();
     QCOMPARE(prefilled, QStringLiteral("NINECHARS"));
     QCOMPARE(m_run->takeWritten(), QByteArray());
 }
@@ -403,18 +404,18 @@ void PulseManagementTest::deleteChecksTheSequenceTheDeviceHolds()
     // TAP asks a second time; declined, nothing is erased.
     Box second;
     AnswerModals({press(QMessageBox::Yes), press(QMessageBox::No, &second)});
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
     QCOMPARE(second.text, QStringLiteral("This file is used by sequence. Continue erasing ?"));
     QCOMPARE(m_run->takeWritten(), QByteArray());
 
     // TOP is no longer fired: one question only.
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     m_run->takeWritten();
     AnswerModals({press(QMessageBox::Yes)});
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TOP.imp>%$G%"));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), QStringList {"TAP"});
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), QStringList {"TAP"});
 }
 
 void PulseManagementTest::deleteAsksAndCanBeDeclined()
@@ -423,7 +424,7 @@ void PulseManagementTest::deleteAsksAndCanBeDeclined()
     const StoreLines before = Form_Base->link()->store().ReceivedLines();
     Box question;
     AnswerModals({press(QMessageBox::No, &question)});
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
     QCOMPARE(question.caption, QStringLiteral("Delete file"));
     QCOMPARE(question.text, QStringLiteral("This pulse file will be deleted. Continue ?"));
     QCOMPARE(question.icon, QMessageBox::Question);
@@ -445,8 +446,8 @@ void PulseManagementTest::deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing()
 {
     QFETCH(bool, erase);
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(1);
-    emit Form_PulseDesign->ComboBox_FichiersImp->activated(1);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(1);
+    emit PulseControl<QComboBox>("ComboBox_FichiersImp")->activated(1);
     m_run->takeWritten();
     const QStringList before = Form_Base->link()->store().pulseNames();
     const QByteArray tapBefore = Form_Base->link()->store().ReceivedLines()[3];
@@ -454,10 +455,10 @@ void PulseManagementTest::deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing()
     Box warning;
     if (erase) {
         AnswerModals({press(QMessageBox::Yes), press(QMessageBox::Ok, &warning)});
-        Form_PulseDesign->SpeedButton_Delete->click();
+        PulseControl<QToolButton>("SpeedButton_Delete")->click();
     } else {
         AnswerModals({press(QMessageBox::Ok, &warning)});
-        Form_PulseDesign->SpeedButton_Test->click();
+        PulseControl<QToolButton>("SpeedButton_Test")->click();
     }
     QCOMPARE(warning.caption, erase ? QStringLiteral("Delete file") : QStringLiteral("Test Flash"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
@@ -466,12 +467,12 @@ void PulseManagementTest::deleteAndTestWhoseWriteFailsSayWhyAndChangeNothing()
         QStringLiteral("writing to %1 failed: Input/output error").arg(m_run->backend->openPort()));
     m_run->backend->setWriteFails(false);
     QCOMPARE(m_run->takeWritten(), QByteArray());
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TOP", "TAP"}));
     QCOMPARE(Form_Base->link()->store().pulseNames(), before);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], tapBefore);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TAP"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("TAP"));
     QVERIFY(m_run->reports.isEmpty());
 }
 
@@ -488,14 +489,14 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     const QList<QByteArray> texts = {EventText("TIP"), PulseText("TOP"), PulseText("TIP"),
                                      PulseText("TAP", 0, 255, 0)};
     listDevice(texts);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("TIP"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("TIP"));
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
              QStringLiteral("TIP"));
 
     Box second;
     AnswerModals(
         {press(QMessageBox::Yes), press(confirmed ? QMessageBox::Yes : QMessageBox::No, &second)});
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
     QCOMPARE(second.caption, QStringLiteral("Warning"));
     QCOMPARE(second.text, QStringLiteral("This file is used by sequence. Continue erasing ?"));
     QCOMPARE(second.icon, QMessageBox::Question);
@@ -504,7 +505,7 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
         QCOMPARE(Form_Base->link()->store().LineCount(), 4);
         for (int line = 1; line <= 4; ++line)
             QCOMPARE(Form_Base->link()->store().ReceivedLines()[line], texts[line - 1]);
-        QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp),
+        QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")),
                  (QStringList {"TOP", "TIP", "TAP"}));
         QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
                  QStringLiteral("TIP"));
@@ -514,11 +515,11 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[3], texts[3]);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[4], QByteArray());
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TOP", "TAP"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TAP"}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TOP", "TAP"}));
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentIndex(), -1);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 0);
     QCOMPARE(Red(Form_PulseDesign->draft().colour()), 255);
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TIP.imp>%$G%"));
     QCOMPARE(Form_Base->link()->state(), LinkState::ShowingGps);
@@ -527,16 +528,16 @@ void PulseManagementTest::deleteOfTheSequencesPulseAsksAgain()
 void PulseManagementTest::deleteOfTheLastPulseLeavesAnEmptyDesign()
 {
     listDevice({EventText("X"), PulseText("ONLY")});
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     m_run->takeWritten();
     AnswerModals({press(QMessageBox::Yes)});
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
     QCOMPARE(Form_Base->link()->store().LineCount(), 1);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], QByteArray());
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 0);
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->count(), 0);
-    QCOMPARE(PulseSeries->count(), 0);
+    QCOMPARE(ShownSeries()->count(), 0);
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/ONLY.imp>%$G%"));
 }
 
@@ -544,9 +545,9 @@ void PulseManagementTest::renameAndDeleteWithoutSelectionSayWhy()
 {
     listDevice({EventText("X"), PulseText("ONLY")});
     // The listing selects the second entry, which this device does not have.
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
-    for (QToolButton *button :
-         {Form_PulseDesign->SpeedButton_Rename, Form_PulseDesign->SpeedButton_Delete}) {
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), -1);
+    for (QToolButton *button : {PulseControl<QToolButton>("SpeedButton_Rename"),
+                                PulseControl<QToolButton>("SpeedButton_Delete")}) {
         Box warning;
         AnswerModals({press(QMessageBox::Ok, &warning)});
         button->click();
@@ -563,9 +564,9 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
     listDevice(texts);
 
     // New pulse from a triangle.
-    Form_PulseDesign->SpeedButton_Triangle->click();
+    PulseControl<QToolButton>("SpeedButton_Triangle")->click();
     AnswerModals({typeName("TRI")});
-    Form_PulseDesign->SpeedButton_New->click();
+    PulseControl<QToolButton>("SpeedButton_New")->click();
     const QByteArray tri = m_run->takeWritten();
     m_run->answerUpload();
     QCOMPARE(tri, uploadOf(4));
@@ -573,23 +574,23 @@ void PulseManagementTest::fullRoundAgainstTheDevice()
 
     // Rename it.
     AnswerModals({typeName("TRI2")});
-    Form_PulseDesign->SpeedButton_Rename->click();
+    PulseControl<QToolButton>("SpeedButton_Rename")->click();
     const QByteArray renamed = m_run->takeWritten();
     m_run->answerUpload();
     QCOMPARE(renamed, "$E<impuls/TRI.imp>%" + uploadOf(4));
 
     // Delete TOP, which the sequence fires.
-    Form_PulseDesign->ComboBox_FichiersImp->setCurrentIndex(0);
+    PulseControl<QComboBox>("ComboBox_FichiersImp")->setCurrentIndex(0);
     Form_PulseDesign->ComboBox_FichiersImpChange(nullptr);
     QCOMPARE(m_run->takeWritten(), QByteArray("$G%"));
     AnswerModals({press(QMessageBox::Yes), press(QMessageBox::Yes)});
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
     QCOMPARE(m_run->takeWritten(), QByteArray("$E<impuls/TOP.imp>%$G%"));
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[1], texts[0]);
     QCOMPARE(Form_Base->link()->store().ReceivedLines()[2], texts[2]);
     QCOMPARE(PulseNameFromText(Form_Base->link()->store().ReceivedLines()[3]), QByteArray("TRI2"));
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"TAP", "TRI2"}));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TAP", "TRI2"}));
     QCOMPARE(Items(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")),
              (QStringList {"TAP", "TRI2"}));
 

@@ -3,6 +3,7 @@
 #include "core/sequence/event_text.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 
 #include <QMessageBox>
@@ -45,7 +46,7 @@ void SafeQuestionsTest::aKeyOnTheDeleteQuestionLosesNothing()
         QWidget *const focused = QApplication::focusWidget() ? QApplication::focusWidget() : box;
         QTest::keyClick(focused, Qt::Key(key));
     });
-    Form_PulseDesign->SpeedButton_Delete->click();
+    PulseControl<QToolButton>("SpeedButton_Delete")->click();
 
     QCOMPARE(byDefault, QMessageBox::No);
     // The pulse selected after the listing is its second.

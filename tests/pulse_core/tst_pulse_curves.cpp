@@ -44,7 +44,7 @@ private slots:
     void hueAtLevelKeepsTheHue();
     void strokeSetsTheBarsAlongItsLine();
     void strokeKeepsAnOwnTypeWordAndDropsAGeneratorsWord();
-    void strokeStartsFromBlackWithoutCurveAndGoesOnAfterADarkStroke();
+    void strokeStartsFromBlackWithoutCurveAndStopsOnceTheLampIsDark();
     void differsFromTellsEditsThatChangeWhatIsSent();
     void thumbnailBarsShowTheBrightestSampleOfEachColumn();
     void previewScheduleFollowsTheClock_data();
@@ -236,7 +236,7 @@ void PulseCurvesTest::strokeKeepsAnOwnTypeWordAndDropsAGeneratorsWord()
     QCOMPARE(fromSquare.colour(), RGBToColor(255, 128, 0));
 }
 
-void PulseCurvesTest::strokeStartsFromBlackWithoutCurveAndGoesOnAfterADarkStroke()
+void PulseCurvesTest::strokeStartsFromBlackWithoutCurveAndStopsOnceTheLampIsDark()
 {
     PulseDraft draft;
     QVERIFY(draft.samples().empty());
@@ -245,11 +245,12 @@ void PulseCurvesTest::strokeStartsFromBlackWithoutCurveAndGoesOnAfterADarkStroke
     QCOMPARE(int(samples.size()), 10);
     QCOMPARE(levelOf(samples[0]), 0);
     QCOMPARE(levelOf(samples[3]), 12);
-    // Drawn dark throughout, the lamp is black, and the next stroke still has a hue.
+    // Drawn dark throughout, the lamp is black: no colour shown to draw in, so nothing drawn.
     draft.drawLevels(0, 0, 9, 0);
     QCOMPARE(draft.colour(), ColorValue(0));
-    draft.drawLevels(5, 12, 5, 12);
-    QCOMPARE(draft.samples()[5], samples[3]);
+    const PulseDraft dark = draft;
+    QVERIFY_THROWS_EXCEPTION(PulseEditRefused, draft.drawLevels(5, 12, 5, 12));
+    QVERIFY(draft == dark);
     // Without any colour yet, a stroke is refused and changes nothing.
     PulseDraft empty = PulseDraft::empty();
     const PulseDraft before = empty;

@@ -120,50 +120,43 @@ Edit anyEdit(QRandomGenerator &random, const PulseDraft &draft)
     return edit;
 }
 
-struct SampleArrays
-{
-    SampleArray red {};
-    SampleArray green {};
-    SampleArray blue {};
-};
-
-SampleArrays arraysOf(const std::vector<ColorValue> &samples)
-{
-    SampleArrays arrays;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        arrays.red[i] = quint8(Red(samples[i]));
-        arrays.green[i] = quint8(Green(samples[i]));
-        arrays.blue[i] = quint8(Blue(samples[i]));
-    }
-    return arrays;
-}
-
-// What the draft shows is what it sends: the chart's bars up to the duration are the samples,
-// the lamp the colour the curve was made from, the text its values.
+// What the draft shows is what it sends: the chart's bars are the luminances of the samples
+// sent, the level is the text's, the lamp the colour the text shows when listed again; a
+// generator's curve is drawn in the pulse colour at that colour's level.
 QString inconsistency(const PulseDraft &draft)
 {
     const std::vector<ColorValue> samples = draft.samples();
     const int duration = draft.duration();
     if (draft.curve() == PulseDraft::Curve::Generated) {
-        const std::vector<ChartPoint> drawn =
-            GenerateWave(draft.kind(), duration, draft.maxLevel(), Red(draft.colour()),
-                         Green(draft.colour()), Blue(draft.colour()), draft.colour());
-        if (drawn != draft.points())
-            return QStringLiteral("the bars are not the generator's curve in the lamp's colour");
+        const ColorValue colour = draft.pulseColour();
+        if (draft.maxLevel() != levelOf(colour))
+            return QStringLiteral("a waveform drawn at level %1 in a colour of level %2")
+                .arg(draft.maxLevel())
+                .arg(levelOf(colour));
+        std::vector<ChartPoint> drawn =
+            GenerateWave(draft.kind(), duration, draft.maxLevel(), Red(colour), Green(colour),
+                         Blue(colour), colour);
+        drawn.resize(std::size_t(duration));
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i].color != samples[i])
+                return QStringLiteral("sample %1 is not the generator's").arg(i);
+        }
         if (draft.typeWord() != TypeWord(draft.kind()))
             return QStringLiteral("a generated curve is sent as \"%1\"")
                 .arg(QString::fromLatin1(draft.typeWord()));
-    } else if (draft.curve() == PulseDraft::Curve::Samples) {
-        const SampleArrays arrays = arraysOf(samples);
-        if (draft.points()
-            != DrawWavePoints(draft.kind(), int(samples.size()), draft.maxLevel(), arrays.red,
-                              arrays.green, arrays.blue)
-                   .points)
-            return QStringLiteral("the bars are not the samples");
-        if (draft.colour() != PulseColourOf(draft.kind(), draft.maxLevel(), samples))
-            return QStringLiteral("the lamp shows %1, not the brightest sample")
-                .arg(colourText(draft.colour()));
     }
+    if (draft.points().size() != samples.size())
+        return QStringLiteral("%1 bars for %2 samples")
+            .arg(draft.points().size())
+            .arg(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const ChartPoint &bar = draft.points()[i];
+        if (bar.x != double(i) || bar.y != levelOf(samples[i]) || bar.color != samples[i])
+            return QStringLiteral("bar %1 is not the luminance of sample %1 in its colour").arg(i);
+    }
+    if (draft.curve() == PulseDraft::Curve::None && draft.colour() != draft.pulseColour())
+        return QStringLiteral("without a curve the lamp shows %1, not the pulse colour")
+            .arg(colourText(draft.colour()));
     if (duration < 1 || duration > kMaxPulseDuration || draft.curve() == PulseDraft::Curve::None) {
         try {
             draft.text("X");
@@ -174,6 +167,15 @@ QString inconsistency(const PulseDraft &draft)
     }
     if (int(samples.size()) != duration)
         return QStringLiteral("%1 samples for %2 ms").arg(samples.size()).arg(duration);
+    // Listed again, the text shows what the draft shows.
+    const PulseDraft again = PulseDraft::fromText(draft.text("X"));
+    if (again.points() != draft.points())
+        return QStringLiteral("the chart of the text listed again differs");
+    if (again.colour() != draft.colour())
+        return QStringLiteral("the lamp shows %1, the text listed again %2")
+            .arg(colourText(draft.colour()), colourText(again.colour()));
+    if (again.maxLevelText() != draft.maxLevelText())
+        return QStringLiteral("the level shown is not the text's");
     PulseReading sent;
     ParsePulseText(draft.text("X"), sent);
     if (sent.durationText != draft.durationText() || sent.maxLevelText != draft.maxLevelText())
@@ -210,9 +212,11 @@ QString overreach(const Edit &edit, const PulseDraft &before, const PulseDraft &
         }
         break;
     case Edit::Duration:
-        if (after.colour() != before.colour() || after.kind() != before.kind()
+        // A waveform drawn again for it takes its colour's level.
+        if (after.pulseColour() != before.pulseColour() || after.kind() != before.kind()
             || after.typeWord() != before.typeWord()
-            || after.maxLevelText() != before.maxLevelText())
+            || (after.maxLevelText() != before.maxLevelText()
+                && after.maxLevel() != levelOf(after.pulseColour())))
             return QStringLiteral("a duration changed the colour, the level or the waveform");
         break;
     case Edit::Waveform:
@@ -220,8 +224,8 @@ QString overreach(const Edit &edit, const PulseDraft &before, const PulseDraft &
             return QStringLiteral("a waveform changed the duration");
         [[fallthrough]];
     case Edit::WaveformTyped:
-        if (after.colour() != before.colour() || after.maxLevelText() != before.maxLevelText())
-            return QStringLiteral("a waveform changed the colour or the level");
+        if (after.pulseColour() != before.pulseColour())
+            return QStringLiteral("a waveform changed the pulse colour");
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "dialog_answers.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "ui/pulse_thumbnail.h"
@@ -30,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUndoStack>
 
 namespace {
 
@@ -47,9 +47,14 @@ QAction *action(const char *name)
     return control<QAction>(name);
 }
 
-QUndoStack *undoStack()
+const PulseEditor &editor()
 {
-    return Form_PulseDesign->undoStack();
+    return Form_PulseDesign->editor();
+}
+
+int undoCount()
+{
+    return int(editor().undoCount());
 }
 
 int levelOf(ColorValue colour)
@@ -67,9 +72,9 @@ struct Shown
 
     static Shown now()
     {
-        return {Form_PulseDesign->Edit_ImpulseDuration->text(),
-                Form_PulseDesign->Label_ImpulseMaxLevel->text(),
-                Form_PulseDesign->uELED_FlashColor->color(), PulseSeries->points()};
+        return {PulseControl<QLineEdit>("Edit_ImpulseDuration")->text(),
+                PulseControl<QLabel>("Label_ImpulseMaxLevel")->text(),
+                PulseControl<FlashLamp>("uELED_FlashColor")->color(), ShownSeries()->points()};
     }
     bool operator==(const Shown &other) const
     {
@@ -99,8 +104,8 @@ void pressInWindow(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     Form_PulseDesign->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form_PulseDesign));
-    Form_PulseDesign->Edit_ImpulseDuration->setFocus();
-    QTest::keyClick(Form_PulseDesign->Edit_ImpulseDuration, key, modifiers);
+    PulseControl<QLineEdit>("Edit_ImpulseDuration")->setFocus();
+    QTest::keyClick(PulseControl<QLineEdit>("Edit_ImpulseDuration"), key, modifiers);
 }
 
 void chooseColour(const QColor &colour)
@@ -111,12 +116,12 @@ void chooseColour(const QColor &colour)
         dialog->setCurrentColor(colour);
         dialog->accept();
     });
-    QTest::mouseClick(Form_PulseDesign->uELED_FlashColor, Qt::LeftButton);
+    QTest::mouseClick(PulseControl<FlashLamp>("uELED_FlashColor"), Qt::LeftButton);
 }
 
 void typeDuration(const QByteArray &text)
 {
-    QLineEdit *field = Form_PulseDesign->Edit_ImpulseDuration;
+    QLineEdit *field = PulseControl<QLineEdit>("Edit_ImpulseDuration");
     field->selectAll();
     QTest::keyClicks(field, QString::fromLatin1(text));
     QTest::keyClick(field, Qt::Key_Return);
@@ -125,7 +130,7 @@ void typeDuration(const QByteArray &text)
 // A stroke with the left button over the chart, through the given bars and levels.
 void drawStroke(const QList<QPair<double, int>> &points)
 {
-    PulseChart *chart = Form_PulseDesign->Chart_Impulse;
+    PulseChart *chart = PulseControl<PulseChart>("Chart_Impulse");
     const auto at = [chart](const QPair<double, int> &point) {
         return chart->positionOf(point.first, point.second);
     };
@@ -218,7 +223,7 @@ class PulseEditingTest : public QObject
 private slots:
     void editsHaveTheirShortcutsAndControls();
     void undoingEveryEditGivesTheListedPulseBackAndRedoEveryState();
-    void anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo();
+    void anAnsweredUploadKeepsTheHistoryAnotherChoiceStartsItsOwn();
     void aStrokeOverTheChartDrawsTheBarsAndUndoesWhole();
     void duplicateUploadsTheDevicesTextUnderTheNewName();
     void duplicateRefusesATakenNameAndAsksBeforeDroppingEdits();
@@ -272,14 +277,14 @@ void PulseEditingTest::undoingEveryEditGivesTheListedPulseBackAndRedoEveryState(
                 states << Form_PulseDesign->draft();
         }
         const QString context = QStringLiteral("seed %1: %2").arg(seed).arg(edits.join(", "));
-        QVERIFY2(undoStack()->count() == states.size() - 1, qPrintable(context));
+        QVERIFY2(undoCount() == states.size() - 1, qPrintable(context));
 
         // Ctrl+Z, even in the duration field, steps back through every state to the listed one.
         for (qsizetype i = states.size() - 2; i >= 0; --i) {
             pressInWindow(Qt::Key_Z, Qt::ControlModifier);
             QVERIFY2(Form_PulseDesign->draft() == states[i], qPrintable(context));
         }
-        QVERIFY(!undoStack()->canUndo());
+        QVERIFY(!editor().canUndo());
         QVERIFY2(Shown::now() == loaded, qPrintable(context));
         QCOMPARE(Form_PulseDesign->draft().text("P2"), kP2);
 
@@ -290,25 +295,25 @@ void PulseEditingTest::undoingEveryEditGivesTheListedPulseBackAndRedoEveryState(
             QVERIFY2(Form_PulseDesign->draft() == states[i], qPrintable(context));
         }
         // The context menu's Undo, all the way: Update sends the device's own text back.
-        while (undoStack()->canUndo())
+        while (editor().canUndo())
             action("Action_Undo")->trigger();
         QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
         QVERIFY2(listed.run.takeWritten() == "$" + kP2 + "%", qPrintable(context));
     }
 }
 
-void PulseEditingTest::anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo()
+void PulseEditingTest::anAnsweredUploadKeepsTheHistoryAnotherChoiceStartsItsOwn()
 {
     ListedRun listed;
     QTest::mouseClick(control<QToolButton>("SpeedButton_Square"), Qt::LeftButton);
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     // Not confirmed: the device may not hold it, the edits stay undoable.
     listed.run.passTime(std::chrono::seconds(10));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Not confirmed"));
-    QCOMPARE(undoStack()->count(), 1);
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Not confirmed"));
+    QCOMPARE(undoCount(), 1);
     // The listing after it tells that the device does not hold it.
     listed.run.list({EventText("P1"), PulseText("P1"), kP2});
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(),
              QStringLiteral("Not confirmed: the device does not hold it"));
 
     QTest::mouseClick(control<QToolButton>("SpeedButton_Triangle"), Qt::LeftButton);
@@ -316,16 +321,22 @@ void PulseEditingTest::anAnsweredUploadOrAnotherChoiceLeavesNothingToUndo()
     listed.run.takeWritten();
     listed.run.letUploadArrive();
     listed.run.answerUpload();
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
-    QCOMPARE(undoStack()->count(), 0);
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
+    // The device holds the triangle: nothing unsent, the edits still the operator's to undo.
+    QCOMPARE(undoCount(), 2);
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kTriangle));
+    QVERIFY(!Form_PulseDesign->hasUnsentWork());
+    action("Action_Undo")->trigger();
+    QVERIFY(Form_PulseDesign->hasUnsentWork());
+    action("Action_Redo")->trigger();
+    QVERIFY(!Form_PulseDesign->hasUnsentWork());
 
     QTest::mouseClick(control<QToolButton>("SpeedButton_Sinus"), Qt::LeftButton);
-    QCOMPARE(undoStack()->count(), 1);
-    auto *list = Form_PulseDesign->ComboBox_FichiersImp;
+    QCOMPARE(undoCount(), 3);
+    auto *list = PulseControl<QComboBox>("ComboBox_FichiersImp");
     list->setCurrentIndex(0);
     emit list->activated(0);
-    QCOMPARE(undoStack()->count(), 0);
+    QCOMPARE(undoCount(), 0);
     QVERIFY(!action("Action_Undo")->isEnabled());
 }
 
@@ -336,8 +347,8 @@ void PulseEditingTest::aStrokeOverTheChartDrawsTheBarsAndUndoesWhole()
     // Down from bar 10 at 140 to bar 20 at 40, through points between, then on to bar 25; in
     // the pulse's hue (200, 100, 50), whose brightest colour has level 150.
     drawStroke({{10.5, 140}, {13.5, 110}, {16.5, 80}, {20.5, 40}, {25.5, 40}});
-    QCOMPARE(undoStack()->count(), 1);
-    QCOMPARE(undoStack()->text(0), QStringLiteral("Drawn curve"));
+    QCOMPARE(undoCount(), 1);
+    QCOMPARE(editor().undoText(), QStringLiteral("Drawn curve"));
     QCOMPARE(action("Action_Undo")->text(), QStringLiteral("Undo Drawn curve"));
 
     const std::vector<ColorValue> samples = Form_PulseDesign->draft().samples();
@@ -362,11 +373,11 @@ void PulseEditingTest::aStrokeOverTheChartDrawsTheBarsAndUndoesWhole()
             lamp = sample;
         }
     }
-    QCOMPARE(Form_PulseDesign->Label_ImpulseMaxLevel->text(), ThreeDigits(brightest));
-    QCOMPARE(Form_PulseDesign->uELED_FlashColor->colorValue(), lamp);
+    QCOMPARE(PulseControl<QLabel>("Label_ImpulseMaxLevel")->text(), ThreeDigits(brightest));
+    QCOMPARE(PulseControl<FlashLamp>("uELED_FlashColor")->colorValue(), lamp);
     for (int bar = 0; bar < 40; ++bar) {
-        QCOMPARE(PulseSeries->points()[std::size_t(bar)].color, samples[std::size_t(bar)]);
-        QCOMPARE(int(PulseSeries->points()[std::size_t(bar)].y),
+        QCOMPARE(ShownSeries()->points()[std::size_t(bar)].color, samples[std::size_t(bar)]);
+        QCOMPARE(int(ShownSeries()->points()[std::size_t(bar)].y),
                  levelOf(samples[std::size_t(bar)]));
     }
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
@@ -380,13 +391,15 @@ void PulseEditingTest::aStrokeOverTheChartDrawsTheBarsAndUndoesWhole()
     listed.run.answerUpload();
     drawStroke({{1.5, 50}, {3.5, 60}});
     drawStroke({{5.5, 70}, {6.5, 80}});
-    QCOMPARE(undoStack()->count(), 2);
+    QCOMPARE(undoCount(), 3);
     action("Action_Undo")->trigger();
     action("Action_Undo")->trigger();
     QVERIFY(Form_PulseDesign->draft().samples() == samples);
-    // The answered upload is as far back as undo goes: the device holds the drawn curve.
-    QVERIFY(!undoStack()->canUndo());
-    QVERIFY(!(Shown::now() == loaded));
+    // The device holds the drawn curve; the stroke before it is still there to undo.
+    QVERIFY(!Form_PulseDesign->hasUnsentWork());
+    QCOMPARE(undoCount(), 1);
+    action("Action_Undo")->trigger();
+    QVERIFY(Shown::now() == loaded);
 }
 
 void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
@@ -405,13 +418,15 @@ void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
     copy.replace("\r\nP2.imp\r\n", "\r\nP2COPY.imp\r\n");
     QCOMPARE(listed.run.takeWritten(), "$" + copy + "%");
     // Listed once the device has answered.
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2"}));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Sending"));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"P1", "P2"}));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Sending"));
     listed.run.answerUpload();
-    QCOMPARE(Items(Form_PulseDesign->ComboBox_FichiersImp), (QStringList {"P1", "P2", "P2COPY"}));
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2COPY"));
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")),
+             (QStringList {"P1", "P2", "P2COPY"}));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(),
+             QStringLiteral("P2COPY"));
     QCOMPARE(listed.run.store().ReceivedLines()[listed.run.store().pulseLine(2)], copy);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Upload completed"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
     // The copy is the pulse shown; Update sends it back as the device holds it.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     QCOMPARE(listed.run.takeWritten(), "$" + copy + "%");
@@ -434,7 +449,7 @@ void PulseEditingTest::duplicateRefusesATakenNameAndAsksBeforeDroppingEdits()
     action("Action_DuplicatePulse")->trigger();
     QCOMPARE(told, QStringList {"This file already exists"});
     QCOMPARE(listed.run.takeWritten(), QByteArray());
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->count(), 2);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 2);
 
     // With edits not sent, the operator is asked first; No leaves all as it was.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Square"), Qt::LeftButton);
@@ -450,7 +465,7 @@ void PulseEditingTest::duplicateRefusesATakenNameAndAsksBeforeDroppingEdits()
     QVERIFY(asked.contains(QStringLiteral("changes the device does not hold")));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
     QVERIFY(Form_PulseDesign->draft() == edited);
-    QCOMPARE(undoStack()->count(), 1);
+    QCOMPARE(undoCount(), 1);
 }
 
 void PulseEditingTest::previewPlaysTheSamplesOnTheLampAgainstTheClock()
@@ -461,9 +476,9 @@ void PulseEditingTest::previewPlaysTheSamplesOnTheLampAgainstTheClock()
     player->setClock([&nowUs] { return nowUs; });
     control<QComboBox>("ComboBox_PreviewSpeed")->setCurrentIndex(1);
     const std::vector<ColorValue> samples = Form_PulseDesign->draft().samples();
-    const QColor pulseColour = Form_PulseDesign->uELED_FlashColor->color();
-    FlashLamp *lamp = Form_PulseDesign->uELED_FlashColor;
-    PulseChart *chart = Form_PulseDesign->Chart_Impulse;
+    const QColor pulseColour = PulseControl<FlashLamp>("uELED_FlashColor")->color();
+    FlashLamp *lamp = PulseControl<FlashLamp>("uELED_FlashColor");
+    PulseChart *chart = PulseControl<PulseChart>("Chart_Impulse");
 
     QTest::mouseClick(control<QToolButton>("SpeedButton_Preview"), Qt::LeftButton);
     QVERIFY(action("Action_Preview")->isChecked());
@@ -511,18 +526,18 @@ void PulseEditingTest::previewLoopsWithADarkPause()
     // A hundred times slower: 40 ms last 4 s, then half a second dark, then again.
     nowUs = 3'999'999;
     player->tick();
-    QCOMPARE(Form_PulseDesign->uELED_FlashColor->colorValue(), samples[39]);
+    QCOMPARE(PulseControl<FlashLamp>("uELED_FlashColor")->colorValue(), samples[39]);
     nowUs = 4'200'000;
     player->tick();
-    QCOMPARE(Form_PulseDesign->uELED_FlashColor->colorValue(), ColorValue(0));
+    QCOMPARE(PulseControl<FlashLamp>("uELED_FlashColor")->colorValue(), ColorValue(0));
     nowUs = 4'500'000 + 1'050'000;
     player->tick();
     QVERIFY(player->isPlaying());
-    QCOMPARE(Form_PulseDesign->uELED_FlashColor->colorValue(), samples[10]);
+    QCOMPARE(PulseControl<FlashLamp>("uELED_FlashColor")->colorValue(), samples[10]);
     // An edit while it plays: the new curve plays on.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Square"), Qt::LeftButton);
     player->tick();
-    QCOMPARE(Form_PulseDesign->uELED_FlashColor->colorValue(),
+    QCOMPARE(PulseControl<FlashLamp>("uELED_FlashColor")->colorValue(),
              Form_PulseDesign->draft().samples()[10]);
     action("Action_Preview")->trigger();
     QVERIFY(!player->isPlaying());
@@ -543,7 +558,7 @@ void PulseEditingTest::curvesGoOutAsCsvAndPicturesAndComeBackIn()
 
     pressInWindow(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     const QImage picture(png);
-    QCOMPARE(picture.size(), Form_PulseDesign->Chart_Impulse->size());
+    QCOMPARE(picture.size(), PulseControl<PulseChart>("Chart_Impulse")->size());
     action("Action_ExportChartImage")->trigger();
     const QByteArray vector = fileContents(svg);
     QVERIFY(vector.contains("<svg"));
@@ -553,8 +568,8 @@ void PulseEditingTest::curvesGoOutAsCsvAndPicturesAndComeBackIn()
     QTest::mouseClick(control<QToolButton>("SpeedButton_RampUp"), Qt::LeftButton);
     pressInWindow(Qt::Key_I, Qt::ControlModifier);
     QVERIFY(Form_PulseDesign->draft().samples() == listedSamples);
-    QCOMPARE(undoStack()->count(), 2);
-    QCOMPARE(undoStack()->text(1), QStringLiteral("Imported curve"));
+    QCOMPARE(undoCount(), 2);
+    QCOMPARE(editor().undoText(), QStringLiteral("Imported curve"));
     action("Action_Undo")->trigger();
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kRampUp));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
@@ -577,7 +592,7 @@ void PulseEditingTest::aBadCsvIsNamedWithItsLineAndChangesNothing()
     QVERIFY2(told.text.startsWith(path + QStringLiteral(": line 4: the time 3 ms")),
              qPrintable(told.text));
     QVERIFY(Form_PulseDesign->draft() == before);
-    QCOMPARE(undoStack()->count(), 0);
+    QCOMPARE(undoCount(), 0);
 }
 
 void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
@@ -591,7 +606,7 @@ void PulseEditingTest::listsShowAPictureOfEachPulseInItsColours()
     // The pulse's colour at the middle of its picture's base, over the frame, for each entry.
     const QList<QColor> bases = {Qt::white, frame, QColor(200, 100, 50)};
     const QString screens = qEnvironmentVariable("LUXORA_SCREENSHOTS");
-    QComboBox *const lists[] = {Form_PulseDesign->ComboBox_FichiersImp,
+    QComboBox *const lists[] = {PulseControl<QComboBox>("ComboBox_FichiersImp"),
                                 ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")};
     for (QComboBox *list : lists) {
         QVERIFY(qobject_cast<PulseThumbnailDelegate *>(list->itemDelegate()) != nullptr);
@@ -676,7 +691,7 @@ void PulseEditingTest::closingWithUnsentWorkAsksFirst()
     QVERIFY(asked.contains(QStringLiteral("the pulse P2 in the pulse window")));
     QVERIFY(Form_Base->isVisible());
     // Back as the device holds it: closing asks nothing.
-    while (undoStack()->canUndo())
+    while (editor().canUndo())
         action("Action_Undo")->trigger();
     QVERIFY(Form_Base->close());
 }
@@ -704,10 +719,10 @@ void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
     listed.run.list({EventText("P1"), PulseText("P0"), PulseText("P1"), kP2});
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(Form_PulseDesign->draft() == edited);
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2"));
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("P2"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 2);
     QVERIFY(!control<QLabel>("Label_NotSent")->isHidden());
-    QCOMPARE(undoStack()->count(), 1);
+    QCOMPARE(undoCount(), 1);
     // The link went on meanwhile: the GPS state was asked for.
     QVERIFY(listed.run.takeWritten().endsWith("$G%"));
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
@@ -722,7 +737,7 @@ void PulseEditingTest::aListingAfterAReplugAsksBeforeReplacingEdits()
     listed.run.list({EventText("P1"), PulseText("P1"), kP2});
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(Form_PulseDesign->draft().text("P2"), kP2);
-    QCOMPARE(undoStack()->count(), 0);
+    QCOMPARE(undoCount(), 0);
     QVERIFY(control<QLabel>("Label_NotSent")->isHidden());
 }
 

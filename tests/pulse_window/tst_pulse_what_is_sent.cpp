@@ -457,17 +457,21 @@ private:
         if (asLoaded && text != renamed(m_expected.loaded, name))
             return QStringLiteral("with no edit, the bytes sent are not the pulse as loaded");
         const bool fromSamples = m_expected.generator == kNoWave;
-        if (const QString differs = shownDiffers(text, fromSamples); !differs.isEmpty())
+        // The lamp is the colour of the samples sent, whoever made them.
+        if (const QString differs = shownDiffers(text, true); !differs.isEmpty())
             return QStringLiteral("what is sent is not what is shown: ") + differs;
         const QByteArray word = m_expected.generator ? TypeWord(m_expected.generator)
                                                      : valuesOf(m_expected.loaded).typeWord;
         if (sent.typeWord != word)
             return QStringLiteral("the type word sent is \"%1\", not \"%2\"")
                 .arg(QString::fromLatin1(sent.typeWord), QString::fromLatin1(word));
+        // A waveform is drawn in the pulse colour, at that colour's level.
+        const ColorValue colour = Form_PulseDesign->draft().pulseColour();
         if (!fromSamples
-            && sent.samples
-                != generated(m_expected.generator, sent.duration, sent.maxLevel, lampColour()))
-            return QStringLiteral("the samples sent are not the %1 the lamp's colour draws")
+            && (sent.maxLevel != Luminance(Red(colour), Green(colour), Blue(colour))
+                || sent.samples
+                    != generated(m_expected.generator, sent.duration, sent.maxLevel, colour)))
+            return QStringLiteral("the samples sent are not the %1 the pulse colour draws")
                 .arg(QString::fromLatin1(word));
         return {};
     }
@@ -514,6 +518,7 @@ private:
         }
         case Action::Colour: {
             const ColorValue before = lampColour();
+            const ColorValue pulseBefore = Form_PulseDesign->draft().pulseColour();
             const QByteArray levelBefore =
                 control<QLabel>("Label_ImpulseMaxLevel")->text().toUtf8();
             m_operator.chooseColour(action.colour, action.confirm);
@@ -536,7 +541,7 @@ private:
             m_expected.shownDuration = durationField()->text();
             const ColorValue chosen =
                 RGBToColor(action.colour.red(), action.colour.green(), action.colour.blue());
-            if (refused || chosen == before || !told.isEmpty()) {
+            if (refused || chosen == pulseBefore || !told.isEmpty()) {
                 if (!unchanged)
                     return QStringLiteral("a colour not taken changed the lamp or the level");
                 return saidOnlyDivisionByZero(told);
@@ -547,7 +552,6 @@ private:
             return {};
         }
         case Action::Duration: {
-            const ColorValue before = lampColour();
             typeDuration(action.text, false);
             if (!action.enter)
                 return {};
@@ -559,8 +563,6 @@ private:
             m_expected.shownDuration = durationField()->text();
             if (!problem.isEmpty())
                 return problem;
-            if (lampColour() != before)
-                return QStringLiteral("a duration changed the lamp");
             return saidOnlyDivisionByZero(told);
         }
         case Action::Update:

@@ -2,6 +2,7 @@
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -198,7 +199,8 @@ void PulseWindowTest::windowStartsAsDesigned()
     QCOMPARE(Form_PulseDesign->size(), QSize(845, 491));
     QCOMPARE(Form_PulseDesign->minimumWidth(), 500);
     QCOMPARE(caption("Label2"), QStringLiteral("Duration :                   ms"));
-    QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("178"));
+    // The level is the lamp's colour's own: a waveform drawn now sends what it shows.
+    QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("012"));
     // The captions show the lamp's colour.
     QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 000"));
     QCOMPARE(caption("Label_GreenLevel"), QStringLiteral("G: 000"));
@@ -223,31 +225,30 @@ void PulseWindowTest::windowStartsAsDesigned()
         QCOMPARE(button->x() - control<QToolButton>(waves[0])->x(), xs[i] - xs[0]);
     }
     QCOMPARE(Form_PulseDesign->draft().kind(), 0);
-    QCOMPARE(PulseSeries->count(), 0);
-    QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 10.0);
-    QVERIFY(!Form_PulseDesign->NewPulsePending);
+    QCOMPARE(ShownSeries()->count(), 0);
+    QCOMPARE(PulseControl<PulseChart>("Chart_Impulse")->upperX(), 10.0);
 }
 
 void PulseWindowTest::chartFollowsTheWindowSize()
 {
     DesignRun design;
-    const QSize designed = Form_PulseDesign->Chart_Impulse->size();
+    const QSize designed = PulseControl<PulseChart>("Chart_Impulse")->size();
     QCOMPARE(designed, QSize(841, 387));
     Form_PulseDesign->resize(1045, 591);
-    QCOMPARE(Form_PulseDesign->Chart_Impulse->size(), QSize(1041, 487));
-    QCOMPARE(Form_PulseDesign->GroupBox_PulseDefinition->size(), QSize(1045, 591));
+    QCOMPARE(PulseControl<PulseChart>("Chart_Impulse")->size(), QSize(1041, 487));
+    QCOMPARE(PulseControl<QGroupBox>("GroupBox_PulseDefinition")->size(), QSize(1045, 591));
 }
 
 void PulseWindowTest::listingSelectsTheSecondPulseAndDrawsItsSamples()
 {
     ListedRun listed;
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("P2"));
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(), QStringLiteral("P2"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kSinus));
     // The bars are the samples: heights their luminances, colours the samples themselves.
-    QCOMPARE(barLevels(PulseSeries), (QList<int> {0, 36, 68, 95, 112, 118, 112, 95, 68, 36}));
-    QCOMPARE(PulseSeries->colorOf(1), RGBToColor(61, 31, 15));
-    QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 10.0);
+    QCOMPARE(barLevels(ShownSeries()), (QList<int> {0, 36, 68, 95, 112, 118, 112, 95, 68, 36}));
+    QCOMPARE(ShownSeries()->colorOf(1), RGBToColor(61, 31, 15));
+    QCOMPARE(PulseControl<PulseChart>("Chart_Impulse")->upperX(), 10.0);
     QCOMPARE(control<FlashLamp>("uELED_FlashColor")->color(), kExampleColor);
     QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 200"));
     QCOMPARE(caption("Label_GreenLevel"), QStringLiteral("G: 100"));
@@ -259,10 +260,10 @@ void PulseWindowTest::listingSelectsTheSecondPulseAndDrawsItsSamples()
     QVERIFY(listed.run.reports.isEmpty());
 
     // Choosing another entry loads it.
-    QTest::keyClick(Form_PulseDesign->ComboBox_FichiersImp, Qt::Key_Down);
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 2);
+    QTest::keyClick(PulseControl<QComboBox>("ComboBox_FichiersImp"), Qt::Key_Down);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 2);
     QCOMPARE(Form_PulseDesign->draft().kind(), int(kRampUp));
-    QCOMPARE(PulseSeries->count(), 20);
+    QCOMPARE(ShownSeries()->count(), 20);
     QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 255"));
     QCOMPARE(listed.run.takeWritten(), QByteArray("$G%"));
 }
@@ -279,9 +280,9 @@ void PulseWindowTest::updateAfterColourChoiceSendsTheChosenColourForASquare()
     const int level = Luminance(10, 200, 30);
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QString::number(level));
     // The square was drawn again in the new colour and level.
-    QCOMPARE(PulseSeries->colorOf(0), RGBToColor(10, 200, 30));
-    QCOMPARE(PulseSeries->seriesColor(), RGBToColor(10, 200, 30));
-    QCOMPARE(PulseSeries->points()[0].y, double(level));
+    QCOMPARE(ShownSeries()->colorOf(0), RGBToColor(10, 200, 30));
+    QCOMPARE(ShownSeries()->seriesColor(), RGBToColor(10, 200, 30));
+    QCOMPARE(ShownSeries()->points()[0].y, double(level));
 
     click("SpeedButton_Send");
     listed.run.answerUpload();
@@ -314,7 +315,7 @@ void PulseWindowTest::cancellingTheColourDialogKeepsTheLampColour()
     QCOMPARE(control<QColorDialog>("ColorDialog")->currentColor(), kExampleColor);
     QCOMPARE(caption("Label_BlueLevel"), QStringLiteral("B: 050"));
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("118"));
-    QCOMPARE(barLevels(PulseSeries), (QList<int> {0, 24, 47, 71, 94, 118, 94, 71, 47, 24, 0}));
+    QCOMPARE(barLevels(ShownSeries()), (QList<int> {0, 24, 47, 71, 94, 118, 94, 71, 47, 24}));
 }
 
 void PulseWindowTest::updateOfASinusTakesTheSamplesFromTheBars()
@@ -330,9 +331,10 @@ void PulseWindowTest::updateOfASinusTakesTheSamplesFromTheBars()
     QCOMPARE(listed.run.takeWritten(), "$" + text + "%");
     const QList<QByteArray> samples = sampleLines(text);
     QCOMPARE(samples.size(), 10);
-    QCOMPARE(PulseSeries->count(), 11);
+    // One bar per sample sent: the sinus's point at 10 ms is not.
+    QCOMPARE(ShownSeries()->count(), 10);
     for (int i = 0; i < samples.size(); ++i)
-        QCOMPARE(samples[i], sampleLine(PulseSeries->colorOf(i)));
+        QCOMPARE(samples[i], sampleLine(ShownSeries()->colorOf(i)));
     QCOMPARE(samples[5], QByteArray("255;128;000"));
     PulseReading reading;
     ParsePulseText(text, reading);
@@ -382,8 +384,8 @@ void PulseWindowTest::enterLimitsTheDurationAndRedraws()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), QStringLiteral("200"));
     QCOMPARE(Form_PulseDesign->draft().duration(), 200);
-    QCOMPARE(PulseSeries->count(), 200);
-    QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 200.0);
+    QCOMPARE(ShownSeries()->count(), 200);
+    QCOMPARE(PulseControl<PulseChart>("Chart_Impulse")->upperX(), 200.0);
     QVERIFY(listed.run.reports.isEmpty());
 }
 
@@ -411,7 +413,7 @@ void PulseWindowTest::keyPressLetsOnlyDigitsAndBackspaceThrough()
     QCOMPARE(pressed, passes ? key : QChar());
     // With no waveform yet, Enter only takes the duration, the one shown.
     QCOMPARE(Form_PulseDesign->draft().duration(), 10);
-    QCOMPARE(PulseSeries->count(), 0);
+    QCOMPARE(ShownSeries()->count(), 0);
     QVERIFY(run.reports.isEmpty());
 }
 
@@ -464,14 +466,14 @@ void PulseWindowTest::unreadablePulseIsReportedAndLaterPacketsAreHandled()
                       pulseText("P2", kSinus, 10, kExampleColor), unreadable});
     listed.run.takeWritten();
 
-    QTest::keyClick(Form_PulseDesign->ComboBox_FichiersImp, Qt::Key_Down);
+    QTest::keyClick(PulseControl<QComboBox>("ComboBox_FichiersImp"), Qt::Key_Down);
     QCOMPARE(listed.run.reports.size(), 1);
     QVERIFY(listed.run.reports[0].contains(QStringLiteral("5x")));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
     // Neither what could be read of it nor the pulse before is shown, or sent by Update.
     QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("10"));
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("000"));
-    QCOMPARE(PulseSeries->count(), 0);
+    QCOMPARE(ShownSeries()->count(), 0);
     Told told;
     answerNextMessage(&told);
     click("SpeedButton_Send");
@@ -495,8 +497,12 @@ void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels_data()
     for (const auto &[button, kind] : buttons) {
         QList<int> levels;
         QList<QColor> colors;
+        // The bars are the samples sent, as high as each one is bright: the generator's levels
+        // give way to the luminance of the colours they make (68 for the sinus's 69).
         for (const WorkedPoint &point : WorkedWave(kind)) {
-            levels << point.level;
+            if (levels.size() == kWorkedDuration)
+                break;
+            levels << Luminance(point.red, point.green, point.blue);
             colors << QColor(point.red, point.green, point.blue);
         }
         QTest::newRow(button) << QByteArray(button) << levels << colors;
@@ -512,9 +518,9 @@ void PulseWindowTest::workedExampleColourGivesEachWaveformsLevels()
     chooseColor(kExampleColor);
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("118"));
     click(button.constData());
-    QCOMPARE(barLevels(PulseSeries), levels);
-    QCOMPARE(barColors(PulseSeries), colors);
-    QCOMPARE(Form_PulseDesign->Chart_Impulse->upperX(), 10.0);
+    QCOMPARE(barLevels(ShownSeries()), levels);
+    QCOMPARE(barColors(ShownSeries()), colors);
+    QCOMPARE(PulseControl<PulseChart>("Chart_Impulse")->upperX(), 10.0);
     QVERIFY(design.run.reports.isEmpty());
 }
 
@@ -529,13 +535,16 @@ void PulseWindowTest::curvesAfterAnUpdateKeepTheLoadedPulsesColour()
     QFETCH(QList<QColor>, colors);
     // P2, a sinus in the worked example's colour, is loaded from the device and updated.
     ListedRun listed;
-    QCOMPARE(Form_PulseDesign->SelectedPulse, 1);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), 1);
     click("SpeedButton_Send");
     listed.run.answerUpload();
     listed.run.takeWritten();
 
     click(button.constData());
-    QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: 200"));
+    // Drawn in the loaded pulse's colour; the lamp shows the brightest sample it sends.
+    QCOMPARE(Form_PulseDesign->draft().pulseColour(), RGBToColor(200, 100, 50));
+    const ColorValue lamp = PulseControl<FlashLamp>("uELED_FlashColor")->colorValue();
+    QCOMPARE(caption("Label_RedLevel"), QStringLiteral("R: ") + ThreeDigits(Red(lamp)));
     click("SpeedButton_Send");
     QList<QByteArray> expected;
     for (int i = 0; i < 10; ++i)
@@ -566,8 +575,8 @@ void PulseWindowTest::noSelectionShowsAnEmptyDesignAndRefusesUpdateAndTest()
 {
     // With one pulse listed, the listing end selects nothing.
     ListedRun listed({pulseText("P1", kSinus, 30, kExampleColor)});
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentIndex(), -1);
-    QCOMPARE(PulseSeries->count(), 0);
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex(), -1);
+    QCOMPARE(ShownSeries()->count(), 0);
     QCOMPARE(Form_PulseDesign->draft().kind(), 0);
     QCOMPARE(control<QLineEdit>("Edit_ImpulseDuration")->text(), QStringLiteral("10"));
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("000"));
@@ -605,7 +614,7 @@ void PulseWindowTest::updateRedrawsACurveShorterThanTheDuration()
     control<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("20"));
     click("SpeedButton_Send");
     listed.run.answerUpload();
-    QCOMPARE(PulseSeries->count(), 21);
+    QCOMPARE(ShownSeries()->count(), 20);
     const QByteArray text =
         Form_Base->link()->store().ReceivedLines()[Form_Base->link()->store().FirstPulseLine() + 1];
     const QList<QByteArray> samples = sampleLines(text);
@@ -621,7 +630,7 @@ void PulseWindowTest::updateWithoutAnyCurveIsRefused()
     custom.replace("<type>\r\nsinus\r\n", "<type>\r\ncustom\r\n");
     ListedRun listed({pulseText("P1", kSquare, 5, Qt::red), custom});
     QCOMPARE(Form_PulseDesign->draft().kind(), 0);
-    QCOMPARE(PulseSeries->count(), 10);
+    QCOMPARE(ShownSeries()->count(), 10);
     listed.run.takeWritten();
     control<QLineEdit>("Edit_ImpulseDuration")->setText(QStringLiteral("12"));
     Told told;
@@ -653,7 +662,7 @@ void PulseWindowTest::everyWaveformRendersInTheWindow()
         QDir().mkpath(directory);
     const char *waves[] = {"SpeedButton_Square", "SpeedButton_Sinus", "SpeedButton_Triangle",
                            "SpeedButton_RampUp", "SpeedButton_RampDown"};
-    const PulseChart *chart = Form_PulseDesign->Chart_Impulse;
+    const PulseChart *chart = PulseControl<PulseChart>("Chart_Impulse");
     for (const char *duration : {"10", "200"}) {
         control<QLineEdit>("Edit_ImpulseDuration")->setText(QString::fromLatin1(duration));
         for (const char *wave : waves) {

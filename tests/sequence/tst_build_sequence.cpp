@@ -4,6 +4,7 @@
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
@@ -375,7 +376,8 @@ void BuildSequenceTest::unreadableListedEventIsToldWithoutHoldingTheLink()
                          }),
              qPrintable(lines.join(u'\n')));
     // The link went on while the notice is up: the pulse was loaded, statuses are shown.
-    QCOMPARE(Form_PulseDesign->ComboBox_FichiersImp->currentText(), QStringLiteral("FLASH"));
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(),
+             QStringLiteral("FLASH"));
     QCOMPARE(m_run->link().state(), LinkState::ShowingGps);
     m_run->backend->inject("#+%");
     QCOMPARE(Form_Base->Label_GPSStatus1->text(), QStringLiteral("Received"));

@@ -8,6 +8,7 @@
 #include "dialog_answers.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "pulse_window_controls.h"
 #include "synthetic_recording.h"
 #include "windows/about/about.h"
 #include "windows/new_pulse/new_pulse.h"
@@ -281,24 +282,24 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
 
     // The pulse window: an upload sent and answered, a name refused, a deletion not confirmed.
     Form_Base->TabControl->setCurrentIndex(2);
-    QCOMPARE(Form_PulseDesign->SpeedButton_Send->toolTip(),
+    QCOMPARE(PulseControl<QToolButton>("SpeedButton_Send")->toolTip(),
              QStringLiteral("Mettre à jour l'impulsion"));
-    QTest::mouseClick(Form_PulseDesign->SpeedButton_Send, Qt::LeftButton);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Envoi en cours"));
+    QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Envoi en cours"));
     look(Form_PulseDesign);
     run.letUploadArrive();
     run.backend->inject(ReplyFrame("OK"));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Envoi terminé"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Envoi terminé"));
     look(Form_PulseDesign);
     savePicture(Form_PulseDesign, QStringLiteral("pulse-design"));
     // An upload the device leaves unanswered.
-    QTest::mouseClick(Form_PulseDesign->SpeedButton_Send, Qt::LeftButton);
+    QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_Send"), Qt::LeftButton);
     run.passTime(std::chrono::seconds(6));
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(), QStringLiteral("Non confirmé"));
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Non confirmé"));
     look(Form_PulseDesign);
     // The listing after it tells what the device holds.
     run.list(listing);
-    QCOMPARE(Form_PulseDesign->Label_Comment->text(),
+    QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(),
              QStringLiteral("Non confirmé, mais bien reçu"));
     look(Form_PulseDesign);
     AnswerModals({[this](QWidget *dialog) {
@@ -316,9 +317,9 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
                       look(box);
                       box->accept();
                   }});
-    QTest::mouseClick(Form_PulseDesign->SpeedButton_New, Qt::LeftButton);
+    QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_New"), Qt::LeftButton);
     answerNextBox(QMessageBox::No);
-    QTest::mouseClick(Form_PulseDesign->SpeedButton_Delete, Qt::LeftButton);
+    QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_Delete"), Qt::LeftButton);
 
     // The device backed up: its action, its folder dialog and its summary.
     auto *backup = ChildOf<QAction>(Form_Base, "Action_BackUpDevice");

@@ -81,7 +81,7 @@ void PulseCurveActions::exportCsv()
         ShowWarning(m_window, caption, tr("There is no curve to export."));
         return;
     }
-    const QString current = m_window->ComboBox_FichiersImp->currentText();
+    const QString current = m_window->chosenName();
     const QString path = ChooseFileToSave(
         m_window, caption,
         QDir(m_folder).filePath((current.isEmpty() ? QStringLiteral("PULSE") : current)
@@ -100,7 +100,7 @@ void PulseCurveActions::exportCsv()
 void PulseCurveActions::exportImage()
 {
     const QString caption = tr("Export Chart");
-    const QString current = m_window->ComboBox_FichiersImp->currentText();
+    const QString current = m_window->chosenName();
     const QString path = ChooseFileToSave(
         m_window, caption,
         QDir(m_folder).filePath((current.isEmpty() ? QStringLiteral("PULSE") : current)
@@ -118,7 +118,7 @@ void PulseCurveActions::exportImage()
         return;
     }
     try {
-        QWidget *chart = m_window->Chart_Impulse;
+        QWidget *chart = m_window->chart();
         WriteTextFile(path,
                       suffix == QLatin1String("png")
                           ? pngOf(chart)

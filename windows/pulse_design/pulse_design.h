@@ -1,23 +1,21 @@
 #pragma once
 
-#include "core/pulse/pulse_draft.h"
+#include "core/pulse/pulse_editor.h"
 #include "link/link_state_machine.h"
 
 #include <QByteArray>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class BarSeries;
 class DeviceLink;
-class PreviewPlayer;
-class QAction;
-class QCheckBox;
-class QUndoStack;
-struct ImportedCurve;
 class FieldRule;
 class FlashLamp;
+class PreviewPlayer;
 class PulseChart;
+class PulseManagement;
+class QAction;
+class QCheckBox;
 class QColorDialog;
 class QComboBox;
 class QGroupBox;
@@ -26,11 +24,20 @@ class QLineEdit;
 class QToolButton;
 class TForm_NewPulse;
 class UploadNotice;
+struct ImportedCurve;
 
-// The pulse design window: lists the device's pulses, shows the selected one, lets the
-// operator change its waveform, colour and duration, and uploads or test-fires it. The pulse
-// itself is the draft: the chart, the lamp, the captions and the duration field show it, and
-// Update, New, Rename and Save send or write what it composes.
+// A pulse of the device's listing as it was when an action was asked for: the action goes on
+// only if the listing still holds it so.
+struct ListedPulse
+{
+    QString name;
+    QByteArray text;
+};
+
+// The pulse design window: a view of its PulseEditor. It lists the device's pulses, shows the
+// pulse chosen as the editor's draft (chart, lamp, captions, duration field), turns the
+// operator's clicks and keys into edits, and uploads or test-fires. New, Rename, Delete and
+// Duplicate are its PulseManagement's.
 class TForm_PulseDesign : public QWidget
 {
     Q_OBJECT
@@ -39,59 +46,30 @@ public:
     ~TForm_PulseDesign() override;
 
     // The dialog that asks for pulse names, created after this window.
-    void setNameDialog(TForm_NewPulse *dialog) { m_nameDialog = dialog; }
-    // Selects a pulse of the device's list and loads it, as the operator's choice does; an
-    // entry the list does not have leaves it without selection.
+    void setNameDialog(TForm_NewPulse *dialog);
+    // At the end of a listing: selects a pulse of the device's list and loads it, as the
+    // operator's choice does, unless work the device does not hold is shown; the operator is
+    // then asked what becomes of it.
     void loadListedPulse(int entry);
     void clearUploadNotice();
-    // The pulse shown has edits the listed device does not hold: Update would send other than
-    // its text.
-    bool hasUnsentWork() const;
+    // Update would send other than the device holds of the pulse shown.
+    [[nodiscard]] bool hasUnsentWork() const;
+    // The pulse shown, as the operator knows it: its name, or that it has none yet.
+    [[nodiscard]] QString shownPulseCaption() const;
 
-    QGroupBox *GroupBox_PulseDefinition;
-    QLabel *Label_PulseName;
-    QComboBox *ComboBox_FichiersImp;
-    QToolButton *SpeedButton_Test;
-    QLabel *Label_Color;
-    FlashLamp *uELED_FlashColor;
-    QLabel *Label_RedLevel;
-    QLabel *Label_GreenLevel;
-    QLabel *Label_BlueLevel;
-    QLabel *Label2;
-    QLineEdit *Edit_ImpulseDuration;
-    QLabel *Label4;
-    QLabel *Label_ImpulseMaxLevel;
-    QGroupBox *GroupBox2;
-    QToolButton *SpeedButton_Square;
-    QToolButton *SpeedButton_Sinus;
-    QToolButton *SpeedButton_Triangle;
-    QToolButton *SpeedButton_RampUp;
-    QToolButton *SpeedButton_RampDown;
-    QToolButton *SpeedButton_New;
-    QToolButton *SpeedButton_Send;
-    QToolButton *SpeedButton_Rename;
-    QToolButton *SpeedButton_Delete;
-    QLabel *Label_Comment;
-    PulseChart *Chart_Impulse;
-    QColorDialog *ColorDialog;
+    const PulseEditor &editor() const { return m_editor; }
+    const PulseDraft &draft() const { return m_editor.draft(); }
+    // The name of the pulse chosen in the list; empty for none.
+    [[nodiscard]] QString chosenName() const;
+    // The pulse chosen in the list, as the device listed it; none when nothing readable is
+    // chosen.
+    [[nodiscard]] std::optional<ListedPulse> chosenPulse() const;
+    // Whether the listing still holds that pulse as it was.
+    [[nodiscard]] bool stillListed(const ListedPulse &pulse) const;
+    // The chart, as a picture is made of it.
+    QWidget *chart() const;
 
-    // The window's state; the pulse is the draft.
-    bool NewPulsePending = false;
-    // The name New or Duplicate gives the pulse being composed.
-    QString m_newPulseName;
-    int SelectedPulse = 0;
-    const PulseDraft &draft() const { return m_draft; }
-
-    // Every edit of the draft since the pulse was chosen or its upload answered, whole drafts
-    // before and after each; undone with Ctrl+Z, redone with Ctrl+Shift+Z or Ctrl+Y.
-    QUndoStack *undoStack() const { return m_undoStack; }
-    QAction *undoAction;
-    QAction *redoAction;
-    // The pulse as the device holds it, under a name asked for (Ctrl+D).
-    QAction *duplicateAction;
-    // Plays the pulse on the lamp, as the speed and loop controls say (F5).
-    QAction *previewAction;
-
+    // The window's event handlers, by control and event.
     void FormCreate();
     void ComboBox_FichiersImpChange(QObject *sender);
     void SpeedButton_SendClick();
@@ -104,24 +82,28 @@ public:
     void SpeedButton_TriangleClick();
     void SpeedButton_RampUpClick();
     void SpeedButton_RampDownClick();
-
-    // Pulse management, in pulse_management.cpp.
     void SpeedButton_NewClick();
     void SpeedButton_RenameClick();
     void SpeedButton_DeleteClick();
-    void duplicatePulse();
-    // SelectedPulse names an entry of the list whose store line holds a pulse text.
-    bool CurrentPulseLineValid() const;
 
-    // Pulse files, in pulse_design_files.cpp.
-    // The design as a pulse text under this name, composed as Update composes it, the
-    // duration typed applied first; throws PulseEditRefused when it cannot be sent.
+    // For the management and file actions.
+    // The design as a pulse text under this name, as Update composes it, the typed duration
+    // applied first; nothing when it cannot be sent, which the operator is told under caption.
+    std::optional<QByteArray> composeUpload(const QString &name, const QString &caption);
+    // The same, throwing PulseEditRefused instead of telling.
     QByteArray designPulseText(const QByteArray &name);
-    // A checked pulse text into the design, as a chosen pulse is shown; the list's choice, the
-    // store and the device are left as they are.
+    // Uploads a pulse text: for the pulse of that entry, or as a new pulse; ShowSent shows it
+    // once written, with nothing to undo (a copy). Whether it was written (the operator is told
+    // why not).
+    enum Showing { KeepShown, ShowSent };
+    bool sendUpload(const QByteArray &text, std::optional<int> entry, Showing showing = KeepShown);
+    // A checked pulse text into the design, as an edit; the list, the store and the device are
+    // left as they are.
     void loadDesign(const QByteArray &text);
     // A curve read from a file becomes the design's, as if drawn; false when refused (told).
     bool importCurve(const ImportedCurve &curve);
+    // Selects that entry of the list, or none, and shows it.
+    void showEntry(int entry);
 
 signals:
     // The pulse that the device's sequence fires was deleted with the operator's consent.
@@ -132,72 +114,81 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The controls, in pulse_design_controls.cpp.
     void createControls();
     void createEditControls();
     void connectHandlers();
-    // The draft changed as a whole and the change kept for undo under the name what, or, when
-    // the change is refused, the operator told why and the draft shown as it was; false then.
-    // The edits of one drawn stroke merge into one.
-    bool edit(const QString &caption, const QString &what,
-              const std::function<void(PulseDraft &)> &change, int stroke = 0);
-    // The next draft, kept for undo; nothing when it is the draft as it is.
-    void commit(const PulseDraft &next, const QString &what, int stroke = 0);
-    // A new pulse is shown: chosen, duplicated or reloaded; nothing before it can be undone.
-    void startOver(const PulseDraft &draft);
-    void setDraft(const PulseDraft &draft);
+    void setTabOrder();
+
+    // An edit of the draft, the typed duration applied first; when refused, the operator told
+    // why under caption and the draft shown as it was; false then.
+    bool edit(const QString &caption, const QString &what, const PulseEditor::Change &change);
+    // Everything on screen from the editor.
     void showDraft();
-    // A duration typed without Enter is applied as Enter applies it.
-    bool applyTypedDuration(const QString &caption);
+    void showNotSent();
     QByteArray typedDuration() const;
     void drawWaveform(int kind);
-    // The pulse text that Update sends under this name; nothing when the draft cannot be sent,
-    // which the operator is told.
-    std::optional<QByteArray> composeUpload(const QString &name, const QString &caption);
-    void sendUpload(const QByteArray &text);
-    QString askPulseName(const QString &caption);
-    // A name for a new pulse, asked for and checked as New checks it; empty when there is none
-    // (the operator was told why).
-    QString newPulseName(const QString &caption, const QString &dialogCaption,
-                         const QString &proposed = QString());
-    // Reserves a store line and a list entry for the new pulse, then runs upload; an upload that
-    // is not written leaves neither behind. Whether it was written.
-    bool uploadAsNewPulse(const QString &name, const std::function<void()> &upload);
     void startStroke();
     void drawStroke(int fromSample, int fromLevel, int toSample, int toLevel);
+    void endStroke();
     void togglePreview();
-    // Whether the device's sequence fires this pulse.
-    bool firedBySequence(const QString &name) const;
+    void undo();
+    void redo();
+    // The device answered an upload, or the listing after an unconfirmed one told.
+    void uploadHeld(UploadId id);
+    // The pulse shown after a listing: confirmed, kept with a question, or replaced.
+    bool keepUnsentAcrossListing(int entry);
+    void askKeepAsNew(int entry);
 
     DeviceLink *m_link;
-    TForm_NewPulse *m_nameDialog = nullptr;
-    UploadNotice *m_notice;
-    FieldRule *m_durationRule;
-    PulseDraft m_draft;
-    QUndoStack *m_undoStack;
-    // The stroke being drawn, counted; refused strokes draw nothing more.
-    int m_stroke = 0;
-    bool m_strokeRefused = false;
-    // This window's upload whose answer is awaited; 0 for none.
-    UploadId m_upload = 0;
-    // "Not sent" while the pulse shown differs from the device's.
-    QLabel *m_notSent;
-    void showNotSent();
-    // A listing that would replace edits the device did not hold (after the device was plugged
-    // in again) keeps them, and asks whether to keep them or take the device's pulse; false
-    // when there is nothing to keep.
-    bool keepUnsentAcrossListing();
-    // The pulse the draft belongs to, and the device's text of it when it was chosen or last
-    // uploaded; empty for none.
-    QString m_shownName;
-    QByteArray m_shownDeviceText;
-    QToolButton *m_undoButton;
-    QToolButton *m_redoButton;
-    QToolButton *m_previewButton;
-    QComboBox *m_previewSpeed;
-    QCheckBox *m_previewLoop;
-    PreviewPlayer *m_preview;
+    PulseEditor m_editor;
+    PulseManagement *m_management;
+    UploadNotice *m_notice = nullptr;
+    FieldRule *m_durationRule = nullptr;
+    BarSeries *m_series = nullptr;
+    PreviewPlayer *m_preview = nullptr;
+    // This window's last upload: its id, the editor's session it was sent from, and what the
+    // device is to hold once it answers.
+    struct SentUpload
+    {
+        UploadId id = 0;
+        int session = 0;
+        ListedPulse sent;
+    };
+    std::optional<SentUpload> m_upload;
+
+    QGroupBox *GroupBox_PulseDefinition = nullptr;
+    QLabel *Label_PulseName = nullptr;
+    QComboBox *ComboBox_FichiersImp = nullptr;
+    QToolButton *SpeedButton_Test = nullptr;
+    QLabel *Label_Color = nullptr;
+    FlashLamp *uELED_FlashColor = nullptr;
+    QLabel *Label_RedLevel = nullptr;
+    QLabel *Label_GreenLevel = nullptr;
+    QLabel *Label_BlueLevel = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit_ImpulseDuration = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label_ImpulseMaxLevel = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QToolButton *SpeedButton_Square = nullptr;
+    QToolButton *SpeedButton_Sinus = nullptr;
+    QToolButton *SpeedButton_Triangle = nullptr;
+    QToolButton *SpeedButton_RampUp = nullptr;
+    QToolButton *SpeedButton_RampDown = nullptr;
+    QToolButton *SpeedButton_New = nullptr;
+    QToolButton *SpeedButton_Send = nullptr;
+    QToolButton *SpeedButton_Rename = nullptr;
+    QToolButton *SpeedButton_Delete = nullptr;
+    QLabel *Label_Comment = nullptr;
+    PulseChart *Chart_Impulse = nullptr;
+    QColorDialog *ColorDialog = nullptr;
+    QLabel *m_notSent = nullptr;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    QAction *m_previewAction = nullptr;
+    QComboBox *m_previewSpeed = nullptr;
+    QCheckBox *m_previewLoop = nullptr;
 };
 
 extern TForm_PulseDesign *Form_PulseDesign;
-// The one series now in Chart_Impulse, showing the draft's curve.
-extern BarSeries *PulseSeries;

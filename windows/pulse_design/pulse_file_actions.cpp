@@ -62,7 +62,7 @@ PulseFileActions::PulseFileActions(TForm_PulseDesign *window)
 // the pulse FLASH (a name without ".imp" is the pulse's whole).
 void PulseFileActions::save()
 {
-    const QString current = m_window->ComboBox_FichiersImp->currentText();
+    const QString current = m_window->chosenName();
     const QString proposed = QDir(m_folder).filePath(
         (current.isEmpty() ? QStringLiteral("PULSE") : current) + kPulseSuffix);
     const QString path =

@@ -1,192 +1,220 @@
-// New, Rename and Delete: the pulses the device holds.
-#include "windows/pulse_design/pulse_design.h"
+#include "windows/pulse_design/pulse_management.h"
 
 #include "core/protocol/pulse_names.h"
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "link/device_link.h"
 #include "ui/connected_check.h"
+#include "ui/error_report.h"
 #include "ui/message_boxes.h"
 #include "windows/new_pulse/new_pulse.h"
+#include "windows/pulse_design/pulse_design.h"
 
-#include <QComboBox>
-#include <QLineEdit>
+#include <QAction>
 #include <QStringListModel>
 
 namespace {
-// A name the device can take, told to the operator when not.
-bool AcceptableName(QWidget *parent, const QString &caption, const QString &name)
+// Whatever the action asked or told, the operator goes on in the pulse window, its shortcuts
+// working.
+struct FocusBack
 {
-    const QString problem = PulseNameProblem(name);
-    if (problem.isEmpty())
-        return true;
-    ShowWarning(parent, caption, problem);
-    return false;
-}
+    QWidget *window;
+    ~FocusBack() { window->activateWindow(); }
+};
 } // namespace
 
-bool TForm_PulseDesign::firedBySequence(const QString &name) const
+PulseManagement::PulseManagement(TForm_PulseDesign *window, DeviceLink *link)
+    : QObject(window)
+    , duplicateAction(new QAction(tr("Duplicate Pulse..."), this))
+    , m_window(window)
+    , m_link(link)
+{
+    duplicateAction->setObjectName(QStringLiteral("Action_DuplicatePulse"));
+    duplicateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(duplicateAction, &QAction::triggered, this, Guarded([this] { duplicatePulse(); }));
+}
+
+bool PulseManagement::firedBySequence(const QString &name) const
 {
     return QString::fromUtf8(EventPulseName(m_link->store().eventText())) == name;
 }
 
-// Shows the name dialog; gives the name entered with Enter, or an empty text.
-QString TForm_PulseDesign::askPulseName(const QString &caption)
+QString PulseManagement::askPulseName(const QString &dialogCaption)
 {
-    m_nameDialog->setWindowTitle(caption);
+    m_nameDialog->setWindowTitle(dialogCaption);
     m_nameDialog->exec();
     return m_nameDialog->EnteredName;
 }
 
-QString TForm_PulseDesign::newPulseName(const QString &caption, const QString &dialogCaption,
-                                        const QString &proposed)
+bool PulseManagement::acceptableName(const QString &caption, const QString &name)
+{
+    const QString problem = PulseNameProblem(name);
+    if (problem.isEmpty())
+        return true;
+    ShowWarning(m_window, caption, problem);
+    return false;
+}
+
+QString PulseManagement::newPulseName(const QString &caption, const QString &dialogCaption,
+                                      const QString &proposed)
 {
     if (!proposed.isEmpty())
         m_nameDialog->setName(proposed);
     const QString name = askPulseName(dialogCaption);
-    if (name.isEmpty() || !AcceptableName(this, caption, name))
+    if (name.isEmpty() || !acceptableName(caption, name))
         return {};
     if (m_link->pulseNames()->stringList().contains(name)) {
-        ShowWarning(this, caption, tr("This file already exists"));
+        ShowWarning(m_window, caption, tr("This file already exists"));
         return {};
     }
     if (m_link->store().isFull()) {
-        ShowWarning(this, caption,
+        ShowWarning(m_window, caption,
                     tr("The device holds %1 texts, as many as it can: delete a "
                        "pulse before making a new one.")
                         .arg(ListingStore::kCount));
         return {};
     }
     // The device may have gone, or an upload begun, while the dialog was open.
-    if (!CheckIdle(this, *m_link, caption))
+    if (!CheckIdle(m_window, *m_link, caption))
         return {};
     return name;
 }
 
-bool TForm_PulseDesign::uploadAsNewPulse(const QString &name, const std::function<void()> &upload)
+bool PulseManagement::takeChosen(const QString &caption, const QString &nothingChosen,
+                                 ListedPulse &pulse)
 {
-    // The list gains the name once the device has answered: until then it holds no such pulse.
-    NewPulsePending = true;
-    m_newPulseName = name;
-    const auto done = [this] {
-        const bool sent = !NewPulsePending;
-        NewPulsePending = false;
-        m_newPulseName.clear();
-        return sent;
-    };
-    try {
-        upload();
-    } catch (...) {
-        done();
-        throw;
+    const std::optional<ListedPulse> chosen = m_window->chosenPulse();
+    if (!chosen) {
+        ShowWarning(m_window, caption, nothingChosen);
+        return false;
     }
-    return done();
+    pulse = *chosen;
+    return true;
 }
 
-void TForm_PulseDesign::SpeedButton_NewClick()
+bool PulseManagement::stillThere(const QString &caption, const ListedPulse &pulse)
 {
+    if (m_window->stillListed(pulse))
+        return true;
+    ShowWarning(m_window, caption,
+                tr("The device listed its pulses again meanwhile, and the pulse %1 is no longer "
+                   "there as it was. Nothing was sent.")
+                    .arg(pulse.name));
+    return false;
+}
+
+void PulseManagement::newPulse()
+{
+    const FocusBack back {m_window};
     const QString caption = tr("New file");
-    if (!CheckIdle(this, *m_link, caption))
+    if (!CheckIdle(m_window, *m_link, caption))
         return;
     const QString name = newPulseName(caption, tr("New Pulse"));
-    if (!name.isEmpty())
-        uploadAsNewPulse(name, [this] { SpeedButton_SendClick(); });
+    if (name.isEmpty())
+        return;
+    if (const std::optional<QByteArray> text = m_window->composeUpload(name, caption))
+        m_window->sendUpload(*text, std::nullopt);
 }
 
 // The pulse as the device holds it, its text identical apart from the name; the copy is then
 // the pulse shown, as New shows its pulse.
-void TForm_PulseDesign::duplicatePulse()
+void PulseManagement::duplicatePulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("Duplicate pulse");
-    if (!CheckIdle(this, *m_link, caption))
+    ListedPulse pulse;
+    if (!CheckIdle(m_window, *m_link, caption)
+        || !takeChosen(caption, tr("Choose the pulse to duplicate first."), pulse))
         return;
-    if (!CurrentPulseLineValid()) {
-        ShowWarning(this, caption, tr("Choose the pulse to duplicate first."));
-        return;
-    }
-    const ListingStore &store = m_link->store();
-    const QByteArray deviceText = store.ReceivedLines()[store.pulseLine(SelectedPulse)];
-    if (m_draft.differsFrom(deviceText)
-        && !AskYesNo(this, caption,
+    if (m_window->hasUnsentWork()
+        && !AskYesNo(m_window, caption,
                      tr("The pulse shown has changes the device does not hold. Duplicate copies "
                         "the pulse as the device holds it, and the changes are not kept. "
                         "Continue ?")))
         return;
-    const QString name =
-        newPulseName(caption, tr("Duplicate Pulse"), ComboBox_FichiersImp->currentText());
-    if (name.isEmpty())
+    const QString name = newPulseName(caption, tr("Duplicate Pulse"), pulse.name);
+    if (name.isEmpty() || !stillThere(caption, pulse))
         return;
-    const std::optional<QByteArray> copy = RenamedPulseText(deviceText, name.toUtf8());
+    const std::optional<QByteArray> copy = RenamedPulseText(pulse.text, name.toUtf8());
     if (!copy) {
-        ShowWarning(this, caption,
+        ShowWarning(m_window, caption,
                     tr("The device's text of this pulse has no name line to change."));
         return;
     }
-    if (uploadAsNewPulse(name, [this, &copy] { sendUpload(*copy); }))
-        startOver(PulseDraft::fromText(*copy));
+    m_window->sendUpload(*copy, std::nullopt, TForm_PulseDesign::ShowSent);
 }
 
-void TForm_PulseDesign::SpeedButton_RenameClick()
+void PulseManagement::renamePulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("Rename pulse");
-    if (!CheckIdle(this, *m_link, caption))
+    ListedPulse pulse;
+    if (!CheckIdle(m_window, *m_link, caption)
+        || !takeChosen(caption, tr("Choose the pulse to rename first."), pulse))
         return;
-    if (!CurrentPulseLineValid()) {
-        ShowWarning(this, caption, tr("Choose the pulse to rename first."));
-        return;
-    }
-    const QString oldName = ComboBox_FichiersImp->currentText();
-    m_nameDialog->setName(oldName);
+    const int session = m_window->editor().session();
+    m_nameDialog->setName(pulse.name);
     const QString name = askPulseName(tr("Rename Pulse"));
-    if (name.isEmpty() || !AcceptableName(this, caption, name))
+    if (name.isEmpty() || !acceptableName(caption, name))
         return;
     if (m_link->pulseNames()->stringList().contains(name)) {
-        ShowWarning(this, caption, tr("This pulse already exists"));
+        ShowWarning(m_window, caption, tr("This pulse already exists"));
         return;
     }
     // The device's sequence would fire a pulse it no longer holds.
-    if (firedBySequence(oldName)
-        && !AskYesNo(this, tr("Warning"), tr("This file is used by sequence. Continue renaming ?")))
+    if (firedBySequence(pulse.name)
+        && !AskYesNo(m_window, tr("Warning"),
+                     tr("This file is used by sequence. Continue renaming ?")))
         return;
-    // Composed before the erase: a pulse that cannot be uploaded is not erased either.
-    const std::optional<QByteArray> text = composeUpload(name, caption);
-    if (!text || !CheckIdle(this, *m_link, caption))
+    if (!stillThere(caption, pulse))
         return;
-    if (const LinkOutcome erased = m_link->erasePulse(oldName.toUtf8()); !erased) {
-        ShowWarning(this, caption, erased.refusal);
+    // Composed before the erase: a pulse that cannot be uploaded is not erased either. A pulse
+    // no longer shown (a listing chose another meanwhile) takes only its new name.
+    const std::optional<QByteArray> text = m_window->editor().session() == session
+        ? m_window->composeUpload(name, caption)
+        : RenamedPulseText(pulse.text, name.toUtf8());
+    if (!text) {
+        if (m_window->editor().session() != session)
+            ShowWarning(m_window, caption,
+                        tr("The device's text of this pulse has no name line to change."));
+        return;
+    }
+    if (!CheckIdle(m_window, *m_link, caption))
+        return;
+    const int entry = int(m_link->pulseNames()->stringList().indexOf(pulse.name));
+    if (const LinkOutcome erased = m_link->erasePulse(pulse.name.toUtf8()); !erased) {
+        ShowWarning(m_window, caption, erased.refusal);
         return;
     }
     // The list takes the new name once the device has answered.
-    sendUpload(*text);
+    m_window->sendUpload(*text, entry);
 }
 
-void TForm_PulseDesign::SpeedButton_DeleteClick()
+void PulseManagement::deletePulse()
 {
+    const FocusBack back {m_window};
     const QString caption = tr("Delete file");
-    if (!CheckIdle(this, *m_link, caption))
+    ListedPulse pulse;
+    if (!CheckIdle(m_window, *m_link, caption)
+        || !takeChosen(caption, tr("Choose the pulse to delete first."), pulse))
         return;
-    if (!CurrentPulseLineValid()) {
-        ShowWarning(this, caption, tr("Choose the pulse to delete first."));
+    if (!AskYesNo(m_window, caption, tr("This pulse file will be deleted. Continue ?"),
+                  tr("Pulse: %1").arg(pulse.name)))
         return;
-    }
-    if (!AskYesNo(this, caption, tr("This pulse file will be deleted. Continue ?"),
-                  tr("Pulse: %1").arg(ComboBox_FichiersImp->currentText())))
-        return;
-    const QString name = ComboBox_FichiersImp->currentText();
-    const bool fired = firedBySequence(name);
+    const bool fired = firedBySequence(pulse.name);
     if (fired
-        && !AskYesNo(this, tr("Warning"), tr("This file is used by sequence. Continue erasing ?")))
+        && !AskYesNo(m_window, tr("Warning"),
+                     tr("This file is used by sequence. Continue erasing ?")))
         return;
-    if (!CheckIdle(this, *m_link, caption))
+    if (!CheckIdle(m_window, *m_link, caption) || !stillThere(caption, pulse))
         return;
     // A pulse the device was not told to erase stays listed.
-    if (const LinkOutcome erased = m_link->erasePulse(name.toUtf8()); !erased) {
-        ShowWarning(this, caption, erased.refusal);
+    if (const LinkOutcome erased = m_link->erasePulse(pulse.name.toUtf8()); !erased) {
+        ShowWarning(m_window, caption, erased.refusal);
         return;
     }
     if (fired)
         emit sequencePulseDeleted();
-    m_link->removePulse(SelectedPulse);
-    ComboBox_FichiersImp->setCurrentIndex(ComboBox_FichiersImp->count() > 0 ? 0 : -1);
-    ComboBox_FichiersImpChange(this);
+    m_link->removePulse(int(m_link->pulseNames()->stringList().indexOf(pulse.name)));
+    m_window->showEntry(m_link->pulseNames()->rowCount() > 0 ? 0 : -1);
 }
