@@ -5,9 +5,9 @@
 # resident memory of each read; then the timing's accuracy through each reader. The
 # recordings are generated here on demand into DATA (default: $TMPDIR/luxora-recordings; kept
 # for the next run, delete it after). Needs the ffmpeg program (Debian's ffmpeg) for the
-# comparison. Each run times the reader right after its reference, so that the two see the same
-# load: the ratios are taken run by run, the best and the median of them given (on a shared
-# machine the best is the closest to the work itself). Options: RUNS=n (default 3),
+# comparison. Each run times the reader right after its reference, so that the two see much the
+# same load: given are the ratio of the best times (on a shared machine the best is the closest
+# to the work itself) and the median of the runs' own ratios. Options: RUNS=n (default 3),
 # VIDEO_FRAMES=n (default 3000), SEEDS=n (accuracy, default 20).
 set -euo pipefail
 
@@ -68,7 +68,7 @@ done
 
 m() { printf '%s\n' "$@" | median; }
 best() { printf '%s\n' "$@" | sort -g | head -1; }
-# The ratio of each run's reading to its reference, then their best and median.
+# The ratio of each run's reading to its reference.
 ratios() {
     local -n readings=$1 references=$2
     local i
@@ -76,10 +76,14 @@ ratios() {
         awk -v a="${readings[$i]}" -v b="${references[$i]}" 'BEGIN { printf "%.3f\n", a / b }'
     done
 }
-paired() { printf 'x%.2f (median x%.2f)' "$(best $(ratios "$1" "$2"))" "$(m $(ratios "$1" "$2"))"; }
+paired() {
+    local -n first=$1 second=$2
+    awk -v a="$(best "${first[@]}")" -v b="$(best "${second[@]}")" -v c="$(m $(ratios "$1" "$2"))" \
+        'BEGIN { printf "x%.2f (runs: median x%.2f)", a / b, c }'
+}
 echo
 echo "Load average before the runs and now: $load_before / $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "| figure | seconds, best (median) of $runs | against, best run (median) | target |"
+echo "| figure | seconds, best (median) of $runs | best against best (median of the runs) | target |"
 echo "|---|---|---|---|"
 echo "| cat of the 4.6 GB SER | $(best "${cat_s[@]}") ($(m "${cat_s[@]}")) | - | - |"
 echo "| SER light curve, whole frames | $(best "${whole_s[@]}") ($(m "${whole_s[@]}")) | $(paired whole_s cat_s) of cat | <= x1.1 |"
