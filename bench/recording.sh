@@ -5,8 +5,10 @@
 # resident memory of each read; then the timing's accuracy through each reader. The
 # recordings are generated here on demand into DATA (default: $TMPDIR/luxora-recordings; kept
 # for the next run, delete it after). Needs the ffmpeg program (Debian's ffmpeg) for the
-# comparison. Options: RUNS=n (default 3, medians), VIDEO_FRAMES=n (default 3000), SEEDS=n
-# (accuracy, default 20).
+# comparison. Each run times the reader right after its reference, so that the two see much the
+# same load: given are the ratio of the best times (on a shared machine the best is the closest
+# to the work itself) and the median of the runs' own ratios. Options: RUNS=n (default 3),
+# VIDEO_FRAMES=n (default 3000), SEEDS=n (accuracy, default 20).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +50,7 @@ seconds() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 field() { awk -v key="$1" '{ for (i = 1; i < NF; ++i) if ($i == key) print $(i + 1) }'; }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 declare -a cat_s whole_s region_s ffmpeg_s video_s whole_mb region_mb video_mb
 for ((run = 0; run < runs; ++run)); do
     cat_s+=("$(seconds cat "$ser")")
@@ -64,17 +67,29 @@ for ((run = 0; run < runs; ++run)); do
 done
 
 m() { printf '%s\n' "$@" | median; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "x%.2f", a / b }'; }
-cat_m=$(m "${cat_s[@]}")
-ffmpeg_m=$(m "${ffmpeg_s[@]}")
+best() { printf '%s\n' "$@" | sort -g | head -1; }
+# The ratio of each run's reading to its reference.
+ratios() {
+    local -n readings=$1 references=$2
+    local i
+    for i in "${!readings[@]}"; do
+        awk -v a="${readings[$i]}" -v b="${references[$i]}" 'BEGIN { printf "%.3f\n", a / b }'
+    done
+}
+paired() {
+    local -n first=$1 second=$2
+    awk -v a="$(best "${first[@]}")" -v b="$(best "${second[@]}")" -v c="$(m $(ratios "$1" "$2"))" \
+        'BEGIN { printf "x%.2f (runs: median x%.2f)", a / b, c }'
+}
 echo
-echo "| figure | median | against | target |"
+echo "Load average before the runs and now: $load_before / $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "| figure | seconds, best (median) of $runs | best against best (median of the runs) | target |"
 echo "|---|---|---|---|"
-echo "| cat of the 4.6 GB SER | ${cat_m} s | - | - |"
-echo "| SER light curve, whole frames | $(m "${whole_s[@]}") s | $(ratio "$(m "${whole_s[@]}")" "$cat_m") of cat | <= x1.1 |"
-echo "| SER light curve, 64x64 region | $(m "${region_s[@]}") s | $(ratio "$(m "${region_s[@]}")" "$cat_m") of cat | <= x0.2 |"
-echo "| FFmpeg decoding the FFV1 video ($video_frames frames), one thread | ${ffmpeg_m} s | - | - |"
-echo "| FFV1 light curve, whole frames | $(m "${video_s[@]}") s | $(ratio "$(m "${video_s[@]}")" "$ffmpeg_m") of FFmpeg | <= x1.2 |"
+echo "| cat of the 4.6 GB SER | $(best "${cat_s[@]}") ($(m "${cat_s[@]}")) | - | - |"
+echo "| SER light curve, whole frames | $(best "${whole_s[@]}") ($(m "${whole_s[@]}")) | $(paired whole_s cat_s) of cat | <= x1.1 |"
+echo "| SER light curve, 64x64 region | $(best "${region_s[@]}") ($(m "${region_s[@]}")) | $(paired region_s cat_s) of cat | <= x0.2 |"
+echo "| FFmpeg decoding the FFV1 video ($video_frames frames), one thread | $(best "${ffmpeg_s[@]}") ($(m "${ffmpeg_s[@]}")) | - | - |"
+echo "| FFV1 light curve, whole frames | $(best "${video_s[@]}") ($(m "${video_s[@]}")) | $(paired video_s ffmpeg_s) of FFmpeg | <= x1.2 |"
 echo "| peak memory, SER whole / region / video | $(m "${whole_mb[@]}") / $(m "${region_mb[@]}") / $(m "${video_mb[@]}") MB | - | < 200 MB |"
 echo
 "$build/bench/luxora-bench-recording-accuracy" "$seeds"

@@ -1,7 +1,8 @@
 // The timing's accuracy through each recording reader: synthetic recordings filmed into a SER
 // (with its trailer), a FITS cube and an FFV1 video, each fitted from its spot and compared
-// with the same light curve fitted directly. Prints, per source, the rms of error / reported
-// sigma of the first frame's UTC over the seeds, and the rms error of the SER's camera offset.
+// with the same light curve fitted directly. Prints, per source, the first frame's rms error
+// over its rms Cramer-Rao bound and the rms of error / reported sigma over the seeds, and the
+// rms error of the SER's camera offset.
 #include "core/recording/recording_reader.h"
 #include "core/timing/flash_sequence.h"
 #include "core/timing/timing_solver.h"
@@ -21,16 +22,23 @@ struct Figure
 {
     const char *source;
     int fitted = 0;
+    double squaredError = 0;
+    double squaredBound = 0;
     double squaredRatio = 0;
     double worstRatio = 0;
 
-    void add(double ratio)
+    void add(double error, double bound, double sigma)
     {
         ++fitted;
-        squaredRatio += ratio * ratio;
-        worstRatio = std::max(worstRatio, std::abs(ratio));
+        squaredError += error * error;
+        squaredBound += bound * bound;
+        squaredRatio += (error / sigma) * (error / sigma);
+        worstRatio = std::max(worstRatio, std::abs(error / sigma));
     }
-    double rms() const { return fitted ? std::sqrt(squaredRatio / fitted) : NAN; }
+    [[nodiscard]] double rms(double squares) const
+    {
+        return fitted ? std::sqrt(squares / fitted) : NAN;
+    }
 };
 
 } // namespace
@@ -76,7 +84,7 @@ int main(int argc, char *argv[])
                     : ReadRecording(sources[s], {frames.spot, false, FieldOrder::None}).curve;
                 const TimingResult result = FitTiming(curve, sequence, options);
                 const double error = recording.errorOf(result.firstFrameUtc);
-                figures[s].add(error / result.firstFrameSigma);
+                figures[s].add(error, result.firstFrameBound, result.firstFrameSigma);
                 if (s == 1 && result.cameraOffset) {
                     // The camera's clock: 35 ms late at the first frame, 12 ppm fast; the fit
                     // gives the median over the frames.
@@ -95,10 +103,14 @@ int main(int argc, char *argv[])
             }
         }
     }
-    std::printf("| source | fitted | rms error/sigma | worst |error|/sigma |\n|---|---|---|---|\n");
+    std::printf("| source | fitted | rms error ms | rms bound ms | error/bound | rms error/sigma | "
+                "worst |error|/sigma |\n|---|---|---|---|---|---|---|\n");
     for (const Figure &figure : figures)
-        std::printf("| %s | %d of %d | %.2f | %.2f |\n", figure.source, figure.fitted, seeds,
-                    figure.rms(), figure.worstRatio);
+        std::printf("| %s | %d of %d | %.3f | %.3f | %.2f | %.2f | %.2f |\n", figure.source,
+                    figure.fitted, seeds, figure.rms(figure.squaredError) * 1e3,
+                    figure.rms(figure.squaredBound) * 1e3,
+                    figure.rms(figure.squaredError) / figure.rms(figure.squaredBound),
+                    figure.rms(figure.squaredRatio), figure.worstRatio);
     std::printf("\nSER camera offset: rms error %.3f ms over %d seeds\n",
                 offsets ? std::sqrt(offsetSquares / offsets) * 1e3 : NAN, offsets);
     return 0;

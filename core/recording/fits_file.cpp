@@ -152,16 +152,25 @@ std::vector<double> FitsFile::plane(long plane) const
     return samples;
 }
 
-double FitsFile::regionMean(const FrameRegion &region, long plane) const
+double FitsFile::regionMean(const FrameRegion &region, long plane, Rows rows) const
 {
-    long first[3] = {region.x + 1L, region.y + 1L, plane + 1};
-    long last[3] = {long(region.x) + region.width, long(region.y) + region.height, plane + 1};
-    long step[3] = {1, 1, 1};
-    std::vector<double> samples(std::size_t(region.width) * std::size_t(region.height));
+    // CFITSIO steps over the other field's rows itself.
+    long top = region.y;
+    if (rows != Rows::All && (top % 2 == 0) != (rows == Rows::Even))
+        ++top;
+    const long step = rows == Rows::All ? 1 : 2;
+    const long bottom = long(region.y) + region.height - 1;
+    if (top > bottom)
+        throw RecordingError(Texts::tr("%1: the region holds no row of that field").arg(m_path));
+    const long count = (bottom - top) / step + 1;
+    long first[3] = {region.x + 1L, top + 1, plane + 1};
+    long last[3] = {long(region.x) + region.width, top + (count - 1) * step + 1, plane + 1};
+    long steps[3] = {1, step, 1};
+    std::vector<double> samples(std::size_t(region.width) * std::size_t(count));
     int status = 0;
     int anyNull = 0;
     double null = 0;
-    fits_read_subset(m_handle->file, TDOUBLE, first, last, step, &null, samples.data(), &anyNull,
+    fits_read_subset(m_handle->file, TDOUBLE, first, last, steps, &null, samples.data(), &anyNull,
                      &status);
     check(status);
     double sum = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/recording/frame_region.h"
+#include "core/recording/pixel_mean.h"
 #include "core/timing/utc_time.h"
 
 #include <QString>
@@ -33,8 +34,10 @@ public:
     [[nodiscard]] std::optional<double> number(const char *key) const;
     // Every sample of plane (counted from 0), row after row.
     [[nodiscard]] std::vector<double> plane(long plane) const;
-    // The mean over a region of plane (counted from 0) of the first two axes' image.
-    [[nodiscard]] double regionMean(const FrameRegion &region, long plane) const;
+    // The mean over a region of plane (counted from 0) of the first two axes' image, over the
+    // region's rows of that parity (counted from the file's first row) or all of them.
+    [[nodiscard]] double regionMean(const FrameRegion &region, long plane,
+                                    Rows rows = Rows::All) const;
 
     void setText(const char *key, const QString &value, const char *comment);
     void setNumber(const char *key, double value, const char *comment);

@@ -3,6 +3,7 @@
 #include "core/files/file_access.h"
 #include "core/recording/fits_file.h"
 #include "core/recording/recording_error.h"
+#include "core/recording/region_finder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,9 @@ struct Texts
 {
     Q_DECLARE_TR_FUNCTIONS(FitsRecording)
 };
+
+// A colour image's planes are red, green and blue: its luminance (Rec. 709).
+constexpr double kWeights[3] = {0.2126, 0.7152, 0.0722};
 
 } // namespace
 
@@ -101,11 +105,26 @@ void FitsRecording::readImages(const QStringList &paths)
     m_frames = qint64(images.size());
 }
 
+template<typename Take>
+void FitsRecording::eachFrame(const TimingControl &control, Take take) const
+{
+    std::optional<FitsFile> cube;
+    if (m_cube)
+        cube.emplace(m_paths.front(), FitsFile::Mode::Read);
+    for (qint64 frame = 0; frame < m_frames; ++frame) {
+        if (control.cancelled())
+            throw TimingCancelled();
+        if (m_cube)
+            take(*cube, long(frame));
+        else
+            take(FitsFile(m_paths.at(frame), FitsFile::Mode::Read), 0L);
+        control.report(int((frame + 1) * 100 / m_frames));
+    }
+}
+
 RecordingCurve FitsRecording::readCurve(const RecordingOptions &options,
                                         const TimingControl &control) const
 {
-    if (options.fields != FieldOrder::None)
-        throw RecordingError(Texts::tr("FITS images are not read as fields"));
     RecordingCurve result;
     result.format = m_cube ? QStringLiteral("FITS cube") : QStringLiteral("FITS images");
     result.width = int(m_width);
@@ -117,34 +136,61 @@ RecordingCurve FitsRecording::readCurve(const RecordingOptions &options,
     if (!m_saturation)
         result.notes << Texts::tr("The images' samples have no fixed range: no saturation level "
                                   "is known.");
-    const double weights[3] = {0.2126, 0.7152, 0.0722};
-    std::optional<FitsFile> cube;
-    if (m_cube)
-        cube.emplace(m_paths.front(), FitsFile::Mode::Read);
+    const bool fields = options.fields != FieldOrder::None;
+    if (fields && result.region.height < 2)
+        throw RecordingError(Texts::tr("a region of one row holds one field only"));
+    const Rows firstField = options.fields == FieldOrder::TopFirst ? Rows::Even : Rows::Odd;
+    const Rows secondField = firstField == Rows::Even ? Rows::Odd : Rows::Even;
+    const auto mean = [&](const FitsFile &file, long plane, Rows rows) {
+        if (m_planes == 1)
+            return file.regionMean(result.region, plane, rows);
+        double luminance = 0;
+        for (long colour = 0; colour < m_planes; ++colour)
+            luminance += kWeights[colour] * file.regionMean(result.region, colour, rows);
+        return luminance;
+    };
     LightCurve &curve = result.curve;
-    for (qint64 frame = 0; frame < m_frames; ++frame) {
-        if (control.cancelled())
-            throw TimingCancelled();
-        double mean = 0;
-        if (m_cube) {
-            mean = cube->regionMean(result.region, long(frame));
+    eachFrame(control, [&](const FitsFile &file, long plane) {
+        const qint64 frame = qint64(curve.frame.size()) / (fields ? 2 : 1);
+        if (fields) {
+            curve.signal.push_back(mean(file, plane, firstField));
+            curve.signal.push_back(mean(file, plane, secondField));
+            curve.frame.push_back(2 * frame);
+            curve.frame.push_back(2 * frame + 1);
         } else {
-            const FitsFile image(m_paths.at(frame), FitsFile::Mode::Read);
-            for (long plane = 0; plane < m_planes; ++plane)
-                mean +=
-                    (m_planes == 1 ? 1.0 : weights[plane]) * image.regionMean(result.region, plane);
+            curve.signal.push_back(mean(file, plane, Rows::All));
+            curve.frame.push_back(frame);
         }
-        curve.signal.push_back(mean);
-        curve.frame.push_back(frame);
-        control.report(int((frame + 1) * 100 / m_frames));
-    }
+    });
     curve.signalColumn = Texts::tr("mean of %1,%2,%3,%4")
                              .arg(result.region.x)
                              .arg(result.region.y)
                              .arg(result.region.width)
                              .arg(result.region.height);
-    curve.cameraTime = m_cameraTimes;
+    if (fields && !m_cameraTimes.empty())
+        result.notes << Texts::tr("DATE-OBS dates frames, not fields: no camera times.");
+    else
+        curve.cameraTime = m_cameraTimes;
     return result;
+}
+
+FrameRegion FitsRecording::findRegion(const TimingControl &control) const
+{
+    RegionFinder finder {int(m_width), int(m_height)};
+    eachFrame(control, [&](const FitsFile &file, long plane) {
+        if (m_planes == 1) {
+            finder.add(file.plane(plane));
+            return;
+        }
+        std::vector<double> luminance(std::size_t(m_width) * std::size_t(m_height), 0.0);
+        for (long colour = 0; colour < m_planes; ++colour) {
+            const std::vector<double> samples = file.plane(colour);
+            for (std::size_t i = 0; i < luminance.size(); ++i)
+                luminance[i] += kWeights[colour] * samples[i];
+        }
+        finder.add(luminance);
+    });
+    return finder.region();
 }
 
 FramePicture FitsRecording::picture(qint64 index) const

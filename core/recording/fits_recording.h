@@ -23,10 +23,14 @@ public:
     [[nodiscard]] const std::vector<UtcTime> &cameraTimes() const { return m_cameraTimes; }
     [[nodiscard]] const QStringList &notes() const { return m_notes; }
 
-    // The region's mean in every frame; CFITSIO reads only the region. Throws
+    // The region's mean in every frame (or field; rows counted from the file's first, the top
+    // as the frame is shown); CFITSIO reads only the region. Throws RecordingError, and
     // TimingCancelled when the control stops it.
     [[nodiscard]] RecordingCurve readCurve(const RecordingOptions &options,
                                            const TimingControl &control) const;
+    // The region whose light varies most over the frames (see RegionFinder). Throws
+    // RecordingError, and TimingCancelled when the control stops it.
+    [[nodiscard]] FrameRegion findRegion(const TimingControl &control) const;
     // Frame index as a picture (a colour image's first plane).
     [[nodiscard]] FramePicture picture(qint64 index) const;
     // Copies of the files into folder, each image's DATE-OBS its frame's time (a cube's the
@@ -37,6 +41,10 @@ public:
 
 private:
     void readImages(const QStringList &paths);
+    // Calls take(file, plane) for each frame in order: the file holding it, and the frame's
+    // plane in a cube (0 in an image), reporting the progress.
+    template<typename Take>
+    void eachFrame(const TimingControl &control, Take take) const;
 
     bool m_cube = false;
     QStringList m_paths;

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template<typename Sample>
@@ -20,13 +24,25 @@ quint16 sampleAt<quint16>(const uchar *bytes, bool bigEndian)
     return bigEndian ? quint16(bytes[0] << 8 | bytes[1]) : quint16(bytes[1] << 8 | bytes[0]);
 }
 
-// The sum of 8-bit samples, eight at a time: the bytes of a word added in 16-bit lanes, which
-// a run of 128 words cannot overflow. The hot loop of whole-frame reading.
+// The sum of 8-bit samples: the hot loop of whole-frame reading, which must keep up with the
+// page cache. SSE2 (every x86-64) sums sixteen bytes in one instruction; elsewhere the bytes of
+// a word are added in 16-bit lanes, which a run of 128 words cannot overflow.
 quint64 byteSum(const uchar *bytes, qint64 count)
 {
-    constexpr quint64 kLanes = 0x00FF00FF00FF00FFULL;
     quint64 total = 0;
     qint64 i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    for (; count - i >= 16; i += 16)
+        sums = _mm_add_epi64(
+            sums,
+            _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i)), zero));
+    quint64 halves[2];
+    std::memcpy(halves, &sums, sizeof halves);
+    total = halves[0] + halves[1];
+#else
+    constexpr quint64 kLanes = 0x00FF00FF00FF00FFULL;
     while (count - i >= 8) {
         quint64 lanes = 0;
         for (int words = 0; words < 128 && count - i >= 8; ++words, i += 8) {
@@ -37,6 +53,7 @@ quint64 byteSum(const uchar *bytes, qint64 count)
         for (int lane = 0; lane < 4; ++lane)
             total += (lanes >> (16 * lane)) & 0xFFFF;
     }
+#endif
     for (; i < count; ++i)
         total += bytes[i];
     return total;

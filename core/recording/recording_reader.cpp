@@ -21,7 +21,7 @@ bool isFits(const QString &path)
     return IsFitsName(path) || QFileInfo(path).isDir();
 }
 
-// The options with the region found when asked: a first pass over the frames.
+// The options with the region found.
 RecordingOptions withRegion(RecordingOptions options, const FrameRegion &found)
 {
     options.region = found;
@@ -29,23 +29,30 @@ RecordingOptions withRegion(RecordingOptions options, const FrameRegion &found)
     return options;
 }
 
+// The curve, the region found first when asked: a first pass over the frames.
+template<typename Recording>
+RecordingCurve curveOf(Recording &recording, const RecordingOptions &options,
+                       const TimingControl &control)
+{
+    return recording.readCurve(
+        options.findRegion ? withRegion(options, recording.findRegion(control)) : options, control);
+}
+
 RecordingCurve readFrames(const QString &path, const RecordingOptions &options,
                           const TimingControl &control)
 {
     if (IsSerName(path)) {
         SerRecording ser(path);
-        return ser.readCurve(
-            options.findRegion ? withRegion(options, ser.findRegion(control)) : options, control);
+        return curveOf(ser, options, control);
     }
     if (isFits(path)) {
-        if (options.findRegion)
-            throw RecordingError(Texts::tr("the region is found in SER and video recordings; give "
-                                           "FITS images theirs"));
-        return FitsRecording(path).readCurve(options, control);
+        const FitsRecording fits(path);
+        return curveOf(fits, options, control);
     }
     if (IsVideoName(path)) {
         if (!options.findRegion)
             return VideoRecording(path).readCurve(options, control);
+        // The decoder reads a stream once: a second one for the second pass.
         const FrameRegion found = VideoRecording(path).findRegion(control);
         return VideoRecording(path).readCurve(withRegion(options, found), control);
     }

@@ -11,14 +11,14 @@
 // FITS images, or a video (.avi, .mkv, .mp4, .mov).
 [[nodiscard]] bool IsRecordingPath(const QString &path);
 
-// The light curve of the region in every frame (or field) of the recording. Runs of identical
-// frames (a camera integrating) become one row each, exposed for the run. Throws
-// RecordingError, and TimingCancelled when the control stops it.
 // The frames of these indices (counted from 0 in the recording's order) as pictures, in that
 // order. Throws RecordingError, and TimingCancelled when the control stops it.
 [[nodiscard]] std::vector<FramePicture> ReadFramePictures(const QString &path,
                                                           const std::vector<qint64> &indices,
                                                           const TimingControl &control = {});
 
+// The light curve of the region in every frame (or field) of the recording. Runs of identical
+// frames (a camera integrating) become one row each, exposed for the run. Throws
+// RecordingError, and TimingCancelled when the control stops it.
 [[nodiscard]] RecordingCurve ReadRecording(const QString &path, const RecordingOptions &options,
                                            const TimingControl &control = {});

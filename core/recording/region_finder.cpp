@@ -22,20 +22,38 @@ RegionFinder::RegionFinder(int width, int height)
     , m_sum(std::size_t(m_columns) * std::size_t(m_rows), 0.0)
     , m_squares(m_sum.size(), 0.0)
 {
+    for (int row = 0; row < m_rows; ++row) {
+        for (int column = 0; column < m_columns; ++column)
+            m_cells.push_back(FrameRegion {column * m_cell, row * m_cell,
+                                           std::min(m_cell, m_width - column * m_cell),
+                                           std::min(m_cell, m_height - row * m_cell)});
+    }
+}
+
+void RegionFinder::take(std::size_t cell, double mean)
+{
+    m_sum[cell] += mean;
+    m_squares[cell] += mean * mean;
 }
 
 void RegionFinder::add(const uchar *frame, const PixelLayout &layout)
 {
-    for (int row = 0; row < m_rows; ++row) {
-        for (int column = 0; column < m_columns; ++column) {
-            const FrameRegion cell {column * m_cell, row * m_cell,
-                                    std::min(m_cell, m_width - column * m_cell),
-                                    std::min(m_cell, m_height - row * m_cell)};
-            const double mean = RegionMean(frame, layout, cell);
-            const std::size_t at = std::size_t(row) * std::size_t(m_columns) + std::size_t(column);
-            m_sum[at] += mean;
-            m_squares[at] += mean * mean;
+    for (std::size_t cell = 0; cell < m_cells.size(); ++cell)
+        take(cell, RegionMean(frame, layout, m_cells[cell]));
+    ++m_frames;
+}
+
+void RegionFinder::add(const std::vector<double> &samples)
+{
+    for (std::size_t cell = 0; cell < m_cells.size(); ++cell) {
+        const FrameRegion &region = m_cells[cell];
+        double sum = 0;
+        for (int y = region.y; y < region.y + region.height; ++y) {
+            const double *row = samples.data() + std::size_t(y) * std::size_t(m_width);
+            for (int x = region.x; x < region.x + region.width; ++x)
+                sum += row[x];
         }
+        take(cell, sum / (double(region.width) * double(region.height)));
     }
     ++m_frames;
 }

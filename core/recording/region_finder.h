@@ -15,17 +15,21 @@ public:
     RegionFinder(int width, int height);
 
     void add(const uchar *frame, const PixelLayout &layout);
+    // A frame given as its samples, row after row (width x height of them).
+    void add(const std::vector<double> &samples);
     // The region found; the whole frame when no cell's light varies.
     [[nodiscard]] FrameRegion region() const;
 
 private:
     [[nodiscard]] double spread(int cell) const;
+    void take(std::size_t cell, double mean);
 
     int m_width;
     int m_height;
     int m_cell;
     int m_columns;
     int m_rows;
+    std::vector<FrameRegion> m_cells;
     qint64 m_frames = 0;
     std::vector<double> m_sum;
     std::vector<double> m_squares;

@@ -551,6 +551,10 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <source>%1: NAXIS %2</source>
         <translation>%1 : NAXIS %2</translation>
     </message>
+    <message>
+        <source>%1: the region holds no row of that field</source>
+        <translation>%1 : la région ne contient aucune ligne de cette trame</translation>
+    </message>
 </context>
 <context>
     <name>FitsRecording</name>
@@ -583,10 +587,6 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <translation>Toutes les images n&apos;ont pas un DATE-OBS lisible par LUXORA : les images sont prises dans l&apos;ordre de leurs noms, sans heures de la caméra.</translation>
     </message>
     <message>
-        <source>FITS images are not read as fields</source>
-        <translation>les images FITS ne se lisent pas en trames</translation>
-    </message>
-    <message>
         <source>The images&apos; samples have no fixed range: no saturation level is known.</source>
         <translation>Les échantillons des images n&apos;ont pas d&apos;étendue fixe : aucun niveau de saturation n&apos;est connu.</translation>
     </message>
@@ -609,6 +609,14 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     <message>
         <source>%1: cannot be written</source>
         <translation>%1 : ne peut être écrit</translation>
+    </message>
+    <message>
+        <source>a region of one row holds one field only</source>
+        <translation>une région d&apos;une seule ligne ne contient qu&apos;une trame</translation>
+    </message>
+    <message>
+        <source>DATE-OBS dates frames, not fields: no camera times.</source>
+        <translation>DATE-OBS date des images, pas des trames : pas d&apos;heures de la caméra.</translation>
     </message>
 </context>
 <context>
@@ -1192,13 +1200,13 @@ Rien n&apos;a été enregistré.</translation>
             <numerusform>%1, %2x%3 : %n images, région %4,%5,%6,%7.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Reading cancelled: no curve was read.</source>
+        <translation>Lecture annulée : aucune courbe n&apos;a été lue.</translation>
+    </message>
 </context>
 <context>
     <name>RecordingReader</name>
-    <message>
-        <source>the region is found in SER and video recordings; give FITS images theirs</source>
-        <translation>la région se trouve dans les enregistrements SER et vidéo ; donnez la leur aux images FITS</translation>
-    </message>
     <message>
         <source>%1: not a recording LUXORA reads</source>
         <translation>%1 : pas un enregistrement que LUXORA sait lire</translation>

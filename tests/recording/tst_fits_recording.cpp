@@ -4,6 +4,7 @@
 #include "core/recording/fits_file.h"
 #include "core/recording/fits_recording.h"
 #include "core/recording/recording_error.h"
+#include "core/recording/recording_reader.h"
 #include "synthetic_frames.h"
 
 #include <QDir>
@@ -20,6 +21,10 @@ private slots:
     void spotMeanFollowsTheSignal_data();
     void spotMeanFollowsTheSignal();
     void imagesAreOrderedByDateObs();
+    void fieldsAreSplitInTheirOrder_data();
+    void fieldsAreSplitInTheirOrder();
+    void regionFoundWhereTheLightVaries_data();
+    void regionFoundWhereTheLightVaries();
     void hostileRecordings_data();
     void hostileRecordings();
     void timesWrittenIntoCopies();
@@ -112,6 +117,100 @@ void FitsRecordingTest::imagesAreOrderedByDateObs()
     const FitsRecording names(path);
     QVERIFY(names.cameraTimes().empty());
     QCOMPARE(names.notes().size(), 1);
+}
+
+void FitsRecordingTest::fieldsAreSplitInTheirOrder_data()
+{
+    QTest::addColumn<bool>("cube");
+    QTest::addColumn<FieldOrder>("woven");
+    QTest::addColumn<FieldOrder>("read");
+    QTest::addColumn<bool>("inOrder");
+    QTest::newRow("cube, top first")
+        << true << FieldOrder::TopFirst << FieldOrder::TopFirst << true;
+    QTest::newRow("images, bottom first")
+        << false << FieldOrder::BottomFirst << FieldOrder::BottomFirst << true;
+    QTest::newRow("cube, bottom first read as top first")
+        << true << FieldOrder::BottomFirst << FieldOrder::TopFirst << false;
+}
+
+// Each field is its own exposure, the rows counted from the file's first; read in the wrong
+// order, every pair comes out swapped. DATE-OBS dates the frames, so no camera times then.
+void FitsRecordingTest::fieldsAreSplitInTheirOrder()
+{
+    QFETCH(bool, cube);
+    QFETCH(FieldOrder, woven);
+    QFETCH(FieldOrder, read);
+    QFETCH(bool, inOrder);
+    FramePlan plan;
+    // An odd first row: the parity is the frame's, not the region's.
+    plan.spot = FrameRegion {40, 7, 16, 12};
+    const QString path = folder(QStringLiteral("fields %1").arg(QTest::currentDataTag()))
+        + (cube ? QStringLiteral(".fits") : QString());
+    if (cube)
+        WriteSyntheticFitsCube(path, m_recording, plan, woven);
+    else
+        WriteSyntheticFitsImages(path, m_recording, plan, woven);
+    const RecordingCurve curve = FitsRecording(path).readCurve({plan.spot, false, read}, {});
+    const int rows = m_recording.curve.rows();
+    QCOMPARE(curve.curve.rows(), rows);
+    for (int row = 0; row < rows; ++row) {
+        const int rendered = inOrder ? row : row ^ 1;
+        const double expected = SpotLevel(m_recording, plan, rendered);
+        QVERIFY2(std::abs(curve.curve.signal[std::size_t(row)] - expected) < 0.5,
+                 qPrintable(QStringLiteral("row %1: %2, expected %3")
+                                .arg(row)
+                                .arg(curve.curve.signal[std::size_t(row)])
+                                .arg(expected)));
+        QCOMPARE(curve.curve.frame[std::size_t(row)], qint64(row));
+    }
+    QVERIFY(curve.curve.cameraTime.empty());
+    if (!cube)
+        QVERIFY(curve.notes.join(QLatin1Char(' ')).contains(QStringLiteral("not fields")));
+    QVERIFY_THROWS_EXCEPTION(
+        RecordingError,
+        (void)FitsRecording(path).readCurve({FrameRegion {40, 7, 16, 1}, false, read}, {}));
+}
+
+void FitsRecordingTest::regionFoundWhereTheLightVaries_data()
+{
+    QTest::addColumn<bool>("cube");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("cube") << true << 0;
+    QTest::newRow("RGB images") << false << 100;
+}
+
+// The spot, wherever the camera put it, within a cell of the finder's grid; the curve then
+// read from there.
+void FitsRecordingTest::regionFoundWhereTheLightVaries()
+{
+    QFETCH(bool, cube);
+    QFETCH(int, colour);
+    FramePlan plan;
+    plan.colorId = colour;
+    plan.spot = FrameRegion {9, 27, 14, 10};
+    const QString path = folder(QStringLiteral("found %1").arg(QTest::currentDataTag()))
+        + (cube ? QStringLiteral(".fits") : QString());
+    if (cube)
+        WriteSyntheticFitsCube(path, m_recording, plan);
+    else
+        WriteSyntheticFitsImages(path, m_recording, plan);
+    const RecordingCurve read = ReadRecording(path, {FrameRegion(), true, FieldOrder::None});
+    const FrameRegion &found = read.region;
+    QVERIFY2(found.x <= 9 && found.y <= 27 && found.x + found.width >= 23
+                 && found.y + found.height >= 37 && found.width <= 14 + 16
+                 && found.height <= 10 + 16,
+             qPrintable(QStringLiteral("%1,%2,%3,%4")
+                            .arg(found.x)
+                            .arg(found.y)
+                            .arg(found.width)
+                            .arg(found.height)));
+    QVERIFY(read.notes.join(QLatin1Char(' ')).contains(QStringLiteral("region found")));
+    const auto brightest =
+        std::max_element(m_recording.curve.signal.begin(), m_recording.curve.signal.end())
+        - m_recording.curve.signal.begin();
+    const auto readBrightest = std::max_element(read.curve.signal.begin(), read.curve.signal.end())
+        - read.curve.signal.begin();
+    QCOMPARE(readBrightest, brightest);
 }
 
 void FitsRecordingTest::hostileRecordings_data()

@@ -53,6 +53,7 @@ class RecordingCliTest : public QObject
 private slots:
     void initTestCase();
     void serIsTimedAndItsTimesWrittenBack();
+    void fitsCubeGivesTheExposureAndTakesTheTimes_data();
     void fitsCubeGivesTheExposureAndTakesTheTimes();
     void videoIsTimed();
     void refusals_data();
@@ -133,17 +134,31 @@ void RecordingCliTest::serIsTimedAndItsTimesWrittenBack()
     }
 }
 
+void RecordingCliTest::fitsCubeGivesTheExposureAndTakesTheTimes_data()
+{
+    QTest::addColumn<QStringList>("region");
+    QTest::addColumn<QByteArray>("note");
+    QTest::newRow("whole frame") << QStringList() << QByteArray("first frame only");
+    QTest::newRow("region found") << QStringList {QStringLiteral("--region"),
+                                                  QStringLiteral("auto")}
+                                  << QByteArray("The region found: 40,8,16,16");
+}
+
 // EXPTIME stands for --exposure; the copy's DATE-OBS is the fitted first frame's start.
 void RecordingCliTest::fitsCubeGivesTheExposureAndTakesTheTimes()
 {
+    QFETCH(QStringList, region);
+    QFETCH(QByteArray, note);
     const QString cube = m_folder.filePath(QStringLiteral("camera.fits"));
-    const QString copies = m_folder.filePath(QStringLiteral("fitted"));
+    const QString copies =
+        m_folder.filePath(QStringLiteral("fitted %1").arg(QTest::currentDataTag()));
     const Outcome outcome = timing(
         sequence()
         + QStringList {cube, QStringLiteral("--near"), QStringLiteral("2026-03-20T20:59:58Z"),
-                       QStringLiteral("--json"), QStringLiteral("--write-fits"), copies});
+                       QStringLiteral("--json"), QStringLiteral("--write-fits"), copies}
+        + region);
     QCOMPARE(outcome.status, 0);
-    QVERIFY2(outcome.err.contains("first frame only"), outcome.err.constData());
+    QVERIFY2(outcome.err.contains(note), outcome.err.constData());
     const QJsonObject json = QJsonDocument::fromJson(outcome.out).object();
     const std::optional<UtcTime> first =
         ParseUtcTime(json.value(QStringLiteral("first_frame_utc")).toString());
@@ -213,14 +228,11 @@ void RecordingCliTest::refusals_data()
         << QStringList {ser, ms, QStringLiteral("40"), QStringLiteral("--fields"),
                         QStringLiteral("odd-first")}
         << 2 << QByteArray("top-first or bottom-first");
-    QTest::newRow("fields of a FITS cube")
+    QTest::newRow("fields of a FITS region one row high")
         << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
-                        QStringLiteral("--fields"), QStringLiteral("top-first")}
-        << 1 << QByteArray("not read as fields");
-    QTest::newRow("region found in FITS")
-        << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
-                        QStringLiteral("--region"), QStringLiteral("auto")}
-        << 1 << QByteArray("give FITS images theirs");
+                        QStringLiteral("--fields"), QStringLiteral("top-first"),
+                        QStringLiteral("--region"), QStringLiteral("40,8,16,1")}
+        << 1 << QByteArray("holds one field only");
     QTest::newRow("SER copy of a FITS cube")
         << QStringList {m_folder.filePath(QStringLiteral("camera.fits")),
                         QStringLiteral("--write-ser"), m_folder.filePath(QStringLiteral("x.ser"))}

@@ -250,10 +250,11 @@ void SerRecordingTest::longRowsSumExactly_data()
     QTest::addColumn<int>("x");
     QTest::newRow("white, many words") << 5003 << 0;
     QTest::newRow("white, from an odd column") << 5003 << 7;
+    QTest::newRow("a block and fifteen over") << 31 << 0;
     QTest::newRow("shorter than a word") << 5 << 1;
 }
 
-// Rows of 8-bit samples are summed a word at a time: the sum must be exact however long the
+// Rows of 8-bit samples are summed in blocks of bytes: the sum must be exact however long the
 // row and wherever the region starts.
 void SerRecordingTest::longRowsSumExactly()
 {

@@ -156,7 +156,7 @@ TimingParse parse(const QStringList &arguments)
     const QCommandLineOption region(
         QStringLiteral("region"),
         tr("A recording's pixels whose mean is the signal: X,Y,W,H, or auto for the part whose "
-           "light varies most (SER and video; read twice) (default: the whole frame)."),
+           "light varies most (the recording is read twice) (default: the whole frame)."),
         QStringLiteral("X,Y,W,H"));
     const QCommandLineOption writeSer(
         QStringLiteral("write-ser"),

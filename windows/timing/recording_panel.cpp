@@ -48,7 +48,7 @@ RecordingPanel::RecordingPanel(QWidget *parent)
     layout->addLayout(progress);
 
     connect(m_view, &RecordingView::regionChosen, this, &RecordingPanel::setRegion);
-    connect(m_cancel, &QPushButton::clicked, m_job, &RecordingJob::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &RecordingPanel::cancelReading);
     connect(m_job, &RecordingJob::progressed, m_progress, &QProgressBar::setValue);
     connect(m_job, &RecordingJob::finished, this, &RecordingPanel::finished);
 }
@@ -61,6 +61,14 @@ void RecordingPanel::open(const QString &path)
     read(RecordingOptions());
 }
 
+void RecordingPanel::closeRecording()
+{
+    m_path.clear();
+    m_recording.reset();
+    m_view->clear();
+    cancelReading();
+}
+
 void RecordingPanel::setRegion(const FrameRegion &region)
 {
     if (m_path.isEmpty())
@@ -68,11 +76,6 @@ void RecordingPanel::setRegion(const FrameRegion &region)
     RecordingOptions options;
     options.region = region;
     read(options);
-}
-
-bool RecordingPanel::isReading() const
-{
-    return m_job->isRunning();
 }
 
 void RecordingPanel::complete(TimingOptions &options) const
@@ -87,22 +90,49 @@ void RecordingPanel::complete(TimingOptions &options) const
 
 void RecordingPanel::read(const RecordingOptions &options)
 {
-    if (m_job->isRunning())
-        return;
     m_status->setText(tr("Reading %1...").arg(m_path));
     m_progress->setValue(0);
     m_cancel->setEnabled(true);
     m_view->setEnabled(false);
+    if (m_reading) {
+        // That read was for another file or region: what it gives would not be this one's.
+        m_next = options;
+        m_job->cancel();
+        return;
+    }
+    m_reading = true;
     m_job->start(m_path, options);
+}
+
+void RecordingPanel::cancelReading()
+{
+    m_next.reset();
+    m_job->cancel();
 }
 
 void RecordingPanel::finished(const RecordingRead &read)
 {
+    if (m_next) {
+        const RecordingOptions next = *m_next;
+        m_next.reset();
+        m_progress->setValue(0);
+        m_job->start(m_path, next);
+        return;
+    }
+    m_reading = false;
     m_cancel->setEnabled(false);
     m_view->setEnabled(true);
+    if (m_path.isEmpty()) {
+        m_status->clear();
+        return;
+    }
     if (!read.recording) {
-        m_status->setText(read.cancelled ? tr("Reading cancelled: the curve is the one before.")
-                                         : tr("Not read: %1.").arg(read.problem));
+        if (!read.cancelled)
+            m_status->setText(tr("Not read: %1.").arg(read.problem));
+        else if (m_recording)
+            m_status->setText(tr("Reading cancelled: the curve is the one before."));
+        else
+            m_status->setText(tr("Reading cancelled: no curve was read."));
         return;
     }
     m_recording = read.recording;

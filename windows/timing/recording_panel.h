@@ -24,9 +24,14 @@ class RecordingPanel : public QWidget
 public:
     explicit RecordingPanel(QWidget *parent = nullptr);
 
+    // Reads the recording; a read still running is stopped first and its result dropped.
     void open(const QString &path);
+    // Forgets the recording (another kind of file is opened): a read still running is stopped
+    // and its result dropped.
+    void closeRecording();
     void setRegion(const FrameRegion &region);
-    [[nodiscard]] bool isReading() const;
+    // From the read's start until its result is shown.
+    [[nodiscard]] bool isReading() const { return m_reading; }
     [[nodiscard]] const std::optional<RecordingCurve> &recording() const { return m_recording; }
     // What the recording knows and the options do not say yet: its saturation and rate.
     void complete(TimingOptions &options) const;
@@ -36,11 +41,15 @@ signals:
 
 private:
     void read(const RecordingOptions &options);
+    void cancelReading();
     void finished(const RecordingRead &read);
 
     RecordingJob *m_job;
     QString m_path;
     std::optional<RecordingCurve> m_recording;
+    // The read asked for while another still ran: started once that one has stopped.
+    std::optional<RecordingOptions> m_next;
+    bool m_reading = false;
     RecordingView *m_view;
     QHBoxLayout *m_strip;
     QLabel *m_status;

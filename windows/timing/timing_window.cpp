@@ -232,6 +232,7 @@ void TimingWindow::openCurve(const QString &path)
         m_recordingPanel->open(path);
         return;
     }
+    m_recordingPanel->closeRecording();
     readCurve();
 }
 

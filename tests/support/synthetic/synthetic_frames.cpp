@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -52,33 +53,36 @@ FramePlan littleEndian(FramePlan plan)
 } // namespace
 
 void WriteSyntheticFitsCube(const QString &path, const SyntheticRecording &recording,
-                            const FramePlan &plan)
+                            const FramePlan &plan, FieldOrder fields)
 {
     const FramePlan mono = littleEndian(plan);
-    FitsFile file = FitsFile::create(
-        path, plan.pixelDepth, {long(plan.width), long(plan.height), long(recording.curve.rows())});
+    const int rowsAFrame = fields == FieldOrder::None ? 1 : 2;
+    const int frames = recording.curve.rows() / rowsAFrame;
+    FitsFile file = FitsFile::create(path, plan.pixelDepth,
+                                     {long(plan.width), long(plan.height), long(frames)});
     dateAndExposure(file, recording, plan, 0);
-    for (int row = 0; row < recording.curve.rows(); ++row)
-        file.writePlane(row, planeSamples(RenderFrame(recording, mono, row), mono));
+    for (int n = 0; n < frames; ++n)
+        file.writePlane(n, planeSamples(WovenFrame(recording, mono, fields, n), mono));
     file.close();
 }
 
 void WriteSyntheticFitsImages(const QString &folder, const SyntheticRecording &recording,
-                              const FramePlan &plan)
+                              const FramePlan &plan, FieldOrder fields)
 {
     const FramePlan image = littleEndian(plan);
     const int planes = plan.colorId >= 100 ? 3 : 1;
+    const int rowsAFrame = fields == FieldOrder::None ? 1 : 2;
     QDir().mkpath(folder);
-    for (int row = 0; row < recording.curve.rows(); ++row) {
+    for (int n = 0; n < recording.curve.rows() / rowsAFrame; ++n) {
         const QString path =
-            QDir(folder).filePath(QStringLiteral("frame%1.fits").arg(row, 5, 10, QLatin1Char('0')));
+            QDir(folder).filePath(QStringLiteral("frame%1.fits").arg(n, 5, 10, QLatin1Char('0')));
         std::vector<long> axes {long(plan.width), long(plan.height)};
         if (planes == 3)
             axes.push_back(3);
         FitsFile file = FitsFile::create(path, plan.pixelDepth, axes);
-        dateAndExposure(file, recording, plan, row);
+        dateAndExposure(file, recording, plan, n * rowsAFrame);
         const std::vector<unsigned short> samples =
-            planeSamples(RenderFrame(recording, image, row), image);
+            planeSamples(WovenFrame(recording, image, fields, n), image);
         const std::size_t plane = std::size_t(plan.width) * std::size_t(plan.height);
         for (int p = 0; p < planes; ++p)
             file.writePlane(p,
@@ -147,6 +151,21 @@ QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &pla
             }
         }
     }
+    return frame;
+}
+
+QByteArray WovenFrame(const SyntheticRecording &recording, const FramePlan &plan, FieldOrder fields,
+                      int n)
+{
+    if (fields == FieldOrder::None)
+        return RenderFrame(recording, plan, n);
+    QByteArray frame = RenderFrame(recording, plan, 2 * n);
+    const QByteArray late = RenderFrame(recording, plan, 2 * n + 1);
+    const int rowBytes = int(frame.size() / plan.height);
+    const int lateParity = fields == FieldOrder::BottomFirst ? 0 : 1;
+    for (int y = lateParity; y < plan.height; y += 2)
+        std::memcpy(frame.data() + qsizetype(y) * rowBytes,
+                    late.constData() + qsizetype(y) * rowBytes, std::size_t(rowBytes));
     return frame;
 }
 

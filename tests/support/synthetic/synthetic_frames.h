@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/recording/frame_region.h"
+#include "core/recording/recording_options.h"
 #include "core/recording/ser_header.h"
 #include "synthetic_recording.h"
 
@@ -41,15 +42,21 @@ struct FramePlan
 // The frame of a row, as its bytes.
 [[nodiscard]] QByteArray RenderFrame(const SyntheticRecording &recording, const FramePlan &plan,
                                      int row);
+// Frame n of an interlaced camera: the recording's rows are fields, rows 2n and 2n + 1 woven
+// into it, the earlier one on the even rows when the top field comes first. Without fields,
+// row n's frame.
+[[nodiscard]] QByteArray WovenFrame(const SyntheticRecording &recording, const FramePlan &plan,
+                                    FieldOrder fields, int n);
 // The SER header of the recording.
 [[nodiscard]] SerHeader SyntheticSerHeader(const SyntheticRecording &recording,
                                            const FramePlan &plan);
 // The recording as one FITS cube (mono), or as a folder of FITS images, one a frame (mono, or
-// RGB as three planes), each named by its frame; throws RecordingError.
+// RGB as three planes), each named by its frame; with fields, the frames woven of two rows
+// each (see WovenFrame), dated by the earlier. Throws RecordingError.
 void WriteSyntheticFitsCube(const QString &path, const SyntheticRecording &recording,
-                            const FramePlan &plan);
+                            const FramePlan &plan, FieldOrder fields = FieldOrder::None);
 void WriteSyntheticFitsImages(const QString &folder, const SyntheticRecording &recording,
-                              const FramePlan &plan);
+                              const FramePlan &plan, FieldOrder fields = FieldOrder::None);
 // The recording as a SER file, frame by frame so that a long one needs little memory; false
 // when the file cannot be written.
 [[nodiscard]] bool WriteSyntheticSer(const QString &path, const SyntheticRecording &recording,

@@ -83,16 +83,11 @@ void WriteSyntheticVideo(const QString &path, const SyntheticRecording &recordin
     qint64 stamp = 0;
     for (int n = 0; n < count; ++n) {
         check(av_frame_make_writable(frame.get()), path);
-        const int first = woven ? 2 * n : n / video.repeats;
-        const QByteArray early = RenderFrame(recording, plan, first);
-        const QByteArray late = woven ? RenderFrame(recording, plan, first + 1) : early;
-        // The early field's rows: even ones when the top field comes first.
-        const int earlyParity = video.fields == FieldOrder::BottomFirst ? 1 : 0;
-        for (int y = 0; y < plan.height; ++y) {
-            const QByteArray &source = !woven || y % 2 == earlyParity ? early : late;
+        const QByteArray picture =
+            WovenFrame(recording, plan, video.fields, woven ? n : n / video.repeats);
+        for (int y = 0; y < plan.height; ++y)
             std::memcpy(frame->data[0] + qint64(y) * frame->linesize[0],
-                        source.constData() + qint64(y) * rowBytes, std::size_t(rowBytes));
-        }
+                        picture.constData() + qint64(y) * rowBytes, std::size_t(rowBytes));
         frame->pts = stamp;
         encode(encoder.get(), frame.get(), made, stream, path);
         stamp += 1 + int(std::count(video.lostAfter.begin(), video.lostAfter.end(), n));
