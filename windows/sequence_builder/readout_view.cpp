@@ -6,6 +6,8 @@
 #include "link/device_link.h"
 #include "ui/error_report.h"
 #include "ui/message_boxes.h"
+#include "ui/night_vision.h"
+#include "ui/palette_change.h"
 #include "ui/window_style.h"
 #include "windows/sequence_builder/build_sequence.h"
 #include "windows/sequence_builder/planning_box.h"
@@ -88,6 +90,7 @@ ReadoutView::ReadoutView(TForm_BuildSequence *window, DeviceLink *link)
     connect(link, &DeviceLink::listingEnded, this, refreshed);
     connect(link, &DeviceLink::uploadAnswered, this, refreshed);
     connect(m_tick, &QTimer::timeout, this, Guarded([this] { tick(); }));
+    WhenPaletteChanges(window->RichMemo_Events, refreshed);
     tick();
 }
 
@@ -161,13 +164,25 @@ void ReadoutView::markUnsentFields()
     }
 }
 
+ReadoutColours ReadoutView::colours() const
+{
+    const QPalette palette = QApplication::palette(m_window->RichMemo_Events);
+    const QColor page = palette.color(QPalette::Base);
+    const auto shown = [&](const QString &designed) {
+        return ShownTextColour(QColor(designed), page, palette).name();
+    };
+    const ReadoutColours designed;
+    return {shown(designed.title), shown(designed.text), shown(designed.warning),
+            shown(designed.fine)};
+}
+
 // Only a changed read-out is set, and the operator's scroll position and selection are kept,
 // so that the memo does not flicker or jump back to its top every second and the firing times
 // can be selected and copied.
 void ReadoutView::refresh()
 {
     markUnsentFields();
-    const QString html = ReadoutHtml(readOut());
+    const QString html = ReadoutHtml(readOut(), colours());
     if (html == m_shownHtml)
         return;
     m_shownHtml = html;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequence/readout_html.h"
 #include "core/sequence/sequence_clock.h"
 
 #include <QObject>
@@ -30,6 +31,8 @@ public:
 
 private:
     SequenceSettings settings() const;
+    // The read-out's designed colours, readable on the memo's page in any theme.
+    ReadoutColours colours() const;
     SequenceReadout readOut() const;
     void refresh();
     // The captions of the fields that differ from the device's sequence in the warning colour,
