@@ -37,6 +37,8 @@ TimingChart::TimingChart(QWidget *parent)
     m_unmatched->setName(tr("Flashes matching no firing"));
     m_flashes->setMarkerSize(9);
     m_unmatched->setMarkerSize(9);
+    // Told apart by shape as well: at night both marks are red.
+    m_unmatched->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     for (QXYSeries *series :
          {static_cast<QXYSeries *>(m_curve), static_cast<QXYSeries *>(m_model),
           static_cast<QXYSeries *>(m_flashes), static_cast<QXYSeries *>(m_unmatched)})
