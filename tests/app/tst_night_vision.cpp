@@ -237,6 +237,7 @@ private slots:
     void theMeasureFailsDarkWordsOnDarkGrey();
     void everyWindowsWordsAreReadable_data();
     void everyWindowsWordsAreReadable();
+    void aDarkThemeAtStartIsReadable();
     void atNightEveryWindowIsRedOnly_data();
     void atNightEveryWindowIsRedOnly();
     void theShortcutWorksFromEveryWindow_data();
@@ -398,6 +399,24 @@ void NightVisionTest::everyWindowsWordsAreReadable()
             unreadable << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'f', 2);
     }
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral(", "))));
+}
+
+void NightVisionTest::aDarkThemeAtStartIsReadable()
+{
+    // The system's dark theme is there before the windows are made.
+    QApplication::setPalette(darkPalette());
+    LuxoraRun run;
+    showWindow(run, QStringLiteral("Form_PulseDesign"));
+    for (QWidget *window :
+         {static_cast<QWidget *>(Form_PulseDesign), static_cast<QWidget *>(Form_Base)}) {
+        waitForPalette(window);
+        const QMap<QString, double> contrasts = wordContrasts(window);
+        QVERIFY(contrasts.contains(QStringLiteral("Label_ImpulseMaxLevel"))
+                || contrasts.contains(QStringLiteral("Label_ConnexionUSB")));
+        for (auto it = contrasts.cbegin(); it != contrasts.cend(); ++it)
+            QVERIFY2(it.value() >= kReadableContrast,
+                     qPrintable(QStringLiteral("%1 %2").arg(it.key()).arg(it.value())));
+    }
 }
 
 void NightVisionTest::atNightEveryWindowIsRedOnly_data()
