@@ -4,6 +4,7 @@
 #include "app/port_status.h"
 #include "link/traffic/traffic_log_files.h"
 #include "ui/error_report.h"
+#include "ui/night_vision.h"
 #include "windows/device_backup/device_backup_actions.h"
 #include "windows/pulse_design/pulse_curve_actions.h"
 #include "windows/pulse_design/pulse_design.h"
@@ -14,11 +15,21 @@
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QSettings>
 #include <QTabBar>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+constexpr char kNightVisionKey[] = "view/nightVision";
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("LUXORA"), QStringLiteral("LUXORA"));
+}
+} // namespace
 
 BarMenu::BarMenu(TForm_Base *bar, PulseFileActions *pulseFiles, PulseCurveActions *curves,
                  DeviceBackupActions *deviceFiles)
@@ -58,6 +69,21 @@ BarMenu::BarMenu(TForm_Base *bar, PulseFileActions *pulseFiles, PulseCurveAction
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
 
+    QMenu *const view = addMenu(tr("&View"), "Menu_View");
+    nightVisionAction = addAction(view, tr("&Night vision"), "Action_NightVision");
+    nightVisionAction->setToolTip(
+        tr("Every window in red on black, which keeps the eyes adapted to the dark"));
+    nightVisionAction->setCheckable(true);
+    nightVisionAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    nightVisionAction->setShortcutContext(Qt::ApplicationShortcut);
+    // As the last run left it.
+    SetNightVision(settings().value(QLatin1String(kNightVisionKey), false).toBool());
+    nightVisionAction->setChecked(NightVisionOn());
+    connect(nightVisionAction, &QAction::toggled, this, [](bool on) {
+        SetNightVision(on);
+        settings().setValue(QLatin1String(kNightVisionKey), on);
+    });
+
     QMenu *const help = addMenu(tr("&Help"), "Menu_Help");
     manualAction = addAction(help, tr("&Manual"), "Action_Manual");
     manualAction->setShortcut(QKeySequence::HelpContents);
@@ -69,7 +95,7 @@ BarMenu::BarMenu(TForm_Base *bar, PulseFileActions *pulseFiles, PulseCurveAction
         bar->TabControlChange();
     });
     // The shortcuts work while the menu is closed.
-    bar->addActions({quitAction, manualAction});
+    bar->addActions({quitAction, nightVisionAction, manualAction});
 }
 
 QMenu *BarMenu::addMenu(const QString &title, const char *name)

@@ -10,8 +10,8 @@ class QMenu;
 class TForm_Base;
 
 // The bar's menu, under its Menu button: every action otherwise only in a context menu, and
-// the port, the traffic log, the manual and About. A menu button rather than a menu bar: the
-// bar's height is fixed by its design, and its tab row has room on the right.
+// the port, the traffic log, night vision, the manual and About. A menu button rather than a menu
+// bar: the bar's height is fixed by its design, and its tab row has room on the right.
 class BarMenu : public QObject
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ public:
     QAction *quitAction;
     QAction *testFlashAction;
     QAction *logFolderAction;
+    // Checked while every window is in red on black; remembered for the next run.
+    QAction *nightVisionAction;
     QAction *manualAction;
     QAction *aboutAction;
 

@@ -1,16 +1,20 @@
 #include "app/main_window.h"
 
+#include "app/band_picture.h"
 #include "app/port_status.h"
 #include "app/tab_keys.h"
 
 #include "link/device_link.h"
 #include "ui/error_report.h"
 #include "ui/message_boxes.h"
+#include "ui/night_vision.h"
+#include "ui/palette_change.h"
 #include "ui/window_style.h"
 #include "windows/about/about.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -108,12 +112,11 @@ void TForm_Base::createControls()
 
     Panel_Comm = new QFrame(this);
     Panel_Comm->setObjectName(QStringLiteral("Panel_Comm"));
-    SetBackground(Panel_Comm, Qt::white);
+    FillWithBase(Panel_Comm);
     Panel_Comm->setGeometry(0, 0, kDesignWidth, 61);
 
     Image_USB = new QLabel(Panel_Comm);
     Image_USB->setObjectName(QStringLiteral("Image_USB"));
-    Image_USB->setPixmap(QIcon(QStringLiteral(":/pictures/usb.svg")).pixmap(190, 60));
     Image_USB->setGeometry(4, 0, 190, 60);
 
     Label_ConnexionUSB =
@@ -130,16 +133,14 @@ void TForm_Base::createControls()
     ColorProgress_Connexion->setToolTip(tr("The search for the device among the serial ports"));
     // Never the busy look of a range 0..0: the bar shows the search's progress only.
     ColorProgress_Connexion->setRange(0, 1);
-    ColorProgress_Connexion->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: black; border: 1px solid #202020; }"
-        "QProgressBar::chunk { background: qlineargradient(spread:repeat, x1:0, y1:0, "
-        "x2:0.012, y2:0, stop:0 #AAFD82, stop:0.7 #AAFD82, stop:0.71 #7FC860, "
-        "stop:1 #7FC860); }"));
+    showSearchColours();
+    WhenPaletteChanges(ColorProgress_Connexion, [this] { showSearchColours(); });
 
     Image_LogoGPS = new QLabel(Panel_Comm);
     Image_LogoGPS->setObjectName(QStringLiteral("Image_LogoGPS"));
     Image_LogoGPS->setScaledContents(true);
-    Image_LogoGPS->setPixmap(QIcon(QStringLiteral(":/pictures/gps.svg")).pixmap(133, 57));
+    showBandPictures();
+    WhenPaletteChanges(Image_USB, [this] { showBandPictures(); });
     Image_LogoGPS->setGeometry(707, 0, 133, 57);
 
     Label_GPSStatus1 = bandLabel(Panel_Comm, "Label_GPSStatus1", GpsStateWord(GpsState::Awaiting),
@@ -215,6 +216,31 @@ void TForm_Base::createControls()
     Timer_Messages->setObjectName(QStringLiteral("Timer_Messages"));
     Timer_Messages->setInterval(2000);
     connect(Timer_Messages, &QTimer::timeout, this, Guarded([this] { Timer_MessagesTimer(); }));
+}
+
+void TForm_Base::showBandPictures()
+{
+    const QPalette palette = QApplication::palette(Panel_Comm);
+    Image_USB->setPixmap(BandPicture(QStringLiteral(":/pictures/usb.svg"), QSize(190, 60), palette,
+                                     Image_USB->devicePixelRatioF()));
+    Image_LogoGPS->setPixmap(BandPicture(QStringLiteral(":/pictures/gps.svg"), QSize(133, 57),
+                                         palette, Image_LogoGPS->devicePixelRatioF()));
+}
+
+void TForm_Base::showSearchColours()
+{
+    // The designed light green stripes on black; at night, red ones.
+    const QColor light = ShownColour(QColor(0xAA, 0xFD, 0x82));
+    const QColor dark = ShownColour(QColor(0x7F, 0xC8, 0x60));
+    const QString sheet =
+        QStringLiteral("QProgressBar { background: black; border: 1px solid #202020; }"
+                       "QProgressBar::chunk { background: qlineargradient(spread:repeat, x1:0, "
+                       "y1:0, x2:0.012, y2:0, stop:0 %1, stop:0.7 %1, stop:0.71 %2, stop:1 "
+                       "%2); }")
+            .arg(light.name(), dark.name());
+    // A style sheet set again, even the same, changes the palette again.
+    if (ColorProgress_Connexion->styleSheet() != sheet)
+        ColorProgress_Connexion->setStyleSheet(sheet);
 }
 
 QString TForm_Base::gpsMeaning()

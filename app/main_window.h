@@ -89,6 +89,8 @@ private:
     // Moves the bar inside its screen's area, with room for a window that high beneath it.
     void fitBarFor(int childHeight);
     void createControls();
+    void showSearchColours();
+    void showBandPictures();
     void connectLink();
     void showSearchProgress(int position, int maximum);
     void showConnected();

@@ -15,6 +15,9 @@ QString ChooseFileToOpen(QWidget *parent, const QString &caption, const QString 
 QString ChooseFileToSave(QWidget *parent, const QString &caption, const QString &proposedPath,
                          const QString &filter, const QString &suffix);
 QString ChooseFolder(QWidget *parent, const QString &caption, const QString &folder);
+// An existing folder, or a new one typed by its name in a folder that exists: the new one is
+// not made here, but by what the chosen path is for.
+QString ChooseNewFolder(QWidget *parent, const QString &caption, const QString &folder);
 
 // Tests may install a hook that gets each dialog, set up but not shown, and gives the answer.
 using FileDialogHook = std::function<QString(const QFileDialog &)>;

@@ -1,5 +1,7 @@
 #include "ui/flash_lamp.h"
 
+#include "ui/night_vision.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,20 +39,21 @@ void FlashLamp::paintEvent(QPaintEvent *)
     const QPointF centre = lamp.center();
     const qreal radius = side / 2;
 
-    // Lit: the colour glows from the middle and darkens towards the rim.
+    // Lit: the colour glows from the middle and darkens towards the rim. At night in its red
+    // intensity; colorValue() stays the pulse's colour.
     QRadialGradient glow(centre, radius, centre - QPointF(radius / 4, radius / 4));
-    glow.setColorAt(0, m_color.lighter(135));
-    glow.setColorAt(0.7, m_color);
-    glow.setColorAt(1, m_color.darker(170));
-    painter.setPen(QPen(m_color.darker(250), 1));
+    glow.setColorAt(0, ShownColour(m_color.lighter(135)));
+    glow.setColorAt(0.7, ShownColour(m_color));
+    glow.setColorAt(1, ShownColour(m_color.darker(170)));
+    painter.setPen(QPen(ShownColour(m_color.darker(250)), 1));
     painter.setBrush(glow);
     painter.drawEllipse(lamp);
 
     // The reflection: a soft white highlight in the upper left.
     const QRectF shine(lamp.left() + side * 0.2, lamp.top() + side * 0.1, side * 0.45, side * 0.32);
     QRadialGradient highlight(shine.center(), shine.width() / 2);
-    highlight.setColorAt(0, QColor(255, 255, 255, 210));
-    highlight.setColorAt(1, QColor(255, 255, 255, 0));
+    highlight.setColorAt(0, ShownColour(QColor(255, 255, 255, 210)));
+    highlight.setColorAt(1, ShownColour(QColor(255, 255, 255, 0)));
     painter.setPen(Qt::NoPen);
     painter.setBrush(highlight);
     painter.drawEllipse(shine);

@@ -1,5 +1,7 @@
 #include "ui/pulse_chart.h"
 
+#include "ui/night_vision.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -205,12 +207,14 @@ void PulseChart::paintEvent(QPaintEvent *)
     const int lineHeight = metrics.height();
     const QRect plot = plotRect();
     const Scale scale {plot, upperX};
-    painter.fillRect(plot, kPlotColor);
+    // At night the plot is as dark as the window, its lines dim red: no grey lights the room.
+    const bool night = NightVisionOn();
+    painter.fillRect(plot, night ? colors.color(QPalette::Base) : kPlotColor);
 
     const double stepX = niceStep(
         upperX, plot.width() / (metrics.horizontalAdvance(QStringLiteral("0000")) + 16), 1);
     const double stepY = niceStep(kTopLevel, plot.height() / (2 * lineHeight), 1);
-    painter.setPen(kGridColor);
+    painter.setPen(night ? colors.color(QPalette::Mid) : kGridColor);
     for (double v = stepY; v <= kMaxLevel; v += stepY)
         painter.drawLine(plot.left(), scale.y(v), plot.right(), scale.y(v));
     for (double v = stepX; v <= upperX; v += stepX)
@@ -231,7 +235,8 @@ void PulseChart::paintEvent(QPaintEvent *)
                 continue;
             const QRect bar(QPoint(scale.x(point.x), scale.y(std::min(point.y, kTopLevel))),
                             QPoint(scale.x(point.x + 1) - 1, plot.bottom()));
-            painter.fillRect(bar, QColor(Red(point.color), Green(point.color), Blue(point.color)));
+            painter.fillRect(
+                bar, ShownColour(QColor(Red(point.color), Green(point.color), Blue(point.color))));
             if (outline.isEmpty() || outline.last().x() != bar.left()) {
                 downToBase();
                 outline << QPoint(bar.left(), plot.bottom());
@@ -239,13 +244,13 @@ void PulseChart::paintEvent(QPaintEvent *)
             outline << bar.topLeft() << QPoint(bar.right() + 1, bar.top());
         }
         downToBase();
-        painter.setPen(kOutlineColor);
+        painter.setPen(night ? colors.color(QPalette::Light) : kOutlineColor);
         painter.drawPolyline(outline);
     }
     if (m_playhead) {
         const int x = scale.x(*m_playhead);
-        painter.fillRect(QRect(x - 2, plot.top(), 5, plot.height()), kPlayheadOuter);
-        painter.fillRect(QRect(x - 1, plot.top(), 3, plot.height()), kPlayheadInner);
+        painter.fillRect(QRect(x - 2, plot.top(), 5, plot.height()), ShownColour(kPlayheadOuter));
+        painter.fillRect(QRect(x - 1, plot.top(), 3, plot.height()), ShownColour(kPlayheadInner));
     }
     painter.restore();
 

@@ -3,8 +3,10 @@
 #include "core/pulse/pulse_draft.h"
 #include "core/pulse/pulse_thumbnail.h"
 #include "link/device_link.h"
+#include "ui/night_vision.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
 
@@ -22,23 +24,28 @@ QPixmap PulseThumbnail(const QByteArray &pulseText, QSize size)
     } catch (const LuxoraError &) {
         return {};
     }
+    // At night dark, with dim red lines, as the chart.
+    const bool night = NightVisionOn();
+    const QPalette colours = QApplication::palette();
+    const QColor outline = night ? colours.color(QPalette::Light) : kOutlineColor;
     QPixmap picture(size);
-    picture.fill(kOutlineColor);
+    picture.fill(outline);
     QPainter painter(&picture);
     const QRect plot = QRect(QPoint(0, 0), size).adjusted(1, 1, -1, -1);
-    painter.fillRect(plot, kPlotColor);
+    painter.fillRect(plot, night ? colours.color(QPalette::Base) : kPlotColor);
     painter.translate(plot.topLeft());
     // Room above the highest level, as on the chart: a full-level curve still shows its top.
     const int room = plot.height() / 6;
     painter.translate(0, room);
     for (const ThumbnailBar &bar : ThumbnailBars(samples, plot.size() - QSize(0, room))) {
         if (!bar.rect.isEmpty()) {
-            painter.fillRect(bar.rect,
-                             QColor(Red(bar.colour), Green(bar.colour), Blue(bar.colour)));
+            painter.fillRect(
+                bar.rect,
+                ShownColour(QColor(Red(bar.colour), Green(bar.colour), Blue(bar.colour))));
         }
         // The curve's line along the tops, dark on any bar: a black pulse is a line at the base.
         const int top = std::min(bar.rect.top(), plot.height() - room - 1);
-        painter.fillRect(QRect(bar.rect.left(), top, bar.rect.width(), 1), kOutlineColor);
+        painter.fillRect(QRect(bar.rect.left(), top, bar.rect.width(), 1), outline);
     }
     return picture;
 }

@@ -1,7 +1,38 @@
 #include "ui/window_style.h"
 
+#include "ui/night_vision.h"
+#include "ui/palette_change.h"
+
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+const char kDesignedColour[] = "designedTextColour";
+
+// What a widget's text is drawn on: the nearest of itself and its parents that fills its
+// background, or its window; backgrounds are roles, never colours set on a widget. Read from
+// the application's palette: while a new one spreads, the parents' are not all updated.
+QColor backgroundBehind(const QWidget *widget)
+{
+    const QWidget *filled = widget;
+    while (!filled->autoFillBackground() && !filled->isWindow() && filled->parentWidget())
+        filled = filled->parentWidget();
+    return QApplication::palette(filled).color(filled->backgroundRole());
+}
+
+void showDesignedColour(QWidget *widget)
+{
+    const QColor designed = widget->property(kDesignedColour).value<QColor>();
+    // This role alone set: a copy of the widget's palette would pin every other role to the
+    // palette of the moment.
+    QPalette palette;
+    palette.setColor(
+        QPalette::WindowText,
+        ShownTextColour(designed, backgroundBehind(widget), QApplication::palette(widget)));
+    widget->setPalette(palette);
+}
+} // namespace
 
 QFont Arial(int pixelSize, bool bold)
 {
@@ -13,17 +44,17 @@ QFont Arial(int pixelSize, bool bold)
 
 void SetTextColor(QWidget *widget, const QColor &color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
+    const bool watched = widget->property(kDesignedColour).isValid();
+    widget->setProperty(kDesignedColour, color);
+    if (!watched)
+        WhenPaletteChanges(widget, [widget] { showDesignedColour(widget); });
+    showDesignedColour(widget);
 }
 
-void SetBackground(QWidget *widget, const QColor &color)
+void FillWithBase(QWidget *widget)
 {
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
+    widget->setBackgroundRole(QPalette::Base);
 }
 
 void KeepOnScreen(QWidget *window)

@@ -8,8 +8,11 @@ class QWidget;
 
 // The look the windows share: their fonts, text colours and title bars.
 QFont Arial(int pixelSize, bool bold = false);
+// The designed colour as designed on a light background; on a dark theme's or night vision's
+// background it is made readable (ShownTextColour), again at each change of palette.
 void SetTextColor(QWidget *widget, const QColor &color);
-void SetBackground(QWidget *widget, const QColor &color);
+// The designed white: the palette's base, white in a light theme and dark in a dark one.
+void FillWithBase(QWidget *widget);
 // A window whose designed place lies off its screen's available area is moved just inside it.
 void KeepOnScreen(QWidget *window);
 

@@ -11,11 +11,6 @@ struct Texts
     Q_DECLARE_TR_FUNCTIONS(ReadoutHtml)
 };
 
-const QString kTitleColor = QStringLiteral("#1f4e79");
-const QString kTextColor = QStringLiteral("#000000");
-const QString kWarningColor = QStringLiteral("#b34700");
-const QString kFineColor = QStringLiteral("#008000");
-
 // In a labelled section, the part of a line before its first ": " is its label.
 QString lineHtml(const QString &line, bool labelled)
 {
@@ -31,12 +26,12 @@ QString paragraph(const QString &color, const QString &html)
     return QStringLiteral("<p style=\"margin:0; color:%1;\">%2</p>").arg(color, html);
 }
 
-QString section(const QString &title, const QStringList &lines, const QString &color,
-                bool labelled = true)
+QString section(const QString &title, const QStringList &lines, const QString &titleColor,
+                const QString &color, bool labelled = true)
 {
     QString html = QStringLiteral("<p style=\"margin-top:6px; margin-bottom:2px; color:%1;\">"
                                   "<b>%2</b></p>")
-                       .arg(kTitleColor, title.toHtmlEscaped());
+                       .arg(titleColor, title.toHtmlEscaped());
     for (const QString &line : lines)
         html += paragraph(color, lineHtml(line, labelled));
     return html;
@@ -44,18 +39,22 @@ QString section(const QString &title, const QStringList &lines, const QString &c
 
 } // namespace
 
-QString ReadoutHtml(const SequenceReadout &readout)
+QString ReadoutHtml(const SequenceReadout &readout, const ReadoutColours &colours)
 {
-    QString html = section(Texts::tr("Clock"), readout.clock, kTextColor)
-        + section(Texts::tr("Sequence as set"), readout.sequence, kTextColor)
-        + section(Texts::tr("Firings"), readout.firings, kTextColor);
+    const auto titled = [&](const QString &title, const QStringList &lines, const QString &color,
+                            bool labelled = true) {
+        return section(title, lines, colours.title, color, labelled);
+    };
+    QString html = titled(Texts::tr("Clock"), readout.clock, colours.text)
+        + titled(Texts::tr("Sequence as set"), readout.sequence, colours.text)
+        + titled(Texts::tr("Firings"), readout.firings, colours.text);
     if (!readout.planning.isEmpty())
-        html += section(Texts::tr("Planning"), readout.planning, kTextColor);
+        html += titled(Texts::tr("Planning"), readout.planning, colours.text);
     if (readout.warnings.isEmpty())
-        html += section(Texts::tr("Checks"), {}, kTextColor)
-            + paragraph(kFineColor, Texts::tr("Nothing amiss."));
+        html += titled(Texts::tr("Checks"), {}, colours.text)
+            + paragraph(colours.fine, Texts::tr("Nothing amiss."));
     else
         // The checks are sentences, not labelled values.
-        html += section(Texts::tr("Checks"), readout.warnings, kWarningColor, false);
+        html += titled(Texts::tr("Checks"), readout.warnings, colours.warning, false);
     return html;
 }

@@ -90,6 +90,18 @@
         <source>LUXORA Manual</source>
         <translation>Manuel de LUXORA</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Vue</translation>
+    </message>
+    <message>
+        <source>&amp;Night vision</source>
+        <translation>Vision de &amp;nuit</translation>
+    </message>
+    <message>
+        <source>Every window in red on black, which keeps the eyes adapted to the dark</source>
+        <translation>Toutes les fenêtres en rouge sur noir, ce qui garde les yeux adaptés à l&apos;obscurité</translation>
+    </message>
 </context>
 <context>
     <name>CheckIdle</name>
@@ -1203,6 +1215,22 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Reading cancelled: no curve was read.</source>
         <translation>Lecture annulée : aucune courbe n&apos;a été lue.</translation>
+    </message>
+    <message>
+        <source>The flashes found in the recording, one picture each</source>
+        <translation>Les flashs trouvés dans l&apos;enregistrement, une image chacun</translation>
+    </message>
+    <message>
+        <source>What the reading of the recording has found, or why it stopped</source>
+        <translation>Ce que la lecture de l&apos;enregistrement a trouvé, ou pourquoi elle s&apos;est arrêtée</translation>
+    </message>
+    <message>
+        <source>How far the reading of the recording has come</source>
+        <translation>L&apos;avancement de la lecture de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Stop reading the recording</source>
+        <translation>Arrêter la lecture de l&apos;enregistrement</translation>
     </message>
 </context>
 <context>
@@ -2607,6 +2635,86 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>The recording is still being read.</source>
         <translation>L&apos;enregistrement est encore en cours de lecture.</translation>
+    </message>
+    <message>
+        <source>The light curve being timed: a CSV or TSV table of the brightness in each frame, or a recording (SER, FITS, video) read into one</source>
+        <translation>La courbe de lumière à dater : un tableau CSV ou TSV de la luminosité de chaque image, ou un enregistrement (SER, FITS, vidéo) lu en courbe</translation>
+    </message>
+    <message>
+        <source>Open a light curve or a recording; dropping the file on the window opens it as well</source>
+        <translation>Ouvrir une courbe de lumière ou un enregistrement ; déposer le fichier sur la fenêtre l&apos;ouvre aussi</translation>
+    </message>
+    <message>
+        <source>The curve&apos;s column that holds the brightness measured in each frame</source>
+        <translation>La colonne de la courbe qui contient la luminosité mesurée dans chaque image</translation>
+    </message>
+    <message>
+        <source>The curve&apos;s column that numbers the frames</source>
+        <translation>La colonne de la courbe qui numérote les images</translation>
+    </message>
+    <message>
+        <source>The curve&apos;s column of the camera&apos;s own time stamps, if it has one: the result tells how far they lie from the times found</source>
+        <translation>La colonne des horodatages propres à la caméra, si la courbe en a une : le résultat dit de combien ils s&apos;écartent des instants trouvés</translation>
+    </message>
+    <message>
+        <source>The flashes that the camera recorded: the sequence and pulse the device holds, or an event file and a pulse file</source>
+        <translation>Les flashs que la caméra a enregistrés : la séquence et l&apos;impulsion que l&apos;appareil contient, ou un fichier d&apos;événement et un fichier d&apos;impulsion</translation>
+    </message>
+    <message>
+        <source>Open the event file (.eve) of the sequence that fired</source>
+        <translation>Ouvrir le fichier d&apos;événement (.eve) de la séquence qui s&apos;est déclenchée</translation>
+    </message>
+    <message>
+        <source>Open the pulse file (.imp) of the pulse that fired</source>
+        <translation>Ouvrir le fichier d&apos;impulsion (.imp) de l&apos;impulsion qui s&apos;est déclenchée</translation>
+    </message>
+    <message>
+        <source>The sequence the flashes are compared with, or why there is none yet</source>
+        <translation>La séquence à laquelle les flashs sont comparés, ou pourquoi il n&apos;y en a pas encore</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s exposure time of one frame</source>
+        <translation>Le temps de pose d&apos;une image de la caméra</translation>
+    </message>
+    <message>
+        <source>The camera&apos;s nominal frames per second; &quot;from the curve&quot;: the frame period comes from the camera times, or from the flashes&apos; spacing</source>
+        <translation>Les images par seconde nominales de la caméra ; « de la courbe » : la période des images vient des temps de la caméra, ou de l&apos;espacement des flashs</translation>
+    </message>
+    <message>
+        <source>When known, about when the first frame was taken, in UTC: it tells which firing each flash is; without it the camera times tell</source>
+        <translation>Si on le sait, vers quand la première image a été prise, en UTC : cela dit à quel déclenchement correspond chaque flash ; sinon les temps de la caméra le disent</translation>
+    </message>
+    <message>
+        <source>Find when each frame was taken, from the flashes in the curve</source>
+        <translation>Trouver quand chaque image a été prise, d&apos;après les flashs de la courbe</translation>
+    </message>
+    <message>
+        <source>Stop the fit under way</source>
+        <translation>Arrêter l&apos;ajustement en cours</translation>
+    </message>
+    <message>
+        <source>How far the fit has come</source>
+        <translation>L&apos;avancement de l&apos;ajustement</translation>
+    </message>
+    <message>
+        <source>The chart shows the whole curve, or the frames around one flash</source>
+        <translation>Le graphique montre la courbe entière, ou les images autour d&apos;un flash</translation>
+    </message>
+    <message>
+        <source>Save the time found for each frame in a CSV file</source>
+        <translation>Enregistrer l&apos;instant trouvé pour chaque image dans un fichier CSV</translation>
+    </message>
+    <message>
+        <source>The light curve against the frame numbers, the fitted model over it and the flashes marked; drag a rectangle to zoom in</source>
+        <translation>La courbe de lumière selon le numéro d&apos;image, le modèle ajusté par-dessus et les flashs marqués ; tirer un rectangle pour agrandir</translation>
+    </message>
+    <message>
+        <source>The fitted model does not follow the curve well: the times found may be wrong</source>
+        <translation>Le modèle ajusté suit mal la courbe : les instants trouvés peuvent être faux</translation>
+    </message>
+    <message>
+        <source>The fit&apos;s result: when the frames were taken and how sure that is, or why no time can be given</source>
+        <translation>Le résultat de l&apos;ajustement : quand les images ont été prises et avec quelle certitude, ou pourquoi aucun instant ne peut être donné</translation>
     </message>
 </context>
 <context>

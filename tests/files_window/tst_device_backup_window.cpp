@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,7 @@ private slots:
     void initTestCase();
     void theConnectionBandOffersBackupAndRestore();
     void backupSavesEveryListedText();
+    void backupTakesANewFolderTypedInItsDialog();
     void backupKeepsEveryTextOfASharedName();
     void backupOfACutListingWarnsOfWhatWasNotSaved();
     void restoreUploadsOneAtATimeAndTheListsFollow();
@@ -134,6 +137,38 @@ void DeviceBackupWindowTest::backupSavesEveryListedText()
     QCOMPARE(told.icon, QMessageBox::Information);
     QVERIFY2(told.text.contains(u"2 pulses and 1 sequence"), qPrintable(told.text));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
+}
+
+void DeviceBackupWindowTest::backupTakesANewFolderTypedInItsDialog()
+{
+    // The folder dialog itself, as a person uses it: the name of a folder not made yet typed.
+    ListedRun listed;
+    const QString folder = listed.folder.filePath(QStringLiteral("night 1"));
+    QString dialogTitle;
+    Told told;
+    AnswerModals({[&](QWidget *modal) {
+                      auto *dialog = qobject_cast<QFileDialog *>(modal);
+                      QVERIFY2(dialog != nullptr, "the folder dialog should open");
+                      dialogTitle = dialog->windowTitle();
+                      dialog->setDirectory(listed.folder.path());
+                      dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                          ->setText(QStringLiteral("night 1"));
+                      auto *buttons =
+                          dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                      for (QAbstractButton *button : buttons->buttons()) {
+                          if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                              button->click();
+                      }
+                  },
+                  CloseMessage(&told)});
+    action("Action_BackUpDevice")->trigger();
+    QVERIFY2(dialogTitle.contains(u"new or empty folder"), qPrintable(dialogTitle));
+    QCOMPARE(told.icon, QMessageBox::Information);
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(folder)), qPrintable(told.text));
+    QCOMPARE(FilesUnder(folder),
+             (QMap<QString, QByteArray> {{"event.eve", kListed[0]},
+                                         {"impuls/P1.imp", kListed[1]},
+                                         {"impuls/P2.imp", kListed[2]}}));
 }
 
 void DeviceBackupWindowTest::backupKeepsEveryTextOfASharedName()

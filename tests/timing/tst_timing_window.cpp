@@ -86,6 +86,7 @@ private slots:
     void sequenceComesFromTheDevicesListing();
     void cancelStopsAFitAndTheWindowGoesOn();
     void wrongPulseShowsTheYellowWarning();
+    void everyControlAndStateWordHasATooltip();
 };
 
 void TimingWindowTest::fitFromFilesShowsTheResultTheChartAndExports()
@@ -236,6 +237,37 @@ void TimingWindowTest::wrongPulseShowsTheYellowWarning()
     // A new curve clears it.
     window->openCurve(recorded.curve);
     QVERIFY(!warning->isVisible());
+}
+
+void TimingWindowTest::everyControlAndStateWordHasATooltip()
+{
+    LuxoraRun run;
+    TimingWindow *window = timingTab();
+    QStringList named;
+    QStringList silent;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        const QString name = control->objectName();
+        // Qt's own inner parts (a spin box's edit, the chart's viewport) are not controls, nor
+        // is the panel that holds the recording's.
+        if (name.startsWith(QLatin1String("qt_")) || name == QLatin1String("Panel_Recording")
+            || control->parentWidget()->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const bool wordy = qobject_cast<const QLabel *>(control) != nullptr
+            || qobject_cast<const QAbstractButton *>(control) != nullptr;
+        // Every label and button has a name, so that none goes unchecked.
+        if (name.isEmpty() && !wordy)
+            continue;
+        named << name;
+        if (name.isEmpty() || control->toolTip().isEmpty())
+            silent << (name.isEmpty()
+                           ? QStringLiteral("an unnamed ") + control->metaObject()->className()
+                           : name);
+    }
+    for (const char *control : {"Label_Curve", "Edit_Curve", "ComboBox_Time", "Label_Sequence",
+                                "Check_Near", "Button_Fit", "Chart_Timing", "Label_FitWarning",
+                                "Text_Result", "Label_Recording", "Button_CancelReading"})
+        QVERIFY2(named.contains(QLatin1String(control)), control);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(TimingWindowTest)

@@ -17,7 +17,7 @@ TForm_About::TForm_About(QWidget *parent)
     setObjectName(QStringLiteral("Form_About"));
     setWindowTitle(tr("LUXORA v1.1 - About..."));
     setWindowIcon(QIcon(QStringLiteral(":/pictures/luxora.svg")));
-    SetBackground(this, Qt::white);
+    FillWithBase(this);
     resize(762, 445);
     setMinimumSize(500, 330);
 

@@ -91,7 +91,7 @@ void DeviceBackupActions::backup()
         return;
     }
     const QString folder =
-        ChooseFolder(m_window, tr("Back Up Device: a new or empty folder"), m_folder);
+        ChooseNewFolder(m_window, tr("Back Up Device: a new or empty folder"), m_folder);
     if (folder.isEmpty())
         return;
     m_folder = QFileInfo(folder).path();

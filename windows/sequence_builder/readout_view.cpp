@@ -5,7 +5,10 @@
 #include "core/store/listed_pulse.h"
 #include "link/device_link.h"
 #include "ui/error_report.h"
+#include "ui/night_vision.h"
+#include "ui/palette_change.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTextCursor>
@@ -59,6 +62,7 @@ ReadoutView::ReadoutView(QTextEdit *memo, DeviceLink *link)
     m_tick->setObjectName(QStringLiteral("Timer_Readout"));
     m_tick->setTimerType(Qt::PreciseTimer);
     connect(m_tick, &QTimer::timeout, this, Guarded([this] { tick(); }));
+    WhenPaletteChanges(m_memo, Guarded([this] { refresh(); }));
     // The first read-out waits for the window's first draft.
     m_tick->start(kSecondMs - m_clock.nowUtc().time().msec());
 }
@@ -89,12 +93,24 @@ SequenceReadout ReadoutView::readOut(const SequenceDraft &draft) const
     return ReadOutSequence(draft, device, m_clock.nowUtc(), m_clock.localZone());
 }
 
+ReadoutColours ReadoutView::colours() const
+{
+    const QPalette palette = QApplication::palette(m_memo);
+    const QColor page = palette.color(QPalette::Base);
+    const auto shown = [&](const QString &designed) {
+        return ShownTextColour(QColor(designed), page, palette).name();
+    };
+    const ReadoutColours designed;
+    return {shown(designed.title), shown(designed.text), shown(designed.warning),
+            shown(designed.fine)};
+}
+
 // Only a changed read-out is set, and the operator's scroll position and selection are kept,
 // so that the memo does not flicker or jump back to its top every second and the firing times
 // can be selected and copied.
 void ReadoutView::refresh()
 {
-    const QString html = ReadoutHtml(readOut(m_draft));
+    const QString html = ReadoutHtml(readOut(m_draft), colours());
     if (html == m_shownHtml)
         return;
     m_shownHtml = html;

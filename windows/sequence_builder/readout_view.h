@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sequence/readout_html.h"
 #include "core/sequence/sequence_clock.h"
 #include "core/sequence/sequence_draft.h"
 
@@ -27,6 +28,8 @@ public:
 
 private:
     [[nodiscard]] SequenceReadout readOut(const SequenceDraft &draft) const;
+    // The read-out's designed colours, readable on the memo's page in any theme.
+    [[nodiscard]] ReadoutColours colours() const;
     void refresh();
     void tick();
 

@@ -29,6 +29,7 @@ RecordingPanel::RecordingPanel(QWidget *parent)
     layout->addWidget(m_view, 1);
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Strip_Flashes"));
+    strip->setToolTip(tr("The flashes found in the recording, one picture each"));
     m_strip = new QHBoxLayout(strip);
     m_strip->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(strip);
@@ -36,13 +37,16 @@ RecordingPanel::RecordingPanel(QWidget *parent)
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Label_Recording"));
     m_status->setWordWrap(true);
+    m_status->setToolTip(tr("What the reading of the recording has found, or why it stopped"));
     progress->addWidget(m_status, 1);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("Progress_Reading"));
     m_progress->setRange(0, 100);
+    m_progress->setToolTip(tr("How far the reading of the recording has come"));
     progress->addWidget(m_progress);
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Button_CancelReading"));
+    m_cancel->setToolTip(tr("Stop reading the recording"));
     m_cancel->setEnabled(false);
     progress->addWidget(m_cancel);
     layout->addLayout(progress);

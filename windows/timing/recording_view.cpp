@@ -1,5 +1,7 @@
 #include "windows/timing/recording_view.h"
 
+#include "ui/night_vision.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -68,7 +70,7 @@ void RecordingView::paintEvent(QPaintEvent *)
     if (m_image.isNull())
         return;
     const QRectF area = frameArea();
-    painter.drawImage(area, m_image);
+    painter.drawImage(area, ShownImage(m_image));
     const double scale = area.width() / m_image.width();
     const auto draw = [&](const FrameRegion &region, const QColor &colour) {
         painter.setPen(QPen(colour, 2));

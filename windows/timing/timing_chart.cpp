@@ -2,7 +2,11 @@
 
 #include "core/timing/light_curve.h"
 #include "core/timing/timing_solver.h"
+#include "ui/night_vision.h"
+#include "ui/palette_change.h"
 #include "windows/timing/axis_ticks.h"
+
+#include <QApplication>
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -31,12 +35,10 @@ TimingChart::TimingChart(QWidget *parent)
     m_model->setName(tr("Fitted model"));
     m_flashes->setName(tr("Flashes"));
     m_unmatched->setName(tr("Flashes matching no firing"));
-    m_curve->setPen(QPen(QColor(0x1f, 0x4e, 0x79), 1.2));
-    m_model->setPen(QPen(QColor(0xd0, 0x50, 0x00), 1.2, Qt::DashLine));
     m_flashes->setMarkerSize(9);
-    m_flashes->setColor(QColor(0x00, 0x80, 0x00));
     m_unmatched->setMarkerSize(9);
-    m_unmatched->setColor(QColor(0xb0, 0x00, 0x00));
+    // Told apart by shape as well: at night both marks are red.
+    m_unmatched->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     for (QXYSeries *series :
          {static_cast<QXYSeries *>(m_curve), static_cast<QXYSeries *>(m_model),
           static_cast<QXYSeries *>(m_flashes), static_cast<QXYSeries *>(m_unmatched)})
@@ -49,11 +51,40 @@ TimingChart::TimingChart(QWidget *parent)
         series->attachAxis(m_x);
         series->attachAxis(m_y);
     }
+    showColours();
+    WhenPaletteChanges(this, [this] { showColours(); });
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->setMargins(QMargins(4, 4, 4, 4));
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
     showWhole();
+}
+
+void TimingChart::showColours()
+{
+    // The chart's own theme knows no palette: its plot, words and lines take the windows'
+    // colours, the series their designed ones made readable there.
+    const QPalette palette = QApplication::palette(this);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const auto readable = [&](const QColor &designed) {
+        return ShownTextColour(designed, base, palette);
+    };
+    QChart *const chart = this->chart();
+    chart->setBackgroundBrush(base);
+    chart->setBackgroundPen(palette.color(QPalette::Mid));
+    chart->legend()->setLabelColor(text);
+    setBackgroundBrush(palette.color(QPalette::Window));
+    for (QValueAxis *axis : {m_x, m_y}) {
+        axis->setLabelsColor(text);
+        axis->setTitleBrush(text);
+        axis->setLinePenColor(text);
+        axis->setGridLineColor(palette.color(QPalette::Mid));
+    }
+    m_curve->setPen(QPen(readable(QColor(0x1f, 0x4e, 0x79)), 1.2));
+    m_model->setPen(QPen(readable(QColor(0xd0, 0x50, 0x00)), 1.2, Qt::DashLine));
+    m_flashes->setColor(readable(QColor(0x00, 0x80, 0x00)));
+    m_unmatched->setColor(readable(QColor(0xb0, 0x00, 0x00)));
 }
 
 void TimingChart::showCurve(const LightCurve &curve)

@@ -28,6 +28,7 @@ public:
     QScatterSeries *flashSeries() const { return m_flashes; }
 
 private:
+    void showColours();
     void showRows(int first, int last);
     // whole: frame numbers, never a tick between two.
     void setRange(QValueAxis *axis, double from, double to, bool whole);

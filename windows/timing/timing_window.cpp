@@ -11,6 +11,8 @@
 #include "ui/error_report.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
+#include "ui/night_vision.h"
+#include "ui/palette_change.h"
 #include "ui/window_style.h"
 #include "windows/timing/recording_panel.h"
 #include "windows/timing/timing_chart.h"
@@ -121,7 +123,7 @@ void TimingWindow::createControls()
     auto *inputs = new QGridLayout;
     layout->addLayout(inputs);
 
-    inputs->addWidget(new QLabel(tr("Light curve:"), this), 0, 0);
+    inputs->addWidget(named(new QLabel(tr("Light curve:"), this), "Label_Curve"), 0, 0);
     m_curveEdit = named(new QLineEdit(this), "Edit_Curve");
     m_curveEdit->setReadOnly(true);
     m_curveEdit->setPlaceholderText(
@@ -131,18 +133,18 @@ void TimingWindow::createControls()
     inputs->addWidget(m_openCurve, 0, 5);
 
     auto *columns = new QHBoxLayout;
-    columns->addWidget(new QLabel(tr("Signal:"), this));
+    columns->addWidget(named(new QLabel(tr("Signal:"), this), "Label_Signal"));
     m_signalColumn = named(new QComboBox(this), "ComboBox_Signal");
     columns->addWidget(m_signalColumn, 1);
-    columns->addWidget(new QLabel(tr("Frame number:"), this));
+    columns->addWidget(named(new QLabel(tr("Frame number:"), this), "Label_Frame"));
     m_frameColumn = named(new QComboBox(this), "ComboBox_Frame");
     columns->addWidget(m_frameColumn, 1);
-    columns->addWidget(new QLabel(tr("Camera time:"), this));
+    columns->addWidget(named(new QLabel(tr("Camera time:"), this), "Label_Time"));
     m_timeColumn = named(new QComboBox(this), "ComboBox_Time");
     columns->addWidget(m_timeColumn, 1);
     inputs->addLayout(columns, 1, 1, 1, 5);
 
-    inputs->addWidget(new QLabel(tr("Sequence:"), this), 2, 0);
+    inputs->addWidget(named(new QLabel(tr("Sequence:"), this), "Label_SequenceSource"), 2, 0);
     m_source = named(new QComboBox(this), "ComboBox_SequenceSource");
     m_source->addItems({tr("From the device"), tr("From files")});
     inputs->addWidget(m_source, 2, 1);
@@ -155,14 +157,14 @@ void TimingWindow::createControls()
     inputs->addWidget(m_sequence, 2, 4, 1, 2);
 
     auto *settings = new QHBoxLayout;
-    settings->addWidget(new QLabel(tr("Exposure:"), this));
+    settings->addWidget(named(new QLabel(tr("Exposure:"), this), "Label_Exposure"));
     m_exposure = named(new QDoubleSpinBox(this), "Spin_Exposure");
     m_exposure->setRange(0.01, 100000);
     m_exposure->setDecimals(3);
     m_exposure->setValue(40);
     m_exposure->setSuffix(tr(" ms"));
     settings->addWidget(m_exposure);
-    settings->addWidget(new QLabel(tr("Frame rate:"), this));
+    settings->addWidget(named(new QLabel(tr("Frame rate:"), this), "Label_FrameRate"));
     m_frameRate = named(new QDoubleSpinBox(this), "Spin_FrameRate");
     m_frameRate->setRange(0, 100000);
     m_frameRate->setDecimals(4);
@@ -187,7 +189,7 @@ void TimingWindow::createControls()
     m_progress = named(new QProgressBar(this), "Progress_Fit");
     m_progress->setRange(0, 100);
     run->addWidget(m_progress, 1);
-    run->addWidget(new QLabel(tr("Show:"), this));
+    run->addWidget(named(new QLabel(tr("Show:"), this), "Label_Zoom"));
     m_zoom = named(new QComboBox(this), "ComboBox_Zoom");
     m_zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     run->addWidget(m_zoom);
@@ -205,8 +207,8 @@ void TimingWindow::createControls()
     layout->addLayout(views, 1);
     m_fitWarning = named(new QLabel(this), "Label_FitWarning");
     m_fitWarning->setWordWrap(true);
-    m_fitWarning->setStyleSheet(
-        QStringLiteral("QLabel { background: #fff3a0; color: black; padding: 3px; }"));
+    showWarningColours();
+    WhenPaletteChanges(m_fitWarning, [this] { showWarningColours(); });
     m_fitWarning->hide();
     layout->addWidget(m_fitWarning);
     m_resultText = named(new QPlainTextEdit(this), "Text_Result");
@@ -214,6 +216,69 @@ void TimingWindow::createControls()
     m_resultText->setFixedHeight(118);
     layout->addWidget(m_resultText);
     fillZoomChoices();
+    explainControls();
+}
+
+void TimingWindow::explainControls()
+{
+    const auto explain = [this](std::initializer_list<const char *> names, const QString &tip) {
+        for (const char *name : names)
+            findChild<QWidget *>(QString::fromLatin1(name))->setToolTip(tip);
+    };
+    explain({"Label_Curve", "Edit_Curve"},
+            tr("The light curve being timed: a CSV or TSV table of the brightness in each "
+               "frame, or a recording (SER, FITS, video) read into one"));
+    explain({"Button_OpenCurve"},
+            tr("Open a light curve or a recording; dropping the file on "
+               "the window opens it as well"));
+    explain({"Label_Signal", "ComboBox_Signal"},
+            tr("The curve's column that holds the brightness measured in each frame"));
+    explain({"Label_Frame", "ComboBox_Frame"}, tr("The curve's column that numbers the frames"));
+    explain({"Label_Time", "ComboBox_Time"},
+            tr("The curve's column of the camera's own time stamps, if it has one: the result "
+               "tells how far they lie from the times found"));
+    explain({"Label_SequenceSource", "ComboBox_SequenceSource"},
+            tr("The flashes that the camera recorded: the sequence and pulse the device holds, "
+               "or an event file and a pulse file"));
+    explain({"Button_OpenEvent"}, tr("Open the event file (.eve) of the sequence that fired"));
+    explain({"Button_OpenPulse"}, tr("Open the pulse file (.imp) of the pulse that fired"));
+    explain({"Label_Sequence"},
+            tr("The sequence the flashes are compared with, or why there is none yet"));
+    explain({"Label_Exposure", "Spin_Exposure"}, tr("The camera's exposure time of one frame"));
+    explain({"Label_FrameRate", "Spin_FrameRate"},
+            tr("The camera's nominal frames per second; \"from the curve\": the frame period comes "
+               "from the camera times, or from the flashes' spacing"));
+    explain({"Check_Near", "DateTime_Near"},
+            tr("When known, about when the first frame was taken, in UTC: it tells which "
+               "firing each flash is; without it the camera times tell"));
+    explain({"Button_Fit"}, tr("Find when each frame was taken, from the flashes in the curve"));
+    explain({"Button_Cancel"}, tr("Stop the fit under way"));
+    explain({"Progress_Fit"}, tr("How far the fit has come"));
+    explain({"Label_Zoom", "ComboBox_Zoom"},
+            tr("The chart shows the whole curve, or the frames around one flash"));
+    explain({"Button_Export"}, tr("Save the time found for each frame in a CSV file"));
+    explain({"Chart_Timing"},
+            tr("The light curve against the frame numbers, the fitted model over it and the "
+               "flashes marked; drag a rectangle to zoom in"));
+    explain({"Label_FitWarning"},
+            tr("The fitted model does not follow the curve well: the times found may be wrong"));
+    explain({"Text_Result"},
+            tr("The fit's result: when the frames were taken and how sure "
+               "that is, or why no time can be given"));
+}
+
+void TimingWindow::showWarningColours()
+{
+    // Black on yellow reads in any theme; at night no bright box, the night's red on black.
+    const QPalette night = NightPalette();
+    const QString sheet = NightVisionOn()
+        ? QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %2; "
+                         "padding: 3px; }")
+              .arg(night.color(QPalette::Base).name(), night.color(QPalette::Text).name())
+        : QStringLiteral("QLabel { background: #fff3a0; color: black; padding: 3px; }");
+    // A style sheet set again, even the same, changes the palette again.
+    if (m_fitWarning->styleSheet() != sheet)
+        m_fitWarning->setStyleSheet(sheet);
 }
 
 void TimingWindow::openCurve(const QString &path)

@@ -50,6 +50,9 @@ protected:
 
 private:
     void createControls();
+    // A tooltip on every control and state word.
+    void explainControls();
+    void showWarningColours();
     void readCurve();
     void recordingRead(const RecordingCurve &recording);
     void showSequence();
