@@ -93,15 +93,22 @@ void PseudoTerminal::close()
 
 void PseudoTerminal::closeWhenRead(std::chrono::milliseconds limit)
 {
+    // The kernel hands bytes written to the master over to the slave's queue a little later,
+    // so an empty queue is believed only once it has stayed empty for a while.
+    constexpr std::chrono::milliseconds kQuiet {500};
     auto *poll = new QTimer(this);
     poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [this, poll, deadline = QDeadlineTimer(limit)] {
-        if (!readBySlave() && !deadline.hasExpired())
-            return;
-        poll->deleteLater();
-        close();
-        emit closedWhenRead();
-    });
+    connect(
+        poll, &QTimer::timeout, this,
+        [this, poll, deadline = QDeadlineTimer(limit), quiet = QDeadlineTimer(kQuiet)]() mutable {
+            if (!readBySlave())
+                quiet.setRemainingTime(kQuiet);
+            if (!quiet.hasExpired() && !deadline.hasExpired())
+                return;
+            poll->deleteLater();
+            close();
+            emit closedWhenRead();
+        });
     poll->start();
 }
 
