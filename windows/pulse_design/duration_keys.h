@@ -12,6 +12,7 @@ class QLineEdit;
 // actions: the field shows the draft, it has no history of its own.
 class DurationKeys : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr char16_t kEnter = 13;
     static constexpr char16_t kBackspace = 8;

@@ -29,7 +29,6 @@
 TForm_PulseDesign *Form_PulseDesign = nullptr;
 
 namespace {
-
 QString levelCaption(const QString &prefix, int component)
 {
     return prefix + ThreeDigits(component);
