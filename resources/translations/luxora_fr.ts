@@ -854,6 +854,41 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
     </message>
 </context>
 <context>
+    <name>PulseAnswers</name>
+    <message>
+        <source>Device listed again</source>
+        <translation>Nouvelle liste de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>The device has listed its pulses again. The pulse %1 shown has changes the device does not hold.</source>
+        <translation>L&apos;appareil a de nouveau listé ses impulsions. L&apos;impulsion %1 affichée a des modifications que l&apos;appareil ne contient pas.</translation>
+    </message>
+    <message>
+        <source>Keep my edits</source>
+        <translation>Garder mes modifications</translation>
+    </message>
+    <message>
+        <source>Take the device&apos;s</source>
+        <translation>Prendre celle de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Device listed</source>
+        <translation>Appareil listé</translation>
+    </message>
+    <message>
+        <source>The device has listed its pulses. The pulse shown is not one of them and was not sent: keep it as a new pulse of the device, under a name you give, or discard it ?</source>
+        <translation>L&apos;appareil a listé ses impulsions. L&apos;impulsion affichée n&apos;en fait pas partie et n&apos;a pas été envoyée : la garder comme nouvelle impulsion de l&apos;appareil, sous un nom que vous donnez, ou l&apos;abandonner ?</translation>
+    </message>
+    <message>
+        <source>Keep as a new pulse...</source>
+        <translation>Garder comme nouvelle impulsion...</translation>
+    </message>
+    <message>
+        <source>Discard it</source>
+        <translation>L&apos;abandonner</translation>
+    </message>
+</context>
+<context>
     <name>PulseChart</name>
     <message>
         <source>Time (ms)</source>
@@ -1121,6 +1156,17 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>A pulse name can be %1 bytes long at most (it is %2): the device&apos;s file name holds the name and &quot;.imp&quot;.</source>
         <translation>Un nom d&apos;impulsion fait au plus %1 octets (il en fait %2) : le nom de fichier de l&apos;appareil contient le nom et « .imp ».</translation>
+    </message>
+</context>
+<context>
+    <name>PulsePreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>There is no curve to play: choose a pulse, a waveform or draw one.</source>
+        <translation>Il n&apos;y a aucune courbe à jouer : choisissez une impulsion, une forme d&apos;onde ou dessinez-en une.</translation>
     </message>
 </context>
 <context>
@@ -2024,22 +2070,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>L&apos;impulsion affichée a des modifications que l&apos;appareil ne contient pas : Mise à jour les envoie.</translation>
     </message>
     <message>
-        <source>Device listed again</source>
-        <translation>Nouvelle liste de l&apos;appareil</translation>
-    </message>
-    <message>
-        <source>The device has listed its pulses again. The pulse %1 shown has changes the device does not hold.</source>
-        <translation>L&apos;appareil a de nouveau listé ses impulsions. L&apos;impulsion %1 affichée a des modifications que l&apos;appareil ne contient pas.</translation>
-    </message>
-    <message>
-        <source>Keep my edits</source>
-        <translation>Garder mes modifications</translation>
-    </message>
-    <message>
-        <source>Take the device&apos;s</source>
-        <translation>Prendre celle de l&apos;appareil</translation>
-    </message>
-    <message>
         <source>Colour</source>
         <translation>Couleur</translation>
     </message>
@@ -2050,10 +2080,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>Drawn curve</source>
         <translation>Courbe dessinée</translation>
-    </message>
-    <message>
-        <source>There is no curve to play: choose a pulse, a waveform or draw one.</source>
-        <translation>Il n&apos;y a aucune courbe à jouer : choisissez une impulsion, une forme d&apos;onde ou dessinez-en une.</translation>
     </message>
     <message>
         <source>Load Pulse</source>
@@ -2102,22 +2128,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>not named yet</source>
         <translation>encore sans nom</translation>
-    </message>
-    <message>
-        <source>Device listed</source>
-        <translation>Appareil listé</translation>
-    </message>
-    <message>
-        <source>The device has listed its pulses. The pulse shown is not one of them and was not sent: keep it as a new pulse of the device, under a name you give, or discard it ?</source>
-        <translation>L&apos;appareil a listé ses impulsions. L&apos;impulsion affichée n&apos;en fait pas partie et n&apos;a pas été envoyée : la garder comme nouvelle impulsion de l&apos;appareil, sous un nom que vous donnez, ou l&apos;abandonner ?</translation>
-    </message>
-    <message>
-        <source>Keep as a new pulse...</source>
-        <translation>Garder comme nouvelle impulsion...</translation>
-    </message>
-    <message>
-        <source>Discard it</source>
-        <translation>L&apos;abandonner</translation>
     </message>
 </context>
 <context>

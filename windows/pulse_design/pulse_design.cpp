@@ -3,7 +3,6 @@
 #include "core/base/errors.h"
 #include "core/base/text_helpers.h"
 #include "core/files/curve_csv.h"
-#include "core/pulse/pulse_text.h"
 #include "core/store/listed_pulse.h"
 #include "link/device_link.h"
 #include "ui/connected_check.h"
@@ -14,28 +13,22 @@
 #include "ui/pulse_chart.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
-#include "windows/pulse_design/preview_player.h"
+#include "windows/pulse_design/duration_keys.h"
+#include "windows/pulse_design/pulse_answers.h"
 #include "windows/pulse_design/pulse_management.h"
+#include "windows/pulse_design/pulse_preview.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStringListModel>
+#include <QToolButton>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
 
 namespace {
-constexpr QSize kDesignSize(845, 491);
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
-
 QString levelCaption(const QString &prefix, int component)
 {
     return prefix + ThreeDigits(component);
@@ -68,16 +61,16 @@ TForm_PulseDesign::TForm_PulseDesign(DeviceLink *link, QWidget *parent)
     : QWidget(parent, Qt::Window | kCloseBoxOnly)
     , m_link(link)
     , m_management(new PulseManagement(this, link))
+    , m_controls(this, link, m_management->duplicateAction)
+    , m_preview(new PulsePreview(this, m_controls, m_editor))
+    , m_notice(new UploadNotice(m_controls.Label_Comment, link))
+    , m_answers(new PulseAnswers(this, link, m_editor))
 {
     setObjectName(QStringLiteral("Form_PulseDesign"));
     setWindowTitle(tr("LUXORA v1.1 - Pulse Design"));
-    resize(kDesignSize);
-    setMinimumWidth(500);
-    // The design's fixed places are laid out for this face and size.
-    setFont(Arial(12));
-    createControls();
-    createEditControls();
-    m_notice = new UploadNotice(Label_Comment, m_link);
+    new DurationKeys(m_controls.Edit_ImpulseDuration,
+                     {m_controls.m_undoAction, m_controls.m_redoAction},
+                     [this](QChar &key) { Edit_ImpulseDurationKeyPress(key); });
     connectHandlers();
     FormCreate();
 }
@@ -97,7 +90,7 @@ void TForm_PulseDesign::FormCreate()
 
 QWidget *TForm_PulseDesign::chart() const
 {
-    return Chart_Impulse;
+    return m_controls.Chart_Impulse;
 }
 
 // --- The draft and its views ---
@@ -105,8 +98,17 @@ QWidget *TForm_PulseDesign::chart() const
 bool TForm_PulseDesign::edit(const QString &caption, const QString &what,
                              const PulseEditor::Change &change)
 {
-    try {
+    return changeShown(caption, [&] {
         m_editor.edit(what, typedDuration(), change);
+        return true;
+    });
+}
+
+bool TForm_PulseDesign::changeShown(const QString &caption, const std::function<bool()> &change)
+{
+    try {
+        if (!change())
+            return false;
     } catch (const PulseEditRefused &refused) {
         // The fields show the draft again, not what it refused.
         showDraft();
@@ -121,24 +123,24 @@ void TForm_PulseDesign::showDraft()
 {
     const PulseDraft &shown = draft();
     // Shown whole, even past the typing limit, as loaded.
-    m_durationRule->setLoadedText(QString::fromUtf8(shown.durationText()));
-    Label_ImpulseMaxLevel->setText(QString::fromUtf8(shown.maxLevelText()));
+    m_controls.m_durationRule->setLoadedText(QString::fromUtf8(shown.durationText()));
+    m_controls.Label_ImpulseMaxLevel->setText(QString::fromUtf8(shown.maxLevelText()));
     const ColorValue colour = shown.colour();
     if (!m_preview->isPlaying())
-        uELED_FlashColor->setColorValue(colour);
-    Label_RedLevel->setText(levelCaption(tr("R: "), Red(colour)));
-    Label_GreenLevel->setText(levelCaption(tr("G: "), Green(colour)));
-    Label_BlueLevel->setText(levelCaption(tr("B: "), Blue(colour)));
+        m_controls.uELED_FlashColor->setColorValue(colour);
+    m_controls.Label_RedLevel->setText(levelCaption(tr("R: "), Red(colour)));
+    m_controls.Label_GreenLevel->setText(levelCaption(tr("G: "), Green(colour)));
+    m_controls.Label_BlueLevel->setText(levelCaption(tr("B: "), Blue(colour)));
 
     if (shown.curve() == PulseDraft::Curve::Generated && shown.kind() == kSquare)
-        m_series->setSeriesColor(colour);
-    m_series->setPoints(shown.points());
-    Chart_Impulse->setUpperX(shown.duration());
+        m_controls.m_series->setSeriesColor(colour);
+    m_controls.m_series->setPoints(shown.points());
+    m_controls.Chart_Impulse->setUpperX(shown.duration());
 
-    m_undoAction->setEnabled(m_editor.canUndo());
-    m_undoAction->setText(actionCaption(tr("Undo"), m_editor.undoText()));
-    m_redoAction->setEnabled(m_editor.canRedo());
-    m_redoAction->setText(actionCaption(tr("Redo"), m_editor.redoText()));
+    m_controls.m_undoAction->setEnabled(m_editor.canUndo());
+    m_controls.m_undoAction->setText(actionCaption(tr("Undo"), m_editor.undoText()));
+    m_controls.m_redoAction->setEnabled(m_editor.canRedo());
+    m_controls.m_redoAction->setText(actionCaption(tr("Redo"), m_editor.redoText()));
     if (m_preview->isPlaying())
         m_preview->setSamples(shown.samples());
     showNotSent();
@@ -146,7 +148,7 @@ void TForm_PulseDesign::showDraft()
 
 void TForm_PulseDesign::showNotSent()
 {
-    m_notSent->setVisible(hasUnsentWork());
+    m_controls.m_notSent->setVisible(hasUnsentWork());
 }
 
 bool TForm_PulseDesign::hasUnsentWork() const
@@ -161,7 +163,7 @@ QString TForm_PulseDesign::shownPulseCaption() const
 
 QByteArray TForm_PulseDesign::typedDuration() const
 {
-    return Edit_ImpulseDuration->text().toUtf8();
+    return m_controls.Edit_ImpulseDuration->text().toUtf8();
 }
 
 void TForm_PulseDesign::undo()
@@ -180,8 +182,9 @@ void TForm_PulseDesign::redo()
 
 QString TForm_PulseDesign::chosenName() const
 {
-    return ComboBox_FichiersImp->currentIndex() < 0 ? QString()
-                                                    : ComboBox_FichiersImp->currentText();
+    return m_controls.ComboBox_FichiersImp->currentIndex() < 0
+        ? QString()
+        : m_controls.ComboBox_FichiersImp->currentText();
 }
 
 std::optional<ListedPulse> TForm_PulseDesign::chosenPulse() const
@@ -202,13 +205,14 @@ bool TForm_PulseDesign::stillListed(const ListedPulse &pulse) const
 
 void TForm_PulseDesign::showEntry(int entry)
 {
-    ComboBox_FichiersImp->setCurrentIndex(entry < ComboBox_FichiersImp->count() ? entry : -1);
-    ComboBox_FichiersImpChange(ComboBox_FichiersImp);
+    m_controls.ComboBox_FichiersImp->setCurrentIndex(
+        entry < m_controls.ComboBox_FichiersImp->count() ? entry : -1);
+    ComboBox_FichiersImpChange(m_controls.ComboBox_FichiersImp);
 }
 
 void TForm_PulseDesign::loadListedPulse(int entry)
 {
-    if (keepUnsentAcrossListing(entry))
+    if (m_answers->keepUnsentAcrossListing(entry))
         return;
     try {
         showEntry(entry);
@@ -217,81 +221,25 @@ void TForm_PulseDesign::loadListedPulse(int entry)
         ShowNotice(this, QStringLiteral("UnreadablePulseNotice"), tr("Device's pulse"),
                    tr("The pulse %1 listed by the device cannot be read: %2.\n\nNothing of it "
                       "is shown; the device keeps it until it is updated or deleted.")
-                       .arg(ComboBox_FichiersImp->currentText(), error.message()));
+                       .arg(m_controls.ComboBox_FichiersImp->currentText(), error.message()));
         m_link->requestGpsStatus();
     }
 }
 
-bool TForm_PulseDesign::keepUnsentAcrossListing(int entry)
+int TForm_PulseDesign::shownEntry() const
 {
-    // An upload not answered in time that the device holds all the same.
-    if (m_upload && m_upload->session == m_editor.session() && stillListed(m_upload->sent))
-        m_editor.adopt(m_upload->sent.name, m_upload->sent.text);
-    else if (const std::optional<QByteArray> listed =
-                 ListedPulseText(m_link->store(), m_editor.name()))
-        m_editor.confirm(*listed);
-    m_upload.reset();
-    if (!hasUnsentWork())
-        return false;
-    m_link->requestGpsStatus();
-    const int shown = m_editor.name().isEmpty()
+    return m_editor.name().isEmpty()
         ? -1
         : int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
-    ComboBox_FichiersImp->setCurrentIndex(shown);
-    showNotSent();
-    if (shown < 0) {
-        askKeepAsNew(entry);
-        return true;
-    }
-
-    // Asked without holding up the link: the window waits for the answer, the device does not.
-    auto *question = new QMessageBox(
-        QMessageBox::Question, tr("Device listed again"),
-        tr("The device has listed its pulses again. The pulse %1 shown has changes the device "
-           "does not hold.")
-            .arg(m_editor.name()),
-        QMessageBox::NoButton, this);
-    question->setObjectName(QStringLiteral("ListingKeepQuestion"));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->addButton(tr("Keep my edits"), QMessageBox::AcceptRole);
-    QAbstractButton *take = question->addButton(tr("Take the device's"), QMessageBox::RejectRole);
-    const QString name = m_editor.name();
-    connect(question, &QMessageBox::buttonClicked, this,
-            [this, take, name](QAbstractButton *clicked) {
-                if (clicked != take)
-                    return;
-                Guarded([this, name] {
-                    const int chosen = int(m_link->pulseNames()->stringList().indexOf(name));
-                    if (chosen >= 0)
-                        showEntry(chosen);
-                })();
-            });
-    question->open();
-    return true;
 }
 
-// Work no listed pulse holds: begun before any device was listed, or on a pulse the device no
-// longer lists. The operator keeps it as a new pulse, or lets it go.
-void TForm_PulseDesign::askKeepAsNew(int entry)
+bool TForm_PulseDesign::chooseShownPulse(Unlisted unlisted)
 {
-    auto *question = new QMessageBox(
-        QMessageBox::Question, tr("Device listed"),
-        tr("The device has listed its pulses. The pulse shown is not one of them and was not "
-           "sent: keep it as a new pulse of the device, under a name you give, or discard it ?"),
-        QMessageBox::NoButton, this);
-    question->setObjectName(QStringLiteral("ListingKeepNewQuestion"));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    QAbstractButton *keep =
-        question->addButton(tr("Keep as a new pulse..."), QMessageBox::AcceptRole);
-    question->addButton(tr("Discard it"), QMessageBox::DestructiveRole);
-    connect(question, &QMessageBox::buttonClicked, this,
-            [this, keep, entry](QAbstractButton *clicked) {
-                if (clicked == keep)
-                    Guarded([this] { m_management->newPulse(); })();
-                else
-                    Guarded([this, entry] { showEntry(entry); })();
-            });
-    question->open();
+    const int entry = shownEntry();
+    if (entry >= 0 || unlisted == ClearChoice)
+        m_controls.ComboBox_FichiersImp->setCurrentIndex(entry);
+    showNotSent();
+    return entry >= 0;
 }
 
 void TForm_PulseDesign::clearUploadNotice()
@@ -318,6 +266,52 @@ void TForm_PulseDesign::ComboBox_FichiersImpChange(QObject *)
     m_link->requestGpsStatus();
 }
 
+void TForm_PulseDesign::connectHandlers()
+{
+    connect(m_controls.ComboBox_FichiersImp, &QComboBox::activated, this,
+            Guarded([this] { ComboBox_FichiersImpChange(m_controls.ComboBox_FichiersImp); }));
+    connect(m_controls.uELED_FlashColor, &FlashLamp::mouseReleased, this,
+            Guarded([this] { uELED_FlashColorMouseUp(); }));
+    using Click = void (TForm_PulseDesign::*)();
+    const std::pair<QToolButton *, Click> clicks[] = {
+        {m_controls.SpeedButton_Test, &TForm_PulseDesign::SpeedButton_TestClick},
+        {m_controls.SpeedButton_Square, &TForm_PulseDesign::SpeedButton_SquareClick},
+        {m_controls.SpeedButton_Sinus, &TForm_PulseDesign::SpeedButton_SinusClick},
+        {m_controls.SpeedButton_Triangle, &TForm_PulseDesign::SpeedButton_TriangleClick},
+        {m_controls.SpeedButton_RampUp, &TForm_PulseDesign::SpeedButton_RampUpClick},
+        {m_controls.SpeedButton_RampDown, &TForm_PulseDesign::SpeedButton_RampDownClick},
+        {m_controls.SpeedButton_New, &TForm_PulseDesign::SpeedButton_NewClick},
+        {m_controls.SpeedButton_Send, &TForm_PulseDesign::SpeedButton_SendClick},
+        {m_controls.SpeedButton_Rename, &TForm_PulseDesign::SpeedButton_RenameClick},
+        {m_controls.SpeedButton_Delete, &TForm_PulseDesign::SpeedButton_DeleteClick},
+    };
+    for (const auto &[button, click] : clicks)
+        connect(button, &QToolButton::clicked, this,
+                Guarded([this, click = click] { (this->*click)(); }));
+
+    connect(m_controls.m_undoAction, &QAction::triggered, this, Guarded([this] { undo(); }));
+    connect(m_controls.m_redoAction, &QAction::triggered, this, Guarded([this] { redo(); }));
+    connect(m_controls.Chart_Impulse, &PulseChart::strokeStarted, this,
+            Guarded([this] { startStroke(); }));
+    connect(m_controls.Chart_Impulse, &PulseChart::levelsDrawn, this,
+            [this](int fromSample, int fromLevel, int toSample, int toLevel) {
+                Guarded([&] { drawStroke(fromSample, fromLevel, toSample, toLevel); })();
+            });
+    connect(m_controls.Chart_Impulse, &PulseChart::strokeEnded, this,
+            Guarded([this] { endStroke(); }));
+    // Every key typed in the duration field may make, or unmake, work Update would send.
+    connect(m_controls.Edit_ImpulseDuration, &QLineEdit::textChanged, this,
+            &TForm_PulseDesign::showNotSent);
+    connect(m_management, &PulseManagement::sequencePulseDeleted, this,
+            &TForm_PulseDesign::sequencePulseDeleted);
+}
+
+void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_controls.fit(size());
+}
+
 // --- Update and Test ---
 
 void TForm_PulseDesign::SpeedButton_SendClick()
@@ -325,9 +319,7 @@ void TForm_PulseDesign::SpeedButton_SendClick()
     const QString caption = tr("Update Pulse");
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const int entry = m_editor.name().isEmpty()
-        ? -1
-        : int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
+    const int entry = shownEntry();
     if (entry < 0) {
         ShowWarning(this, caption,
                     tr("No pulse is selected: choose the pulse to update, or make "
@@ -375,31 +367,9 @@ bool TForm_PulseDesign::sendUpload(const QByteArray &text, std::optional<int> en
         showDraft();
     }
     m_notice->showSending(sent.id);
-    m_upload = SentUpload {
-        sent.id, m_editor.session(), {QString::fromUtf8(PulseNameFromText(text)), text}};
+    m_answers->expect(sent.id, text);
     showNotSent();
     return true;
-}
-
-// The device holds what was sent: the pulse it was sent from is now that pulse, whatever else
-// is shown meanwhile keeps its edits and its history.
-void TForm_PulseDesign::uploadHeld(UploadId id)
-{
-    if (!m_upload || m_upload->id != id)
-        return;
-    const SentUpload upload = *m_upload;
-    m_upload.reset();
-    if (m_editor.session() == upload.session)
-        m_editor.adopt(upload.sent.name, upload.sent.text);
-    else if (m_editor.name() == upload.sent.name)
-        m_editor.confirm(upload.sent.text);
-    else
-        return;
-    // A new or renamed pulse is listed now: it is the one shown.
-    const int entry = int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
-    if (entry >= 0)
-        ComboBox_FichiersImp->setCurrentIndex(entry);
-    showNotSent();
 }
 
 void TForm_PulseDesign::SpeedButton_TestClick()
@@ -442,15 +412,15 @@ void TForm_PulseDesign::uELED_FlashColorMouseUp()
     // The pulse's own colour, whatever a preview shows on the lamp meanwhile.
     const ColorValue colour = draft().pulseColour();
     const QColor start(Red(colour), Green(colour), Blue(colour));
-    ColorDialog->setCurrentColor(start);
-    const bool accepted = ColorDialog->exec() == QDialog::Accepted;
+    m_controls.ColorDialog->setCurrentColor(start);
+    const bool accepted = m_controls.ColorDialog->exec() == QDialog::Accepted;
     activateWindow();
     // Cancel is no edit: the pulse stays as it is, and so does the dialog's colour.
     if (!accepted) {
-        ColorDialog->setCurrentColor(start);
+        m_controls.ColorDialog->setCurrentColor(start);
         return;
     }
-    const QColor chosen = ColorDialog->currentColor().toRgb();
+    const QColor chosen = m_controls.ColorDialog->currentColor().toRgb();
     // The curve is drawn in the new colour for the duration typed, as a waveform button draws it.
     edit(tr("Color"), tr("Colour"), [&chosen](PulseDraft &next) {
         next.setColour(RGBToColor(chosen.red(), chosen.green(), chosen.blue()));
@@ -459,49 +429,11 @@ void TForm_PulseDesign::uELED_FlashColorMouseUp()
 
 void TForm_PulseDesign::Edit_ImpulseDurationKeyPress(QChar &key)
 {
-    if (key == QChar(kEnter) && typedDuration() != draft().durationText())
+    if (key == QChar(DurationKeys::kEnter) && typedDuration() != draft().durationText())
         edit(tr("Duration"), tr("Duration"), [](PulseDraft &) {});
     const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-    if (!digit && key != QChar(kBackspace))
+    if (!digit && key != QChar(DurationKeys::kBackspace))
         key = QChar();
-}
-
-bool TForm_PulseDesign::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Edit_ImpulseDuration && event->type() == QEvent::ShortcutOverride) {
-        // Undo and redo are the pulse's, not the field's own: the field shows the draft.
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const QKeySequence pressed(keyEvent->keyCombination());
-        for (const QAction *action : {m_undoAction, m_redoAction}) {
-            if (action->shortcuts().contains(pressed))
-                return true;
-        }
-    }
-    if (watched != Edit_ImpulseDuration || event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto *keyEvent = static_cast<QKeyEvent *>(event);
-    QChar key;
-    switch (keyEvent->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = QChar(kEnter);
-        break;
-    case Qt::Key_Backspace:
-        key = QChar(kBackspace);
-        break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        // Keys without a character (arrows, Home) and shortcuts (copy, paste: the validator
-        // checks what they bring) are not character keys.
-        if (keyEvent->text().isEmpty() || keyEvent->modifiers().testFlag(Qt::ControlModifier))
-            return false;
-        key = keyEvent->text().at(0);
-    }
-    Guarded([this, &key] { Edit_ImpulseDurationKeyPress(key); })();
-    return key.isNull();
 }
 
 // --- Generators and drawing ---
@@ -540,52 +472,22 @@ void TForm_PulseDesign::SpeedButton_RampDownClick()
 // A stroke draws for the duration typed, as a waveform button does, and is undone whole.
 void TForm_PulseDesign::startStroke()
 {
-    try {
+    changeShown(tr("Draw"), [this] {
         m_editor.beginStroke(tr("Drawn curve"), typedDuration());
-    } catch (const PulseEditRefused &refused) {
-        showDraft();
-        ShowWarning(this, tr("Draw"), refused.message());
-        return;
-    }
-    showDraft();
+        return true;
+    });
 }
 
 void TForm_PulseDesign::drawStroke(int fromSample, int fromLevel, int toSample, int toLevel)
 {
-    try {
-        if (!m_editor.strokeTo(fromSample, fromLevel, toSample, toLevel))
-            return;
-    } catch (const PulseEditRefused &refused) {
-        showDraft();
-        ShowWarning(this, tr("Draw"), refused.message());
-        return;
-    }
-    showDraft();
+    changeShown(tr("Draw"),
+                [&] { return m_editor.strokeTo(fromSample, fromLevel, toSample, toLevel); });
 }
 
 void TForm_PulseDesign::endStroke()
 {
     m_editor.endStroke();
     showDraft();
-}
-
-// --- Preview ---
-
-void TForm_PulseDesign::togglePreview()
-{
-    if (m_preview->isPlaying()) {
-        m_preview->stop();
-        return;
-    }
-    const std::vector<ColorValue> &samples = draft().samples();
-    if (samples.empty()) {
-        m_previewAction->setChecked(false);
-        ShowWarning(this, tr("Preview"),
-                    tr("There is no curve to play: choose a pulse, a waveform or draw one."));
-        return;
-    }
-    m_previewAction->setChecked(true);
-    m_preview->start(samples, m_previewSpeed->currentData().toInt(), m_previewLoop->isChecked());
 }
 
 // --- Files ---

@@ -1,27 +1,17 @@
 #pragma once
 
 #include "core/pulse/pulse_editor.h"
-#include "link/link_state_machine.h"
+#include "windows/pulse_design/pulse_design_controls.h"
 
 #include <QByteArray>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
-class BarSeries;
 class DeviceLink;
-class FieldRule;
-class FlashLamp;
-class PreviewPlayer;
-class PulseChart;
+class PulseAnswers;
 class PulseManagement;
-class QAction;
-class QCheckBox;
-class QColorDialog;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QToolButton;
+class PulsePreview;
 class TForm_NewPulse;
 class UploadNotice;
 struct ImportedCurve;
@@ -36,8 +26,9 @@ struct ListedPulse
 
 // The pulse design window: a view of its PulseEditor. It lists the device's pulses, shows the
 // pulse chosen as the editor's draft (chart, lamp, captions, duration field), turns the
-// operator's clicks and keys into edits, and uploads or test-fires. New, Rename, Delete and
-// Duplicate are its PulseManagement's.
+// operator's clicks and keys into edits, and uploads or test-fires. Its controls are built by
+// PulseDesignControls; New, Rename, Delete and Duplicate are its PulseManagement's; what the
+// device's answers and listings make of the pulse shown, its PulseAnswers'.
 class TForm_PulseDesign : public QWidget
 {
     Q_OBJECT
@@ -105,90 +96,48 @@ public:
     // Selects that entry of the list, or none, and shows it.
     void showEntry(int entry);
 
+    // For the answers.
+    // Chooses in the list the pulse shown, once the device holds it; when it is not listed,
+    // the choice is cleared or left as it is. Whether it is listed.
+    enum Unlisted { ClearChoice, KeepChoice };
+    bool chooseShownPulse(Unlisted unlisted);
+
 signals:
     // The pulse that the device's sequence fires was deleted with the operator's consent.
     void sequencePulseDeleted();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The controls, in pulse_design_controls.cpp.
-    void createControls();
-    void createEditControls();
     void connectHandlers();
-    void setTabOrder();
 
     // An edit of the draft, the typed duration applied first; when refused, the operator told
     // why under caption and the draft shown as it was; false then.
     bool edit(const QString &caption, const QString &what, const PulseEditor::Change &change);
+    // A change of the editor, shown unless it changed nothing; when refused, the operator told
+    // why under caption and the draft shown as it was. Whether it changed the draft.
+    bool changeShown(const QString &caption, const std::function<bool()> &change);
     // Everything on screen from the editor.
     void showDraft();
     void showNotSent();
     QByteArray typedDuration() const;
+    // The list's entry of the pulse shown; -1 when it is not listed.
+    int shownEntry() const;
     void drawWaveform(int kind);
     void startStroke();
     void drawStroke(int fromSample, int fromLevel, int toSample, int toLevel);
     void endStroke();
-    void togglePreview();
     void undo();
     void redo();
-    // The device answered an upload, or the listing after an unconfirmed one told.
-    void uploadHeld(UploadId id);
-    // The pulse shown after a listing: confirmed, kept with a question, or replaced.
-    bool keepUnsentAcrossListing(int entry);
-    void askKeepAsNew(int entry);
 
     DeviceLink *m_link;
     PulseEditor m_editor;
     PulseManagement *m_management;
-    UploadNotice *m_notice = nullptr;
-    FieldRule *m_durationRule = nullptr;
-    BarSeries *m_series = nullptr;
-    PreviewPlayer *m_preview = nullptr;
-    // This window's last upload: its id, the editor's session it was sent from, and what the
-    // device is to hold once it answers.
-    struct SentUpload
-    {
-        UploadId id = 0;
-        int session = 0;
-        ListedPulse sent;
-    };
-    std::optional<SentUpload> m_upload;
-
-    QGroupBox *GroupBox_PulseDefinition = nullptr;
-    QLabel *Label_PulseName = nullptr;
-    QComboBox *ComboBox_FichiersImp = nullptr;
-    QToolButton *SpeedButton_Test = nullptr;
-    QLabel *Label_Color = nullptr;
-    FlashLamp *uELED_FlashColor = nullptr;
-    QLabel *Label_RedLevel = nullptr;
-    QLabel *Label_GreenLevel = nullptr;
-    QLabel *Label_BlueLevel = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Edit_ImpulseDuration = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label_ImpulseMaxLevel = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    QToolButton *SpeedButton_Square = nullptr;
-    QToolButton *SpeedButton_Sinus = nullptr;
-    QToolButton *SpeedButton_Triangle = nullptr;
-    QToolButton *SpeedButton_RampUp = nullptr;
-    QToolButton *SpeedButton_RampDown = nullptr;
-    QToolButton *SpeedButton_New = nullptr;
-    QToolButton *SpeedButton_Send = nullptr;
-    QToolButton *SpeedButton_Rename = nullptr;
-    QToolButton *SpeedButton_Delete = nullptr;
-    QLabel *Label_Comment = nullptr;
-    PulseChart *Chart_Impulse = nullptr;
-    QColorDialog *ColorDialog = nullptr;
-    QLabel *m_notSent = nullptr;
-    QAction *m_undoAction = nullptr;
-    QAction *m_redoAction = nullptr;
-    QAction *m_previewAction = nullptr;
-    QComboBox *m_previewSpeed = nullptr;
-    QCheckBox *m_previewLoop = nullptr;
+    const PulseDesignControls m_controls;
+    PulsePreview *m_preview;
+    UploadNotice *m_notice;
+    PulseAnswers *m_answers;
 };
 
 extern TForm_PulseDesign *Form_PulseDesign;

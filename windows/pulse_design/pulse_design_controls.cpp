@@ -1,17 +1,13 @@
-// The pulse design window's controls, as designed, and what each one sets off.
-#include "windows/pulse_design/pulse_design.h"
+#include "windows/pulse_design/pulse_design_controls.h"
 
 #include "core/base/text_helpers.h"
 #include "link/device_link.h"
-#include "ui/error_report.h"
 #include "ui/field_rule.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
 #include "ui/pulse_thumbnail.h"
 #include "ui/upload_notice.h"
 #include "ui/window_style.h"
-#include "windows/pulse_design/preview_player.h"
-#include "windows/pulse_design/pulse_management.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,18 +62,28 @@ constexpr int kSlowdowns[] = {1, 10, 100};
 
 } // namespace
 
-void TForm_PulseDesign::createControls()
+PulseDesignControls::PulseDesignControls(QWidget *window, DeviceLink *link, QAction *duplicate)
 {
-    GroupBox_PulseDefinition = new QGroupBox(this);
+    window->resize(kDesignSize);
+    window->setMinimumWidth(500);
+    // The design's fixed places are laid out for this face and size.
+    window->setFont(Arial(12));
+    createControls(window, link);
+    createEditControls(window, duplicate);
+}
+
+void PulseDesignControls::createControls(QWidget *window, DeviceLink *link)
+{
+    GroupBox_PulseDefinition = new QGroupBox(window);
     GroupBox_PulseDefinition->setObjectName(QStringLiteral("GroupBox_PulseDefinition"));
     QWidget *const box = GroupBox_PulseDefinition;
 
     Label_PulseName = makeLabel(box, "Label_PulseName", tr("Name :"), 26, 12);
     ComboBox_FichiersImp = new QComboBox(box);
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
-    ComboBox_FichiersImp->setModel(m_link->pulseNames());
+    ComboBox_FichiersImp->setModel(link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
-    ShowPulseThumbnails(ComboBox_FichiersImp, m_link);
+    ShowPulseThumbnails(ComboBox_FichiersImp, link);
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), tr("Test Flash"));
 
@@ -101,7 +107,6 @@ void TForm_PulseDesign::createControls()
     m_durationRule = new FieldRule(
         4, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); },
         Edit_ImpulseDuration);
-    Edit_ImpulseDuration->installEventFilter(this);
 
     Label4 = makeLabel(box, "Label4", tr("Max Level :"), 446, 36);
     Label_ImpulseMaxLevel = new QLabel(box);
@@ -164,36 +169,36 @@ void TForm_PulseDesign::createControls()
     m_series = new BarSeries(Chart_Impulse);
     Chart_Impulse->addSeries(m_series);
 
-    ColorDialog = new QColorDialog(QColor(0, 255, 255), this);
+    ColorDialog = new QColorDialog(QColor(0, 255, 255), window);
     ColorDialog->setObjectName(QStringLiteral("ColorDialog"));
 }
 
 // Undo and redo, drawing, duplicate and preview: beside the designed controls, each in the
 // context menu with its shortcut.
-void TForm_PulseDesign::createEditControls()
+void PulseDesignControls::createEditControls(QWidget *window, QAction *duplicate)
 {
     QWidget *const box = GroupBox_PulseDefinition;
-    m_undoAction = new QAction(tr("Undo"), this);
+    m_undoAction = new QAction(tr("Undo"), window);
     m_undoAction->setObjectName(QStringLiteral("Action_Undo"));
     m_undoAction->setShortcut(QKeySequence::Undo);
-    m_undoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    m_redoAction = new QAction(tr("Redo"), this);
+    m_undoAction->setIcon(window->style()->standardIcon(QStyle::SP_ArrowBack));
+    m_redoAction = new QAction(tr("Redo"), window);
     m_redoAction->setObjectName(QStringLiteral("Action_Redo"));
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    m_redoAction->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    m_previewAction = new QAction(tr("Preview"), this);
+    m_redoAction->setIcon(window->style()->standardIcon(QStyle::SP_ArrowForward));
+    m_previewAction = new QAction(tr("Preview"), window);
     m_previewAction->setObjectName(QStringLiteral("Action_Preview"));
     m_previewAction->setShortcut(QKeySequence(Qt::Key_F5));
     m_previewAction->setCheckable(true);
-    m_previewAction->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    const auto separator = [this] {
-        auto *line = new QAction(this);
+    m_previewAction->setIcon(window->style()->standardIcon(QStyle::SP_MediaPlay));
+    const auto separator = [window] {
+        auto *line = new QAction(window);
         line->setSeparator(true);
         return line;
     };
-    addActions({m_undoAction, m_redoAction, separator(), m_management->duplicateAction,
-                m_previewAction, separator()});
+    window->addActions(
+        {m_undoAction, m_redoAction, separator(), duplicate, m_previewAction, separator()});
 
     const auto actionButton = [box](const char *name, QAction *action, const QRect &place) {
         auto *button = new QToolButton(box);
@@ -231,99 +236,41 @@ void TForm_PulseDesign::createEditControls()
     m_notSent->adjustSize();
     m_notSent->hide();
 
-    m_preview = new PreviewPlayer(this);
-    setTabOrder();
+    setTabOrder(window);
     Chart_Impulse->setDrawingEnabled(true);
 }
 
 // Tab goes through the window as it reads: the pulse's name first, then its buttons, its colour,
 // duration and waveforms, the preview.
-void TForm_PulseDesign::setTabOrder()
+void PulseDesignControls::setTabOrder(QWidget *window)
 {
-    const QList<QWidget *> order {ComboBox_FichiersImp,
-                                  SpeedButton_Test,
-                                  findChild<QToolButton *>(QStringLiteral("SpeedButton_Undo")),
-                                  findChild<QToolButton *>(QStringLiteral("SpeedButton_Redo")),
-                                  SpeedButton_New,
-                                  SpeedButton_Send,
-                                  SpeedButton_Rename,
-                                  SpeedButton_Delete,
-                                  uELED_FlashColor,
-                                  Edit_ImpulseDuration,
-                                  SpeedButton_Square,
-                                  SpeedButton_Sinus,
-                                  SpeedButton_Triangle,
-                                  SpeedButton_RampUp,
-                                  SpeedButton_RampDown,
-                                  findChild<QToolButton *>(QStringLiteral("SpeedButton_Preview")),
-                                  m_previewSpeed,
-                                  m_previewLoop};
+    const QList<QWidget *> order {
+        ComboBox_FichiersImp,
+        SpeedButton_Test,
+        window->findChild<QToolButton *>(QStringLiteral("SpeedButton_Undo")),
+        window->findChild<QToolButton *>(QStringLiteral("SpeedButton_Redo")),
+        SpeedButton_New,
+        SpeedButton_Send,
+        SpeedButton_Rename,
+        SpeedButton_Delete,
+        uELED_FlashColor,
+        Edit_ImpulseDuration,
+        SpeedButton_Square,
+        SpeedButton_Sinus,
+        SpeedButton_Triangle,
+        SpeedButton_RampUp,
+        SpeedButton_RampDown,
+        window->findChild<QToolButton *>(QStringLiteral("SpeedButton_Preview")),
+        m_previewSpeed,
+        m_previewLoop};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm_PulseDesign::connectHandlers()
+void PulseDesignControls::fit(const QSize &windowSize) const
 {
-    connect(ComboBox_FichiersImp, &QComboBox::activated, this,
-            Guarded([this] { ComboBox_FichiersImpChange(ComboBox_FichiersImp); }));
-    connect(SpeedButton_Test, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_TestClick(); }));
-    connect(uELED_FlashColor, &FlashLamp::mouseReleased, this,
-            Guarded([this] { uELED_FlashColorMouseUp(); }));
-    connect(SpeedButton_Square, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_SquareClick(); }));
-    connect(SpeedButton_Sinus, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_SinusClick(); }));
-    connect(SpeedButton_Triangle, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_TriangleClick(); }));
-    connect(SpeedButton_RampUp, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_RampUpClick(); }));
-    connect(SpeedButton_RampDown, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_RampDownClick(); }));
-    connect(SpeedButton_New, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_NewClick(); }));
-    connect(SpeedButton_Send, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_SendClick(); }));
-    connect(SpeedButton_Rename, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_RenameClick(); }));
-    connect(SpeedButton_Delete, &QToolButton::clicked, this,
-            Guarded([this] { SpeedButton_DeleteClick(); }));
-
-    connect(m_undoAction, &QAction::triggered, this, Guarded([this] { undo(); }));
-    connect(m_redoAction, &QAction::triggered, this, Guarded([this] { redo(); }));
-    connect(m_previewAction, &QAction::triggered, this, Guarded([this] { togglePreview(); }));
-    connect(m_preview, &PreviewPlayer::shown, this, [this](ColorValue lamp, double playheadMs) {
-        uELED_FlashColor->setColorValue(lamp);
-        Chart_Impulse->setPlayhead(playheadMs);
-    });
-    connect(m_preview, &PreviewPlayer::finished, this, [this] {
-        m_previewAction->setChecked(false);
-        uELED_FlashColor->setColorValue(draft().colour());
-        Chart_Impulse->setPlayhead(std::nullopt);
-    });
-    connect(Chart_Impulse, &PulseChart::strokeStarted, this, Guarded([this] { startStroke(); }));
-    connect(Chart_Impulse, &PulseChart::levelsDrawn, this,
-            [this](int fromSample, int fromLevel, int toSample, int toLevel) {
-                Guarded([&] { drawStroke(fromSample, fromLevel, toSample, toLevel); })();
-            });
-    connect(Chart_Impulse, &PulseChart::strokeEnded, this, Guarded([this] { endStroke(); }));
-    // Every key typed in the duration field may make, or unmake, work Update would send.
-    connect(Edit_ImpulseDuration, &QLineEdit::textChanged, this, &TForm_PulseDesign::showNotSent);
-    connect(m_management, &PulseManagement::sequencePulseDeleted, this,
-            &TForm_PulseDesign::sequencePulseDeleted);
-    // What the device holds changes with an answered upload, a listing or the device gone.
-    connect(m_link, &DeviceLink::uploadAnswered, this, [this](UploadId id) { uploadHeld(id); });
-    connect(m_link, &DeviceLink::uploadChecked, this, [this](UploadId id, bool held) {
-        if (held)
-            uploadHeld(id);
-    });
-}
-
-void TForm_PulseDesign::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    GroupBox_PulseDefinition->setGeometry(rect());
+    GroupBox_PulseDefinition->setGeometry(QRect(QPoint(0, 0), windowSize));
     // The chart keeps its distances to the right and bottom edges.
-    const QSize grown = size() - kDesignSize;
+    const QSize grown = windowSize - kDesignSize;
     Chart_Impulse->resize(kChartPlace.size() + grown);
 }
