@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringListModel>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
 
@@ -234,9 +233,7 @@ bool TForm_PulseDesign::keepUnsentAcrossListing(int entry)
     if (!hasUnsentWork())
         return false;
     m_link->requestGpsStatus();
-    const int shown = m_editor.name().isEmpty()
-        ? -1
-        : int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
+    const int shown = m_editor.name().isEmpty() ? -1 : m_link->store().pulseEntry(m_editor.name());
     ComboBox_FichiersImp->setCurrentIndex(shown);
     showNotSent();
     if (shown < 0) {
@@ -261,7 +258,7 @@ bool TForm_PulseDesign::keepUnsentAcrossListing(int entry)
                 if (clicked != take)
                     return;
                 Guarded([this, name] {
-                    const int chosen = int(m_link->pulseNames()->stringList().indexOf(name));
+                    const int chosen = m_link->store().pulseEntry(name);
                     if (chosen >= 0)
                         showEntry(chosen);
                 })();
@@ -325,9 +322,7 @@ void TForm_PulseDesign::SpeedButton_SendClick()
     const QString caption = tr("Update Pulse");
     if (!CheckIdle(this, *m_link, caption))
         return;
-    const int entry = m_editor.name().isEmpty()
-        ? -1
-        : int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
+    const int entry = m_editor.name().isEmpty() ? -1 : m_link->store().pulseEntry(m_editor.name());
     if (entry < 0) {
         ShowWarning(this, caption,
                     tr("No pulse is selected: choose the pulse to update, or make "
@@ -396,7 +391,7 @@ void TForm_PulseDesign::uploadHeld(UploadId id)
     else
         return;
     // A new or renamed pulse is listed now: it is the one shown.
-    const int entry = int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
+    const int entry = m_link->store().pulseEntry(m_editor.name());
     if (entry >= 0)
         ComboBox_FichiersImp->setCurrentIndex(entry);
     showNotSent();

@@ -20,7 +20,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QStyle>
 #include <QToolButton>
 
@@ -77,7 +76,7 @@ void TForm_PulseDesign::createControls()
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
     ComboBox_FichiersImp->setModel(m_link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
-    ShowPulseThumbnails(ComboBox_FichiersImp, m_link);
+    ShowPulseThumbnails(ComboBox_FichiersImp);
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), tr("Test Flash"));
 
