@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStringListModel>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>

@@ -1,11 +1,9 @@
 #include "link/device_link.h"
 
 #include "core/protocol/device_commands.h"
-#include "core/pulse/pulse_text.h"
 #include "link/packet_port.h"
 #include "link/serial_backend.h"
 
-#include <QStringListModel>
 #include <QTimer>
 
 DeviceLink::DeviceLink(SerialBackend *backend, const QStringList &extraPorts, QObject *parent)
@@ -16,7 +14,7 @@ DeviceLink::DeviceLink(SerialBackend *backend, const QStringList &extraPorts, QO
     , m_answerTimer(new QTimer(this))
     , m_listingTimer(new QTimer(this))
     , m_extraPorts(extraPorts)
-    , m_pulseNames(new QStringListModel(this))
+    , m_pulseNames(new PulseListModel(this))
 {
     m_steadyClock.start();
     setClock([this] { return LinkTime(m_steadyClock.nsecsElapsed() / 1000); });
@@ -283,21 +281,12 @@ void DeviceLink::cutListing(const QString &reason)
 void DeviceLink::answerUpload(const PendingUpload &upload, const QByteArray &reply)
 {
     // The copy is the device's: it changes once the device has answered.
-    const QString name = QString::fromUtf8(PulseNameFromText(upload.text));
-    if (upload.isEvent) {
-        m_store.setEventText(upload.text);
-    } else if (upload.isNewPulse && !m_store.isFull()) {
-        m_store.replace(m_store.reserveLine(), upload.text);
-        const int entry = m_pulseNames->rowCount();
-        m_pulseNames->insertRows(entry, 1);
-        m_pulseNames->setData(m_pulseNames->index(entry), name);
-    } else if (upload.pulseLine != 0 && upload.pulseLine <= m_store.LineCount()) {
-        m_store.replace(upload.pulseLine, upload.text);
-        // A renamed pulse's name is the one its text now carries.
-        const int entry = upload.pulseLine - m_store.FirstPulseLine();
-        if (m_pulseNames->data(m_pulseNames->index(entry)).toString() != name)
-            m_pulseNames->setData(m_pulseNames->index(entry), name);
-    }
+    if (upload.isEvent)
+        m_pulseNames->setEventText(upload.text);
+    else if (upload.isNewPulse && !store().isFull())
+        m_pulseNames->addPulse(upload.text);
+    else if (upload.pulseEntry && store().pulseText(*upload.pulseEntry))
+        m_pulseNames->setPulseText(*upload.pulseEntry, upload.text);
     emit uploadAnswered(upload.id, reply);
 }
 
@@ -315,7 +304,7 @@ LinkOutcome DeviceLink::requestListing()
 
 LinkOutcome DeviceLink::upload(const UploadRequest &request)
 {
-    if (request.kind == UploadRequest::Kind::NewPulse && m_store.isFull())
+    if (request.kind == UploadRequest::Kind::NewPulse && store().isFull())
         return {0, tr("The device holds %1 texts, as many as it can.").arg(ListingStore::kCount)};
     m_asked = request;
     return handle(LinkEvent::UploadAsked, request.text);
@@ -323,7 +312,7 @@ LinkOutcome DeviceLink::upload(const UploadRequest &request)
 
 LinkOutcome DeviceLink::uploadPulse(int entry, const QByteArray &text)
 {
-    if (m_store.pulseLine(entry) == 0)
+    if (!store().pulseText(entry))
         return {0, tr("The device's list holds no pulse entry %1.").arg(entry + 1)};
     return upload({UploadRequest::Kind::Pulse, entry, text});
 }
@@ -345,11 +334,10 @@ QString DeviceLink::writeUpload(const QByteArray &text)
     const LinkTime reaches = std::max(now(), m_lineFreeAt) + WireTime(frame.size());
     const bool isEvent = m_asked.kind == UploadRequest::Kind::Event;
     const bool isNew = m_asked.kind == UploadRequest::Kind::NewPulse;
-    const int line = m_asked.kind == UploadRequest::Kind::Pulse && m_asked.entry
-        ? m_store.pulseLine(*m_asked.entry)
-        : 0;
+    const std::optional<int> entry =
+        m_asked.kind == UploadRequest::Kind::Pulse ? m_asked.entry : std::nullopt;
     m_pending =
-        PendingUpload {++m_lastId, text, isEvent, line, isNew, reaches, reaches + kAnswerTimeout};
+        PendingUpload {++m_lastId, text, isEvent, entry, isNew, reaches, reaches + kAnswerTimeout};
     m_mayAnswerLate = 0;
     const QString problem = write(frame);
     if (!problem.isEmpty()) {
@@ -401,11 +389,7 @@ LinkOutcome DeviceLink::testPulse(const QByteArray &name)
 
 void DeviceLink::removePulse(int entry)
 {
-    const int line = m_store.pulseLine(entry);
-    if (line == 0)
-        return;
-    m_store.remove(line);
-    m_pulseNames->removeRows(entry, 1);
+    m_pulseNames->removePulse(entry);
 }
 
 // --- Port search ---
@@ -585,14 +569,13 @@ void DeviceLink::handshake()
 void DeviceLink::endListing()
 {
     m_incoming.compact();
-    m_store = m_incoming;
+    m_pulseNames->setListing(m_incoming);
     m_listingCurrent = true;
     m_listingCutReason.clear();
-    m_pulseNames->setStringList(m_store.pulseNames());
     // The doubt ends with the listing: the windows' own commands on it may go.
     const std::optional<PendingUpload> doubted = std::exchange(m_inDoubt, std::nullopt);
     emit listingEnded();
     // What the device holds tells what became of the unconfirmed upload.
     if (doubted)
-        emit uploadChecked(doubted->id, m_store.holds(doubted->text));
+        emit uploadChecked(doubted->id, store().holds(doubted->text));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/protocol/gps_status.h"
-#include "core/store/listing_store.h"
+#include "core/store/pulse_list_model.h"
 #include "link/link_state_machine.h"
 #include "link/port_trouble.h"
 
@@ -15,7 +15,6 @@
 #include <functional>
 #include <optional>
 
-class QStringListModel;
 class QTimer;
 class SerialBackend;
 class TSdpoSerial;
@@ -108,9 +107,9 @@ public:
     [[nodiscard]] std::optional<LinkTime> waitEndsBy() const;
 
     // The last complete listing, with the changes made since.
-    const ListingStore &store() const { return m_store; }
+    const ListingStore &store() const { return m_pulseNames->store(); }
     // The device's pulse names, shared by every list that shows them.
-    QStringListModel *pulseNames() const { return m_pulseNames; }
+    PulseListModel *pulseNames() const { return m_pulseNames; }
     // The copy is the listed device's as it is now: false once the device went away.
     bool isListingCurrent() const { return m_listingCurrent; }
     // The last listing did not end (the device went away, or stopped sending it); the copy is
@@ -241,12 +240,12 @@ private:
     UploadId m_mayAnswerLate = 0;
     LinkTime m_listingDeadline {};
 
-    ListingStore m_store;
-    // The listing under way; it becomes m_store at "END".
+    // The listing under way; it becomes the store at "END".
     ListingStore m_incoming;
     bool m_listingCurrent = false;
     QString m_listingCutReason;
-    QStringListModel *m_pulseNames;
+    // Holds the store: every change to it shows in the lists.
+    PulseListModel *m_pulseNames;
     void setTrouble(const QString &port, const PortTrouble &trouble);
     QMap<QString, PortTrouble> m_portTroubles;
     QString m_chosenPort;

@@ -124,8 +124,9 @@ struct PendingUpload
     QByteArray text;
     // Once answered, the store's sequence is this text.
     bool isEvent = false;
-    // Once answered, the store's line this pulse text replaces; 0 for none.
-    int pulseLine = 0;
+    // Once answered, the store's pulse entry this text replaces; none for a new pulse, the
+    // sequence or a text read from a file.
+    std::optional<int> pulseEntry;
     // Once answered, the text takes a new line at the end of the list.
     bool isNewPulse = false;
     // When its last byte can have reached the device, at the earliest.

@@ -2,7 +2,7 @@
 
 #include "core/pulse/pulse_draft.h"
 #include "core/pulse/pulse_thumbnail.h"
-#include "link/device_link.h"
+#include "core/store/pulse_list_model.h"
 #include "ui/night_vision.h"
 
 #include <QAbstractItemView>
@@ -50,17 +50,12 @@ QPixmap PulseThumbnail(const QByteArray &pulseText, QSize size)
     return picture;
 }
 
-PulseThumbnailDelegate::PulseThumbnailDelegate(TextOfRow textOf, QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_textOf(std::move(textOf))
-{
-}
-
 void PulseThumbnailDelegate::initStyleOption(QStyleOptionViewItem *option,
                                              const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    const QPixmap picture = PulseThumbnail(m_textOf(index.row()), kSize);
+    const QPixmap picture =
+        PulseThumbnail(index.data(PulseListModel::TextRole).toByteArray(), kSize);
     if (picture.isNull())
         return;
     // The same picture when chosen: a tinted one would show other colours than the pulse's.
@@ -71,10 +66,9 @@ void PulseThumbnailDelegate::initStyleOption(QStyleOptionViewItem *option,
     option->features |= QStyleOptionViewItem::HasDecoration;
 }
 
-void ShowPulseThumbnails(QComboBox *list, const DeviceLink *link)
+void ShowPulseThumbnails(QComboBox *list)
 {
-    list->setItemDelegate(new PulseThumbnailDelegate(
-        [link](int row) { return link->store().pulseText(row).value_or(QByteArray()); }, list));
+    list->setItemDelegate(new PulseThumbnailDelegate(list));
     // The pictures and the names side by side, wider than the closed list.
     list->view()->setMinimumWidth(PulseThumbnailDelegate::kSize.width() + 120);
 }

@@ -6,14 +6,7 @@
 
 std::optional<QByteArray> ListedPulseText(const ListingStore &store, const QString &name)
 {
-    if (name.isEmpty())
-        return std::nullopt;
-    for (int line = store.FirstPulseLine(); line >= 1 && line <= store.LineCount(); ++line) {
-        const QByteArray &text = store.ReceivedLines()[line];
-        if (QString::fromUtf8(PulseNameFromText(text)) == name)
-            return text;
-    }
-    return std::nullopt;
+    return store.pulseText(store.pulseEntry(name));
 }
 
 std::optional<int> ListedPulseLength(const ListingStore &store, const QString &name)

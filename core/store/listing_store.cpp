@@ -18,6 +18,7 @@ struct Texts
 void ListingStore::clear()
 {
     m_lineCount = 0;
+    m_firstPulseLine = 0;
     m_dropped = 0;
 }
 
@@ -60,6 +61,14 @@ QStringList ListingStore::eventNames() const
     return names;
 }
 
+std::optional<QByteArray> ListingStore::eventTextAt(int entry) const
+{
+    const int line = entry + 1;
+    const bool isEvent = inUse(line) && (m_firstPulseLine == 0 || line < m_firstPulseLine)
+        && IsEventLine(m_lines[line]);
+    return isEvent ? std::optional<QByteArray>(m_lines[line]) : std::nullopt;
+}
+
 QStringList ListingStore::pulseNames() const
 {
     QStringList names;
@@ -68,16 +77,24 @@ QStringList ListingStore::pulseNames() const
     return names;
 }
 
+int ListingStore::pulseEntry(const QString &name) const
+{
+    // A text whose name cannot be read names no entry.
+    return name.isEmpty() ? -1 : int(pulseNames().indexOf(name));
+}
+
 int ListingStore::pulseLine(int entry) const
 {
-    const int line = m_firstPulseLine + entry;
-    return m_firstPulseLine >= 1 && entry >= 0 && inUse(line) ? line : 0;
+    if (entry < 0 || entry >= pulseCount())
+        throw LuxoraError(Texts::tr("The store holds no pulse entry %1").arg(entry + 1));
+    return m_firstPulseLine + entry;
 }
 
 std::optional<QByteArray> ListingStore::pulseText(int entry) const
 {
-    const int line = pulseLine(entry);
-    return line != 0 ? std::optional<QByteArray>(m_lines[line]) : std::nullopt;
+    if (entry < 0 || entry >= pulseCount())
+        return std::nullopt;
+    return m_lines[pulseLine(entry)];
 }
 
 QByteArray ListingStore::eventText() const
@@ -85,34 +102,20 @@ QByteArray ListingStore::eventText() const
     return inUse(1) && IsEventLine(m_lines[1]) ? m_lines[1] : QByteArray();
 }
 
-int ListingStore::reserveLine()
+int ListingStore::addPulse(const QByteArray &text)
 {
     if (isFull())
         throw LuxoraError(Texts::tr("The store holds %1 texts already").arg(kCount));
-    m_firstPulseLineBeforeReserve = m_firstPulseLine;
-    ++m_lineCount;
-    // With no pulse listed, the new line becomes the first pulse line, so entry k stays line
-    // FirstPulseLine + k.
+    m_lines[++m_lineCount] = text;
+    // The first pulse follows the events, so entry k stays line FirstPulseLine + k.
     if (m_firstPulseLine == 0)
         m_firstPulseLine = m_lineCount;
-    m_lines[m_lineCount] = QByteArray();
-    return m_lineCount;
+    return pulseCount() - 1;
 }
 
-void ListingStore::takeBackLine()
+void ListingStore::setPulseText(int entry, const QByteArray &text)
 {
-    if (m_lineCount == 0)
-        return;
-    m_lines[m_lineCount] = QByteArray();
-    --m_lineCount;
-    m_firstPulseLine = m_firstPulseLineBeforeReserve;
-}
-
-void ListingStore::replace(int line, const QByteArray &text)
-{
-    if (!inUse(line))
-        throw LuxoraError(Texts::tr("Store line %1 is not in use").arg(line));
-    m_lines[line] = text;
+    m_lines[pulseLine(entry)] = text;
 }
 
 void ListingStore::setEventText(const QByteArray &text)
@@ -131,14 +134,15 @@ void ListingStore::setEventText(const QByteArray &text)
         ++m_firstPulseLine;
 }
 
-void ListingStore::remove(int line)
+void ListingStore::removePulse(int entry)
 {
-    if (!inUse(line))
-        throw LuxoraError(Texts::tr("Store line %1 is not in use").arg(line));
-    for (int later = line; later < m_lineCount; ++later)
+    for (int later = pulseLine(entry); later < m_lineCount; ++later)
         m_lines[later] = m_lines[later + 1];
     m_lines[m_lineCount] = QByteArray();
     --m_lineCount;
+    // With the last pulse gone there is no first pulse line, and a new pulse takes the next.
+    if (m_firstPulseLine > m_lineCount)
+        m_firstPulseLine = 0;
 }
 
 bool ListingStore::holds(const QByteArray &text) const

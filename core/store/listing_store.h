@@ -31,9 +31,16 @@ public:
     void compact();
 
     QStringList eventNames() const;
+    // The text of event entry k; none when there is no such entry.
+    [[nodiscard]] std::optional<QByteArray> eventTextAt(int entry) const;
+    // The pulses by entry, 0 to pulseCount() - 1, in the device's order.
+    int pulseCount() const
+    {
+        return m_firstPulseLine == 0 ? 0 : m_lineCount - m_firstPulseLine + 1;
+    }
     QStringList pulseNames() const;
-    // The store line of pulse entry k, or 0 when there is none.
-    int pulseLine(int entry) const;
+    // The entry of the pulse of that name; -1 when the store holds none.
+    [[nodiscard]] int pulseEntry(const QString &name) const;
     // The text of pulse entry k; none when there is no such entry.
     [[nodiscard]] std::optional<QByteArray> pulseText(int entry) const;
     // The text of the device's sequence, empty when it holds none.
@@ -41,23 +48,22 @@ public:
     // Whether a line in use holds exactly this text.
     [[nodiscard]] bool holds(const QByteArray &text) const;
 
-    // New: the line after the last one becomes the new pulse's; undone by takeBackLine.
-    int reserveLine();
-    void takeBackLine();
-    // Puts a text into a line in use.
-    void replace(int line, const QByteArray &text);
+    // The device took a new pulse: it becomes the last entry, whose number is returned.
+    int addPulse(const QByteArray &text);
+    // The device holds this text for the entry now; a renamed pulse's text carries its new name.
+    void setPulseText(int entry, const QByteArray &text);
+    // The device erased the pulse: the later entries move up.
+    void removePulse(int entry);
     // The sequence the device now holds, in place of the listed one.
     void setEventText(const QByteArray &text);
-    // Removes a line in use, moving the later lines down and emptying the former last line.
-    void remove(int line);
 
 private:
     bool inUse(int line) const { return line >= 1 && line <= m_lineCount; }
+    // The store line of pulse entry k; throws when there is none.
+    int pulseLine(int entry) const;
 
     StoreLines m_lines;
     int m_lineCount = 0;
     int m_firstPulseLine = 0;
     int m_dropped = 0;
-    // FirstPulseLine before the line reserved last, to take it back.
-    int m_firstPulseLineBeforeReserve = 0;
 };

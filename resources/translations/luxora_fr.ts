@@ -753,8 +753,8 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <translation>La mémoire contient déjà %1 textes</translation>
     </message>
     <message>
-        <source>Store line %1 is not in use</source>
-        <translation>La ligne %1 de la mémoire n&apos;est pas utilisée</translation>
+        <source>The store holds no pulse entry %1</source>
+        <translation>La mémoire ne contient pas d&apos;impulsion numéro %1</translation>
     </message>
 </context>
 <context>

@@ -27,7 +27,6 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 #include <optional>
@@ -679,11 +678,12 @@ private:
         if (Items(pulses) != store.pulseNames())
             return fail(QStringLiteral("the pulse list is not the store's pulses"));
         const int chosen = PulseControl<QComboBox>("ComboBox_FichiersImp")->currentIndex();
-        if (chosen < 0 || chosen != pulses->currentIndex() || store.pulseLine(chosen) == 0)
+        const std::optional<QByteArray> text = store.pulseText(chosen);
+        if (chosen != pulses->currentIndex() || !text)
             return;
         PulseReading reading;
         try {
-            ParsePulseText(store.ReceivedLines()[store.pulseLine(chosen)], reading);
+            ParsePulseText(*text, reading);
         } catch (const LuxoraError &) {
             return;
         }

@@ -154,8 +154,8 @@ void LinkTransactionsTest::listingCutShortLeavesTheLastCompleteOneShown()
     QCOMPARE(Red(Form_PulseDesign->draft().colour()), 0);
     QVERIFY(Green(Form_PulseDesign->draft().colour()) > 0);
     const ListingStore &store = listed.run.store();
-    QCOMPARE(store.ReceivedLines()[store.pulseLine(0)], kListed[1]);
-    QCOMPARE(store.ReceivedLines()[store.pulseLine(1)], kListed[2]);
+    QCOMPARE(store.pulseText(0).value_or(QByteArray()), kListed[1]);
+    QCOMPARE(store.pulseText(1).value_or(QByteArray()), kListed[2]);
 
     // Marked as not current: the band says the device went away during its listing.
     auto *cut = Form_Base->findChild<QLabel *>(QStringLiteral("Label_ListingNotice"));

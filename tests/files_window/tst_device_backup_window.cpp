@@ -20,7 +20,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -266,7 +265,7 @@ void DeviceBackupWindowTest::restoreUploadsOneAtATimeAndTheListsFollow()
     QCOMPARE(told.icon, QMessageBox::Information);
     QTRY_VERIFY(progress() == nullptr);
     QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 3);
-    QCOMPARE(listed.run.link().pulseNames()->stringList(),
+    QCOMPARE(Rows(listed.run.link().pulseNames()),
              (QStringList {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("NEW")}));
     QCOMPARE(listed.run.store().ReceivedLines()[1], event);
     QCOMPARE(listed.run.store().ReceivedLines()[3], changed);
@@ -297,7 +296,7 @@ void DeviceBackupWindowTest::restoreNamesWhatTheDeviceDoesNotHold()
     QCOMPARE(told.text,
              QStringLiteral("2 of 2 texts uploaded. The device does not hold as sent: ")
                  + PulseFilePath(folder, "B") + u'.');
-    QCOMPARE(listed.run.link().pulseNames()->stringList(),
+    QCOMPARE(Rows(listed.run.link().pulseNames()),
              (QStringList {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("A")}));
 }
 
@@ -359,8 +358,8 @@ void DeviceBackupWindowTest::cancelStopsOnceTheUploadUnderWayIsAnswered()
     QVERIFY(progress() == nullptr || !progress()->isVisible());
     // Nothing of B: only the GPS request of the pulse window once the listing is in.
     QCOMPARE(listed.run.takeWritten(), QByteArray("$G%"));
-    QVERIFY(listed.run.link().pulseNames()->stringList().contains(QStringLiteral("A")));
-    QVERIFY(!listed.run.link().pulseNames()->stringList().contains(QStringLiteral("B")));
+    QVERIFY(Rows(listed.run.link().pulseNames()).contains(QStringLiteral("A")));
+    QVERIFY(!Rows(listed.run.link().pulseNames()).contains(QStringLiteral("B")));
 }
 
 void DeviceBackupWindowTest::deviceLostMidwayStopsTheRestoreNamingTheFile()

@@ -5,7 +5,6 @@
 #include "memory_serial_backend.h"
 
 #include <QSignalSpy>
-#include <QStringListModel>
 #include <QTest>
 
 namespace {
@@ -55,7 +54,7 @@ struct ListedLink
             now = std::max(now, pending->reachesDevice);
         backend->inject("#" + body + "%");
     }
-    QStringList names() const { return link.pulseNames()->stringList(); }
+    QStringList names() const { return Rows(link.pulseNames()); }
     QList<QByteArray> lines() const
     {
         QList<QByteArray> inUse;

@@ -302,6 +302,13 @@ void PulseManagementTest::renameErasesTheOldFileAndUploadsUnderTheNewName()
     // The sequence had TOP chosen; its choice follows the new name.
     QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->currentText(),
              QStringLiteral("TIP"));
+    // Both lists are one list, and the picture beside the name is drawn from the new text.
+    QCOMPARE(ChildOf<QComboBox>(Form_BuildSequence, "ComboBox_ImpulseFiles")->model(),
+             PulseControl<QComboBox>("ComboBox_FichiersImp")->model());
+    QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")
+                 ->itemData(0, PulseListModel::TextRole)
+                 .toByteArray(),
+             Form_Base->link()->store().ReceivedLines()[2]);
 }
 
 void PulseManagementTest::renameToItsOwnNameIsRefused()

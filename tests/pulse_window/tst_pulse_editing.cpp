@@ -425,7 +425,7 @@ void PulseEditingTest::duplicateUploadsTheDevicesTextUnderTheNewName()
              (QStringList {"P1", "P2", "P2COPY"}));
     QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->currentText(),
              QStringLiteral("P2COPY"));
-    QCOMPARE(listed.run.store().ReceivedLines()[listed.run.store().pulseLine(2)], copy);
+    QCOMPARE(listed.run.store().pulseText(2).value_or(QByteArray()), copy);
     QCOMPARE(PulseControl<QLabel>("Label_Comment")->text(), QStringLiteral("Upload completed"));
     // The copy is the pulse shown; Update sends it back as the device holds it.
     QTest::mouseClick(control<QToolButton>("SpeedButton_Send"), Qt::LeftButton);

@@ -26,6 +26,15 @@ inline QByteArray EventText(const QByteArray &pulse, const QByteArray &repeat = 
     return ComposeEventText("SEQ1", QDate(2013, 2, 18), QTime(16, 38, 42), pulse, "10", repeat);
 }
 
+// The names a list model shows in its rows.
+inline QStringList Rows(const QAbstractItemModel *model)
+{
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
 inline QStringList Items(const QComboBox *list)
 {
     QStringList names;

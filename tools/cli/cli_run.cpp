@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QStringListModel>
 #include <QTimer>
 
 #include <csignal>
@@ -258,7 +257,7 @@ void CliRun::run()
 void CliRun::list()
 {
     const QStringList events = m_link->store().eventNames();
-    const QStringList pulses = m_link->pulseNames()->stringList();
+    const QStringList pulses = m_link->store().pulseNames();
     for (const QString &name : events)
         PrintResult(QStringLiteral("event ") + name);
     for (const QString &name : pulses)
@@ -425,7 +424,7 @@ void CliRun::uploadFinished(const UploadResult &result)
 void CliRun::fire()
 {
     const QString name = m_options.arguments.constFirst();
-    if (!m_link->pulseNames()->stringList().contains(name)) {
+    if (m_link->store().pulseEntry(name) < 0) {
         const int notListed = m_link->store().droppedLines();
         if (notListed > 0) {
             fail(tr("the device on %1 listed no pulse \"%2\" among the %3 texts LUXORA "

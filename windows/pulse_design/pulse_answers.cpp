@@ -9,7 +9,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStringListModel>
 
 PulseAnswers::PulseAnswers(TForm_PulseDesign *window, DeviceLink *link, PulseEditor &editor)
     : QObject(window)
@@ -70,7 +69,7 @@ void PulseAnswers::askKeepEdits()
                 if (clicked != take)
                     return;
                 Guarded([this, name] {
-                    const int chosen = int(m_link->pulseNames()->stringList().indexOf(name));
+                    const int chosen = m_link->store().pulseEntry(name);
                     if (chosen >= 0)
                         m_window->showEntry(chosen);
                 })();

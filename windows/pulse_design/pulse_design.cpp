@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QToolButton>
 
 TForm_PulseDesign *Form_PulseDesign = nullptr;
@@ -228,9 +227,7 @@ void TForm_PulseDesign::loadListedPulse(int entry)
 
 int TForm_PulseDesign::shownEntry() const
 {
-    return m_editor.name().isEmpty()
-        ? -1
-        : int(m_link->pulseNames()->stringList().indexOf(m_editor.name()));
+    return m_link->store().pulseEntry(m_editor.name());
 }
 
 bool TForm_PulseDesign::chooseShownPulse(Unlisted unlisted)

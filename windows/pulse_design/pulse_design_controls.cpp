@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QStyle>
 #include <QToolButton>
 
@@ -83,7 +82,7 @@ void PulseDesignControls::createControls(QWidget *window, DeviceLink *link)
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
     ComboBox_FichiersImp->setModel(link->pulseNames());
     ComboBox_FichiersImp->setGeometry(inClient(78, 8, 100, 21));
-    ShowPulseThumbnails(ComboBox_FichiersImp, link);
+    ShowPulseThumbnails(ComboBox_FichiersImp);
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), tr("Test Flash"));
 

@@ -11,7 +11,6 @@
 #include "windows/pulse_design/pulse_design.h"
 
 #include <QAction>
-#include <QStringListModel>
 
 namespace {
 // Whatever the action asked or told, the operator goes on in the pulse window, its shortcuts
@@ -63,7 +62,7 @@ QString PulseManagement::newPulseName(const QString &caption, const QString &dia
     const QString name = askPulseName(dialogCaption);
     if (name.isEmpty() || !acceptableName(caption, name))
         return {};
-    if (m_link->pulseNames()->stringList().contains(name)) {
+    if (m_link->store().pulseEntry(name) >= 0) {
         ShowWarning(m_window, caption, tr("This file already exists"));
         return {};
     }
@@ -157,7 +156,7 @@ void PulseManagement::renamePulse()
     const QString name = askPulseName(tr("Rename Pulse"));
     if (name.isEmpty() || !acceptableName(caption, name))
         return;
-    if (m_link->pulseNames()->stringList().contains(name)) {
+    if (m_link->store().pulseEntry(name) >= 0) {
         ShowWarning(m_window, caption, tr("This pulse already exists"));
         return;
     }
@@ -181,7 +180,7 @@ void PulseManagement::renamePulse()
     }
     if (!CheckIdle(m_window, *m_link, caption))
         return;
-    const int entry = int(m_link->pulseNames()->stringList().indexOf(pulse.name));
+    const int entry = m_link->store().pulseEntry(pulse.name);
     if (const LinkOutcome erased = m_link->erasePulse(pulse.name.toUtf8()); !erased) {
         ShowWarning(m_window, caption, erased.refusal);
         return;
@@ -215,6 +214,6 @@ void PulseManagement::deletePulse()
     }
     if (fired)
         emit sequencePulseDeleted();
-    m_link->removePulse(int(m_link->pulseNames()->stringList().indexOf(pulse.name)));
-    m_window->showEntry(m_link->pulseNames()->rowCount() > 0 ? 0 : -1);
+    m_link->removePulse(m_link->store().pulseEntry(pulse.name));
+    m_window->showEntry(m_link->store().pulseCount() > 0 ? 0 : -1);
 }

@@ -24,7 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringListModel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
@@ -104,7 +103,7 @@ TForm_BuildSequence::TForm_BuildSequence(DeviceLink *link, QWidget *parent)
     // The places and sizes were drawn for the narrow 11-pixel font of the original platform.
     setFont(Arial(11));
     createControls();
-    ShowPulseThumbnails(ComboBox_ImpulseFiles, m_link);
+    ShowPulseThumbnails(ComboBox_ImpulseFiles);
     m_notice = new UploadNotice(Label_Comment, m_link);
     m_readout = new ReadoutView(RichMemo_Events, m_link);
     // An answered sequence is the device's: the fields hold nothing unsent then.
@@ -442,13 +441,14 @@ void TForm_BuildSequence::setClock(const Clock &clock)
 void TForm_BuildSequence::ComboBox_FichiersEveChange()
 {
     SelectedEvent = ComboBox_FichiersEve->currentIndex() + 1;
-    const ListingStore &store = m_link->store();
-    // With no event listed there is no store line to read.
-    if (SelectedEvent < 1 || SelectedEvent > store.LineCount())
+    // With no event listed there is no text to read.
+    const std::optional<QByteArray> text =
+        m_link->store().eventTextAt(ComboBox_FichiersEve->currentIndex());
+    if (!text)
         return;
     EventReading reading;
     try {
-        ParseEventText(store.ReceivedLines()[SelectedEvent], reading);
+        ParseEventText(*text, reading);
     } catch (...) {
         // What was read before the failing value is shown; the caller reports the error.
         showReading(reading);

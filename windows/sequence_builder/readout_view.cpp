@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QStringListModel>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -87,8 +86,7 @@ bool ReadoutView::allFiringsOver(const SequenceDraft &draft) const
 SequenceReadout ReadoutView::readOut(const SequenceDraft &draft) const
 {
     const ListingStore &store = m_link->store();
-    const DeviceHolding device {m_link->isConnected(), store.eventText(),
-                                m_link->pulseNames()->stringList(),
+    const DeviceHolding device {m_link->isConnected(), store.eventText(), store.pulseNames(),
                                 ListedPulseLength(store, draft.pulseName)};
     return ReadOutSequence(draft, device, m_clock.nowUtc(), m_clock.localZone());
 }
