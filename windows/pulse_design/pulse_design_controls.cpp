@@ -216,7 +216,7 @@ void TForm_PulseDesign::createEditControls()
     m_previewSpeed->setToolTip(
         tr("Preview speed: real (x1), ten times slower (x10), a hundred times slower (x100)"));
     m_previewSpeed->setGeometry(inClient(470, 60, 64, 22));
-    m_previewLoop = new QCheckBox(tr("Loop"), box);
+    m_previewLoop = new QCheckBox(tr("&Loop"), box);
     m_previewLoop->setObjectName(QStringLiteral("CheckBox_PreviewLoop"));
     m_previewLoop->setToolTip(tr("Play the preview again and again, half a second apart"));
     m_previewLoop->setGeometry(inClient(540, 60, 62, 22));
