@@ -256,9 +256,9 @@ void TForm_BuildSequence::captionRepeatCount()
         style()
             ->subElementRect(QStyle::SE_RadioButtonContents, &option, RadioButton_Repeat)
             .width();
-    // The mark of its letter takes no room.
-    const int needed = RadioButton_Repeat->fontMetrics().horizontalAdvance(
-        QString(option.text).remove(QLatin1Char('&')));
+    // Measured as drawn: the mark of its letter takes no room.
+    const int needed =
+        RadioButton_Repeat->fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
     RadioButton_Repeat->resize(kRepeatButtonWidth + qMax(0, needed - room),
                                RadioButton_Repeat->height());
 }
