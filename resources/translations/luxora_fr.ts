@@ -771,10 +771,6 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <translation>Planification</translation>
     </message>
     <message>
-        <source>Keep dark at</source>
-        <translation>Garder sombre à</translation>
-    </message>
-    <message>
         <source>UTC ±</source>
         <translation>UTC ±</translation>
     </message>
@@ -783,16 +779,20 @@ Son nom pourrait ne pas survivre à une coupure de courant : %1</translation>
         <translation> s</translation>
     </message>
     <message>
-        <source>Camera exposure:</source>
-        <translation>Pose de la caméra :</translation>
-    </message>
-    <message>
         <source>none</source>
         <translation>aucune</translation>
     </message>
     <message>
         <source> ms</source>
         <translation> ms</translation>
+    </message>
+    <message>
+        <source>&amp;Keep dark at</source>
+        <translation>&amp;Garder sombre à</translation>
+    </message>
+    <message>
+        <source>&amp;Camera exposure:</source>
+        <translation>P&amp;ose de la caméra :</translation>
     </message>
 </context>
 <context>
@@ -1232,10 +1232,6 @@ Rien n&apos;a été enregistré.</translation>
         <translation>Glissez sur l&apos;image pour choisir la région dont la lumière fait le signal.</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
         <source>Reading %1...</source>
         <translation>Lecture de %1...</translation>
     </message>
@@ -1277,6 +1273,10 @@ Rien n&apos;a été enregistré.</translation>
     <message>
         <source>Stop reading the recording</source>
         <translation>Arrêter la lecture de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel</source>
+        <translation>Annu&amp;ler</translation>
     </message>
 </context>
 <context>
@@ -1804,16 +1804,8 @@ Almanach : le récepteur charge son almanach, les orbites des satellites.</trans
         <translation>s</translation>
     </message>
     <message>
-        <source>Endless cycle</source>
-        <translation>Cycle sans fin</translation>
-    </message>
-    <message>
         <source>Sending data to device</source>
         <translation>Envoi des données à l&apos;appareil</translation>
-    </message>
-    <message>
-        <source>Valider les paramètres :</source>
-        <translation>Valider les paramètres :</translation>
     </message>
     <message>
         <source>Device&apos;s sequence</source>
@@ -1840,11 +1832,6 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <translation>Rien n&apos;a été envoyé.</translation>
     </message>
     <message>
-        <source>Repeat</source>
-        <comment>a count of firings, before its field</comment>
-        <translation>Répéter</translation>
-    </message>
-    <message>
         <source>Device listed again</source>
         <translation>Nouvelle liste de l&apos;appareil</translation>
     </message>
@@ -1869,24 +1856,8 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <translation>Tous les déclenchements de cette séquence sont déjà passés. L&apos;envoyer quand même ?</translation>
     </message>
     <message>
-        <source>Date:</source>
-        <translation>Date :</translation>
-    </message>
-    <message>
-        <source>Hour:</source>
-        <translation>Heure :</translation>
-    </message>
-    <message>
         <source>UTC</source>
         <translation>UTC</translation>
-    </message>
-    <message>
-        <source>Flash File:</source>
-        <translation>Fichier flash :</translation>
-    </message>
-    <message>
-        <source> Period:</source>
-        <translation>Période :</translation>
     </message>
     <message numerus="yes">
         <source>time(s)</source>
@@ -1899,6 +1870,35 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
     <message>
         <source>Send it anyway ?</source>
         <translation>L&apos;envoyer quand même ?</translation>
+    </message>
+    <message>
+        <source>&amp;Date:</source>
+        <translation>&amp;Date :</translation>
+    </message>
+    <message>
+        <source>&amp;Hour:</source>
+        <translation>&amp;Heure :</translation>
+    </message>
+    <message>
+        <source>&amp;Flash File:</source>
+        <translation>&amp;Fichier flash :</translation>
+    </message>
+    <message>
+        <source> &amp;Period:</source>
+        <translation>&amp;Période :</translation>
+    </message>
+    <message>
+        <source>&amp;Endless cycle</source>
+        <translation>&amp;Cycle sans fin</translation>
+    </message>
+    <message>
+        <source>&amp;Valider les paramètres :</source>
+        <translation>&amp;Valider les paramètres :</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat</source>
+        <comment>a count of firings, before its field</comment>
+        <translation>&amp;Répéter</translation>
     </message>
 </context>
 <context>
@@ -1915,8 +1915,16 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         </translation>
     </message>
     <message>
-        <source>Name:</source>
-        <translation>Nom :</translation>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nom :</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
     </message>
 </context>
 <context>
@@ -1926,16 +1934,16 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <translation>LUXORA v1.1 - Impulsions</translation>
     </message>
     <message>
-        <source>Name :</source>
-        <translation>Nom :</translation>
+        <source>&amp;Name:</source>
+        <translation>&amp;Nom :</translation>
     </message>
     <message>
         <source>Test Flash</source>
         <translation>Flash de test</translation>
     </message>
     <message>
-        <source>Color :</source>
-        <translation>Teinte :</translation>
+        <source>&amp;Color:</source>
+        <translation>&amp;Teinte :</translation>
     </message>
     <message>
         <source>G: </source>
@@ -1950,15 +1958,15 @@ Les champs de la séquence montrent ce qui a pu être lu ; l&apos;appareil garde
         <translation>B : </translation>
     </message>
     <message>
-        <source>Duration :</source>
-        <translation>Durée :</translation>
+        <source>&amp;Duration:</source>
+        <translation>&amp;Durée :</translation>
     </message>
     <message>
         <source>ms</source>
         <translation>ms</translation>
     </message>
     <message>
-        <source>Max Level :</source>
+        <source>Max Level:</source>
         <translation>Niveau max :</translation>
     </message>
     <message>
@@ -2054,10 +2062,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Vitesse de l&apos;aperçu : réelle (x1), dix fois plus lente (x10), cent fois plus lente (x100)</translation>
     </message>
     <message>
-        <source>Loop</source>
-        <translation>Boucle</translation>
-    </message>
-    <message>
         <source>Play the preview again and again, half a second apart</source>
         <translation>Rejouer l&apos;aperçu sans fin, à une demi-seconde d&apos;intervalle</translation>
     </message>
@@ -2128,6 +2132,10 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>not named yet</source>
         <translation>encore sans nom</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation>&amp;Boucle</translation>
     </message>
 </context>
 <context>
@@ -2477,30 +2485,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>Fichiers CSV (*.csv)</translation>
     </message>
     <message>
-        <source>Light curve:</source>
-        <translation>Courbe de lumière :</translation>
-    </message>
-    <message>
-        <source>Open...</source>
-        <translation>Ouvrir...</translation>
-    </message>
-    <message>
-        <source>Signal:</source>
-        <translation>Signal :</translation>
-    </message>
-    <message>
-        <source>Frame number:</source>
-        <translation>Numéro d&apos;image :</translation>
-    </message>
-    <message>
-        <source>Camera time:</source>
-        <translation>Temps de la caméra :</translation>
-    </message>
-    <message>
-        <source>Sequence:</source>
-        <translation>Séquence :</translation>
-    </message>
-    <message>
         <source>From the device</source>
         <translation>De l&apos;appareil</translation>
     </message>
@@ -2509,24 +2493,8 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
         <translation>De fichiers</translation>
     </message>
     <message>
-        <source>Event File...</source>
-        <translation>Fichier d&apos;événement...</translation>
-    </message>
-    <message>
-        <source>Pulse File...</source>
-        <translation>Fichier d&apos;impulsion...</translation>
-    </message>
-    <message>
-        <source>Exposure:</source>
-        <translation>Pose :</translation>
-    </message>
-    <message>
         <source> ms</source>
         <translation> ms</translation>
-    </message>
-    <message>
-        <source>Frame rate:</source>
-        <translation>Cadence d&apos;images :</translation>
     </message>
     <message>
         <source>from the curve</source>
@@ -2535,26 +2503,6 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source> fps</source>
         <translation> i/s</translation>
-    </message>
-    <message>
-        <source>First frame near (UTC):</source>
-        <translation>1re image vers (UTC) :</translation>
-    </message>
-    <message>
-        <source>Fit</source>
-        <translation>Ajuster</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Show:</source>
-        <translation>Afficher :</translation>
-    </message>
-    <message>
-        <source>Export Frame Times...</source>
-        <translation>Exporter les instants des images...</translation>
     </message>
     <message>
         <source>(row order)</source>
@@ -2725,6 +2673,66 @@ Rien n&apos;en est montré ; l&apos;appareil la garde jusqu&apos;à ce qu&apos;e
     <message>
         <source>The fit&apos;s result: when the frames were taken and how sure that is, or why no time can be given</source>
         <translation>Le résultat de l&apos;ajustement : quand les images ont été prises et avec quelle certitude, ou pourquoi aucun instant ne peut être donné</translation>
+    </message>
+    <message>
+        <source>&amp;Light curve:</source>
+        <translation>&amp;Courbe de lumière :</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>&amp;Signal:</source>
+        <translation>&amp;Signal :</translation>
+    </message>
+    <message>
+        <source>&amp;Frame number:</source>
+        <translation>&amp;Numéro d&apos;image :</translation>
+    </message>
+    <message>
+        <source>Camera &amp;time:</source>
+        <translation>&amp;Temps de la caméra :</translation>
+    </message>
+    <message>
+        <source>Se&amp;quence:</source>
+        <translation>Sé&amp;quence :</translation>
+    </message>
+    <message>
+        <source>E&amp;vent File...</source>
+        <translation>Fichier d&apos;é&amp;vénement...</translation>
+    </message>
+    <message>
+        <source>&amp;Pulse File...</source>
+        <translation>Fichier d&apos;&amp;impulsion...</translation>
+    </message>
+    <message>
+        <source>E&amp;xposure:</source>
+        <translation>&amp;Pose :</translation>
+    </message>
+    <message>
+        <source>Frame &amp;rate:</source>
+        <translation>Ca&amp;dence d&apos;images :</translation>
+    </message>
+    <message>
+        <source>First frame &amp;near (UTC):</source>
+        <translation>1re ima&amp;ge vers (UTC) :</translation>
+    </message>
+    <message>
+        <source>F&amp;it</source>
+        <translation>&amp;Ajuster</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Ann&amp;uler</translation>
+    </message>
+    <message>
+        <source>S&amp;how:</source>
+        <translation>A&amp;fficher :</translation>
+    </message>
+    <message>
+        <source>&amp;Export Frame Times...</source>
+        <translation>&amp;Exporter les instants des images...</translation>
     </message>
 </context>
 <context>

@@ -612,7 +612,13 @@ private:
             m_device.unplug();
         if (modal == Form_NewPulse) {
             QLineEdit *const field = Form_NewPulse->Edit_Name;
-            field->setText(kNames[m_answer % kNames.size()]);
+            const QString name = kNames[m_answer % kNames.size()];
+            // The dialog comes back with a refused name: the operator gives up then.
+            if (field->text() == name) {
+                QTest::keyClick(field, Qt::Key_Escape);
+                return;
+            }
+            field->setText(name);
             QTest::keyClick(field, Qt::Key_Return);
         } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             if (QAbstractButton *yes = box->button(QMessageBox::Yes))

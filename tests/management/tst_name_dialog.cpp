@@ -1,4 +1,5 @@
 #include "luxora_run.h"
+#include "mnemonics.h"
 #include "windows/new_pulse/new_pulse.h"
 
 #include <QDialogButtonBox>
@@ -44,7 +45,7 @@ void NameDialogTest::hasItsDesign()
     LuxoraRun run;
     QCOMPARE(Form_NewPulse->pos(), QPoint(763, 679));
     QCOMPARE(Form_NewPulse->size(), QSize(204, 92));
-    QCOMPARE(Form_NewPulse->Label_PulseName->text(), QStringLiteral("Name:"));
+    QCOMPARE(WithoutMnemonic(Form_NewPulse->Label_PulseName->text()), QStringLiteral("Name:"));
     QCOMPARE(Form_NewPulse->Label_PulseName->pos(), QPoint(16, 12));
     QCOMPARE(Form_NewPulse->Edit_Name->geometry(), QRect(60, 8, 108, 21));
     QCOMPARE(Form_NewPulse->Edit_Name->text(), QString());

@@ -35,6 +35,19 @@ struct Box
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
+// Records what the name dialog shows, shown again after a refusal, and closes it.
+ModalAnswer closeNameDialog(QString *shown = nullptr, QString *selected = nullptr)
+{
+    return [shown, selected](QWidget *dialog) {
+        QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
+        if (shown)
+            *shown = Form_NewPulse->Edit_Name->text();
+        if (selected)
+            *selected = Form_NewPulse->Edit_Name->selectedText();
+        QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Escape);
+    };
+}
+
 // Records the message box and presses the given button.
 ModalAnswer press(QMessageBox::StandardButton button, Box *seen = nullptr)
 {
@@ -64,6 +77,7 @@ private slots:
     void cleanup();
 
     void newWithATakenNameIsRefusedAndSendsNothing();
+    void aRefusedNameIsCorrectedInTheDialogShownAgain();
     void newComparesNamesCaseSensitively();
     void newStoresTheDesignInTheNextLineAndUploadsIt();
     void newWhenTheStoreIsFullIsRefused();
@@ -114,14 +128,35 @@ void PulseManagementTest::newWithATakenNameIsRefusedAndSendsNothing()
 {
     listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
     Box warning;
-    AnswerModals({typeName("TOP"), press(QMessageBox::Ok, &warning)});
+    QString shownAgain;
+    QString selected;
+    AnswerModals({typeName("TOP"), press(QMessageBox::Ok, &warning),
+                  closeNameDialog(&shownAgain, &selected)});
     PulseControl<QToolButton>("SpeedButton_New")->click();
+    QCOMPARE(shownAgain, QStringLiteral("TOP"));
+    QCOMPARE(selected, QStringLiteral("TOP"));
     QCOMPARE(warning.caption, QStringLiteral("New file"));
     QCOMPARE(warning.text, QStringLiteral("This file already exists"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QCOMPARE(m_run->takeWritten(), QByteArray());
     QCOMPARE(Form_Base->link()->store().LineCount(), 3);
     QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TIP"}));
+}
+
+void PulseManagementTest::aRefusedNameIsCorrectedInTheDialogShownAgain()
+{
+    listDevice({EventText("TIP"), PulseText("TOP"), PulseText("TIP")});
+    AnswerModals({typeName("TOP"), press(QMessageBox::Ok), [](QWidget *dialog) {
+                      QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
+                      // The name is selected: what is typed replaces it.
+                      QTest::keyClicks(Form_NewPulse->Edit_Name, QStringLiteral("TUP"));
+                      QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Return);
+                  }});
+    PulseControl<QToolButton>("SpeedButton_New")->click();
+    QVERIFY(m_run->takeWritten().contains("\r\nTUP.imp\r\n"));
+    m_run->answerUpload();
+    QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")),
+             (QStringList {"TOP", "TIP", "TUP"}));
 }
 
 void PulseManagementTest::newComparesNamesCaseSensitively()
@@ -249,8 +284,9 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TIP")});
     Box warning;
     QList<ModalAnswer> answers = {typeName(name)};
+    QString shownAgain;
     if (!reason.isEmpty())
-        answers << press(QMessageBox::Ok, &warning);
+        answers << press(QMessageBox::Ok, &warning) << closeNameDialog(&shownAgain);
     AnswerModals(answers);
     (rename ? PulseControl<QToolButton>("SpeedButton_Rename")
             : PulseControl<QToolButton>("SpeedButton_New"))
@@ -264,6 +300,7 @@ void PulseManagementTest::newAndRenameRefuseNamesThatBreakCommands()
     }
     QCOMPARE(warning.icon, QMessageBox::Warning);
     QVERIFY2(warning.text.contains(reason), qPrintable(warning.text));
+    QCOMPARE(shownAgain, name);
     QCOMPARE(written, QByteArray());
     QCOMPARE(Items(PulseControl<QComboBox>("ComboBox_FichiersImp")), (QStringList {"TOP", "TIP"}));
 }
@@ -315,8 +352,10 @@ void PulseManagementTest::renameToItsOwnNameIsRefused()
 {
     listDevice({EventText("TOP"), PulseText("TOP"), PulseText("TAP")});
     Box warning;
-    AnswerModals({typeName("TAP"), press(QMessageBox::Ok, &warning)});
+    QString shownAgain;
+    AnswerModals({typeName("TAP"), press(QMessageBox::Ok, &warning), closeNameDialog(&shownAgain)});
     PulseControl<QToolButton>("SpeedButton_Rename")->click();
+    QCOMPARE(shownAgain, QStringLiteral("TAP"));
     QCOMPARE(warning.caption, QStringLiteral("Rename pulse"));
     QCOMPARE(warning.text, QStringLiteral("This pulse already exists"));
     QCOMPARE(warning.icon, QMessageBox::Warning);

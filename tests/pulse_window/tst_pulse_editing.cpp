@@ -445,9 +445,15 @@ void PulseEditingTest::duplicateRefusesATakenNameAndAsksBeforeDroppingEdits()
                       QVERIFY(box != nullptr);
                       told << box->text();
                       box->accept();
+                  },
+                  [&told](QWidget *modal) {
+                      // The refused name comes back in the dialog; Escape gives up.
+                      QCOMPARE(modal, static_cast<QWidget *>(Form_NewPulse));
+                      told << Form_NewPulse->Edit_Name->text();
+                      QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Escape);
                   }});
     action("Action_DuplicatePulse")->trigger();
-    QCOMPARE(told, QStringList {"This file already exists"});
+    QCOMPARE(told, (QStringList {"This file already exists", "P1"}));
     QCOMPARE(listed.run.takeWritten(), QByteArray());
     QCOMPARE(PulseControl<QComboBox>("ComboBox_FichiersImp")->count(), 2);
 

@@ -2,6 +2,7 @@
 #include "core/pulse/pulse_text.h"
 #include "core/sequence/event_text.h"
 #include "luxora_run.h"
+#include "mnemonics.h"
 #include "pulse_window_controls.h"
 #include "ui/flash_lamp.h"
 #include "ui/pulse_chart.h"
@@ -198,7 +199,7 @@ void PulseWindowTest::windowStartsAsDesigned()
     QCOMPARE(Form_PulseDesign->windowTitle(), QStringLiteral("LUXORA v1.1 - Pulse Design"));
     QCOMPARE(Form_PulseDesign->size(), QSize(845, 491));
     QCOMPARE(Form_PulseDesign->minimumWidth(), 500);
-    QCOMPARE(caption("Label2"), QStringLiteral("Duration :                   ms"));
+    QCOMPARE(WithoutMnemonic(caption("Label2")), QStringLiteral("Duration:                    ms"));
     // The level is the lamp's colour's own: a waveform drawn now sends what it shows.
     QCOMPARE(caption("Label_ImpulseMaxLevel"), QStringLiteral("012"));
     // The captions show the lamp's colour.

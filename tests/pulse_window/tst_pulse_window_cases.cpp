@@ -522,7 +522,12 @@ void PulseWindowCasesTest::tabFollowsTheWindowAndDialogsGiveTheFocusBack()
     }
     // The name dialog closed, the pulse window has the keyboard again: its shortcuts work.
     Told told;
-    AnswerModals({giveName(QStringLiteral("P1")), CloseMessage(&told)});
+    // The refused name comes back in the dialog; Escape gives up.
+    AnswerModals({giveName(QStringLiteral("P1")), CloseMessage(&told), [](QWidget *modal) {
+                      QCOMPARE(modal, static_cast<QWidget *>(Form_NewPulse));
+                      QCOMPARE(Form_NewPulse->Edit_Name->text(), QStringLiteral("P1"));
+                      QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Escape);
+                  }});
     click("SpeedButton_Rename");
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(told.text, QStringLiteral("This pulse already exists"));

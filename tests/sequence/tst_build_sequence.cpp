@@ -4,6 +4,7 @@
 #include "core/sequence/sequence_clock.h"
 #include "listing_texts.h"
 #include "luxora_run.h"
+#include "mnemonics.h"
 #include "pulse_window_controls.h"
 #include "windows/pulse_design/pulse_design.h"
 #include "windows/sequence_builder/build_sequence.h"
@@ -139,13 +140,15 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(child<QGroupBox>("GroupBox_Event")->title(), QStringLiteral("Flash event"));
     QCOMPARE(child<QGroupBox>("GroupBox_Repeat")->title(), QStringLiteral("Repeat"));
     // English captions put no space before a colon; UTC is spelt one way everywhere.
-    QCOMPARE(child<QLabel>("Label_TitreDate")->text(), QStringLiteral("Date:"));
-    QCOMPARE(child<QLabel>("Label_TitreHeure")->text(),
+    QCOMPARE(WithoutMnemonic(child<QLabel>("Label_TitreDate")->text()), QStringLiteral("Date:"));
+    QCOMPARE(WithoutMnemonic(child<QLabel>("Label_TitreHeure")->text()),
              QStringLiteral("Hour:                              UTC"));
-    QCOMPARE(child<QLabel>("Label_FlashName")->text(), QStringLiteral("Flash File:"));
-    QCOMPARE(child<QLabel>("Label_Period")->text(),
+    QCOMPARE(WithoutMnemonic(child<QLabel>("Label_FlashName")->text()),
+             QStringLiteral("Flash File:"));
+    QCOMPARE(WithoutMnemonic(child<QLabel>("Label_Period")->text()),
              QStringLiteral(" Period:                      s"));
-    QCOMPARE(child<QLabel>("Label_Valider")->text(), QStringLiteral("Valider les paramètres :"));
+    QCOMPARE(WithoutMnemonic(child<QLabel>("Label_Valider")->text()),
+             QStringLiteral("Valider les paramètres :"));
     QCOMPARE(child<QLabel>("Label_Comment")->text(), QStringLiteral("     "));
     QCOMPARE(child<QLabel>("Label_Comment")->font().pixelSize(), 9);
     QVERIFY(child<QLabel>("Label_Comment")->font().bold());
@@ -178,8 +181,9 @@ void BuildSequenceTest::windowStartsAsDesigned()
     QCOMPARE(child<QLineEdit>("Edit_Repeat")->maxLength(), 3);
     QVERIFY(child<QRadioButton>("RadioButton_Endless")->isChecked());
     QVERIFY(!child<QRadioButton>("RadioButton_Repeat")->isChecked());
-    QCOMPARE(child<QRadioButton>("RadioButton_Endless")->text(), QStringLiteral("Endless cycle"));
-    QCOMPARE(child<QRadioButton>("RadioButton_Repeat")->text(),
+    QCOMPARE(WithoutMnemonic(child<QRadioButton>("RadioButton_Endless")->text()),
+             QStringLiteral("Endless cycle"));
+    QCOMPARE(WithoutMnemonic(child<QRadioButton>("RadioButton_Repeat")->text()),
              QStringLiteral("Repeat                 times"));
     QVERIFY(child<QComboBox>("ComboBox_FichiersEve")->isHidden());
     QCOMPARE(child<QComboBox>("ComboBox_FichiersEve")->count(), 0);

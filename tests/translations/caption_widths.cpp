@@ -155,7 +155,7 @@ QStringList CaptionsUnderTheirFields(const QWidget *window)
         QString caption;
         int textLeft = 0;
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            caption = label->text();
+            caption = label->buddy() != nullptr ? drawnCaption(label->text()) : label->text();
             textLeft = label->contentsRect().left() + label->margin() + qMax(0, label->indent());
         } else if (qobject_cast<const QRadioButton *>(widget) != nullptr
                    || qobject_cast<const QCheckBox *>(widget) != nullptr) {
@@ -166,7 +166,7 @@ QStringList CaptionsUnderTheirFields(const QWidget *window)
             const auto element = qobject_cast<const QRadioButton *>(button) != nullptr
                 ? QStyle::SE_RadioButtonContents
                 : QStyle::SE_CheckBoxContents;
-            caption = button->text();
+            caption = drawnCaption(button->text());
             textLeft = button->style()->subElementRect(element, &option, button).left();
         }
         const QRegularExpressionMatch parts = kCoveredRun.match(caption);

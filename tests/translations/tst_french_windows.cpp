@@ -316,6 +316,12 @@ void FrenchWindowsTest::everyWindowShowsInFrench()
                       QCOMPARE(box->text(), QStringLiteral("Ce fichier existe déjà"));
                       look(box);
                       box->accept();
+                  },
+                  [this](QWidget *dialog) {
+                      // Shown again with the refused name, to be corrected.
+                      QCOMPARE(dialog, static_cast<QWidget *>(Form_NewPulse));
+                      look(Form_NewPulse);
+                      QTest::keyClick(Form_NewPulse->Edit_Name, Qt::Key_Escape);
                   }});
     QTest::mouseClick(PulseControl<QToolButton>("SpeedButton_New"), Qt::LeftButton);
     answerNextBox(QMessageBox::No);

@@ -21,7 +21,7 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     setFixedSize(204, 92);
     move(763, 679);
 
-    Label_PulseName = new QLabel(tr("Name:"), this);
+    Label_PulseName = new QLabel(tr("&Name:"), this);
     Label_PulseName->setObjectName(QStringLiteral("Label_PulseName"));
     Label_PulseName->move(16, 12);
 
@@ -32,6 +32,7 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     m_nameRule = new FieldRule(
         kNameLimit, [](QChar) { return true; }, Edit_Name);
     Edit_Name->installEventFilter(this);
+    Label_PulseName->setBuddy(Edit_Name);
 
     Label_NameLimit = new QLabel(tr("%n characters at most", nullptr, kNameLimit), this);
     Label_NameLimit->setObjectName(QStringLiteral("Label_NameLimit"));
@@ -48,6 +49,9 @@ TForm_NewPulse::TForm_NewPulse(QWidget *parent)
     // Enter in the field is its own; the buttons are for the mouse and Tab.
     ButtonBox->button(QDialogButtonBox::Ok)->setAutoDefault(false);
     ButtonBox->button(QDialogButtonBox::Cancel)->setAutoDefault(false);
+    // Named here so that their letters are known not to clash with the name's.
+    ButtonBox->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
+    ButtonBox->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
     connect(ButtonBox, &QDialogButtonBox::accepted, this,
             Guarded([this] { Edit_NameKeyPress(Qt::Key_Return); }));
     connect(ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -58,8 +62,12 @@ bool TForm_NewPulse::event(QEvent *event)
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
         FormActivate();
     const bool result = QDialog::event(event);
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
         KeepOnScreen(this);
+        // A name shown again (a refused one, or the pulse's own) is replaced by typing.
+        Edit_Name->setFocus();
+        Edit_Name->selectAll();
+    }
     return result;
 }
 

@@ -77,7 +77,7 @@ void PulseDesignControls::createControls(QWidget *window, DeviceLink *link)
     GroupBox_PulseDefinition->setObjectName(QStringLiteral("GroupBox_PulseDefinition"));
     QWidget *const box = GroupBox_PulseDefinition;
 
-    Label_PulseName = makeLabel(box, "Label_PulseName", tr("Name :"), 26, 12);
+    Label_PulseName = makeLabel(box, "Label_PulseName", tr("&Name:"), 26, 12);
     ComboBox_FichiersImp = new QComboBox(box);
     ComboBox_FichiersImp->setObjectName(QStringLiteral("ComboBox_FichiersImp"));
     ComboBox_FichiersImp->setModel(link->pulseNames());
@@ -86,7 +86,7 @@ void PulseDesignControls::createControls(QWidget *window, DeviceLink *link)
     SpeedButton_Test = makeButton(box, "SpeedButton_Test", QStringLiteral("test.svg"),
                                   inClient(194, 8, 22, 22), tr("Test Flash"));
 
-    Label_Color = makeLabel(box, "Label_Color", tr("Color :"), 346, 8);
+    Label_Color = makeLabel(box, "Label_Color", tr("&Color:"), 346, 8);
     uELED_FlashColor = new FlashLamp(box);
     uELED_FlashColor->setObjectName(QStringLiteral("uELED_FlashColor"));
     uELED_FlashColor->setGeometry(inClient(387, -4, 36, 36));
@@ -97,7 +97,7 @@ void PulseDesignControls::createControls(QWidget *window, DeviceLink *link)
     Label_GreenLevel = makeLabel(box, "Label_GreenLevel", QString(), 387, 52, widestLevel);
     Label_BlueLevel = makeLabel(box, "Label_BlueLevel", QString(), 387, 68, widestLevel);
 
-    Label2 = makeLabel(box, "Label2", tr("Duration :") + QString(19, QLatin1Char(' ')) + tr("ms"),
+    Label2 = makeLabel(box, "Label2", tr("&Duration:") + QString(20, QLatin1Char(' ')) + tr("ms"),
                        458, 8);
     Edit_ImpulseDuration = new QLineEdit(QStringLiteral("10"), box);
     Edit_ImpulseDuration->setObjectName(QStringLiteral("Edit_ImpulseDuration"));
@@ -107,7 +107,12 @@ void PulseDesignControls::createControls(QWidget *window, DeviceLink *link)
         4, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); },
         Edit_ImpulseDuration);
 
-    Label4 = makeLabel(box, "Label4", tr("Max Level :"), 446, 36);
+    // Alt and the caption's letter reaches the control the caption names.
+    Label_PulseName->setBuddy(ComboBox_FichiersImp);
+    Label_Color->setBuddy(uELED_FlashColor);
+    Label2->setBuddy(Edit_ImpulseDuration);
+
+    Label4 = makeLabel(box, "Label4", tr("Max Level:"), 446, 36);
     Label_ImpulseMaxLevel = new QLabel(box);
     Label_ImpulseMaxLevel->setObjectName(QStringLiteral("Label_ImpulseMaxLevel"));
     Label_ImpulseMaxLevel->setFont(Arial(12, true));
@@ -220,7 +225,7 @@ void PulseDesignControls::createEditControls(QWidget *window, QAction *duplicate
     m_previewSpeed->setToolTip(
         tr("Preview speed: real (x1), ten times slower (x10), a hundred times slower (x100)"));
     m_previewSpeed->setGeometry(inClient(470, 60, 64, 22));
-    m_previewLoop = new QCheckBox(tr("Loop"), box);
+    m_previewLoop = new QCheckBox(tr("&Loop"), box);
     m_previewLoop->setObjectName(QStringLiteral("CheckBox_PreviewLoop"));
     m_previewLoop->setToolTip(tr("Play the preview again and again, half a second apart"));
     m_previewLoop->setGeometry(inClient(540, 60, 62, 22));

@@ -38,11 +38,26 @@ bool PulseManagement::firedBySequence(const QString &name) const
     return QString::fromUtf8(EventPulseName(m_link->store().eventText())) == name;
 }
 
-QString PulseManagement::askPulseName(const QString &dialogCaption)
+QString PulseManagement::askPulseName(const QString &dialogCaption,
+                                      const std::function<bool(const QString &)> &acceptable)
 {
     m_nameDialog->setWindowTitle(dialogCaption);
-    m_nameDialog->exec();
-    return m_nameDialog->EnteredName;
+    // A refused name comes back in the dialog, to be corrected rather than typed again.
+    for (;;) {
+        m_nameDialog->exec();
+        const QString name = m_nameDialog->EnteredName;
+        if (name.isEmpty() || acceptable(name))
+            return name;
+    }
+}
+
+bool PulseManagement::untakenName(const QString &caption, const QString &name,
+                                  const QString &refusal)
+{
+    if (m_link->store().pulseEntry(name) < 0)
+        return true;
+    ShowWarning(m_window, caption, refusal);
+    return false;
 }
 
 bool PulseManagement::acceptableName(const QString &caption, const QString &name)
@@ -59,13 +74,12 @@ QString PulseManagement::newPulseName(const QString &caption, const QString &dia
 {
     if (!proposed.isEmpty())
         m_nameDialog->setName(proposed);
-    const QString name = askPulseName(dialogCaption);
-    if (name.isEmpty() || !acceptableName(caption, name))
+    const QString name = askPulseName(dialogCaption, [&](const QString &typed) {
+        return acceptableName(caption, typed)
+            && untakenName(caption, typed, tr("This file already exists"));
+    });
+    if (name.isEmpty())
         return {};
-    if (m_link->store().pulseEntry(name) >= 0) {
-        ShowWarning(m_window, caption, tr("This file already exists"));
-        return {};
-    }
     if (m_link->store().isFull()) {
         ShowWarning(m_window, caption,
                     tr("The device holds %1 texts, as many as it can: delete a "
@@ -153,13 +167,12 @@ void PulseManagement::renamePulse()
         return;
     const int session = m_window->editor().session();
     m_nameDialog->setName(pulse.name);
-    const QString name = askPulseName(tr("Rename Pulse"));
-    if (name.isEmpty() || !acceptableName(caption, name))
+    const QString name = askPulseName(tr("Rename Pulse"), [&](const QString &typed) {
+        return acceptableName(caption, typed)
+            && untakenName(caption, typed, tr("This pulse already exists"));
+    });
+    if (name.isEmpty())
         return;
-    if (m_link->store().pulseEntry(name) >= 0) {
-        ShowWarning(m_window, caption, tr("This pulse already exists"));
-        return;
-    }
     // The device's sequence would fire a pulse it no longer holds.
     if (firedBySequence(pulse.name)
         && !AskYesNo(m_window, tr("Warning"),

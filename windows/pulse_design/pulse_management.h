@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class DeviceLink;
 class QAction;
@@ -33,8 +34,12 @@ signals:
     void sequencePulseDeleted();
 
 private:
-    // Shows the name dialog; gives the name entered with Enter, or an empty text.
-    QString askPulseName(const QString &dialogCaption);
+    // Shows the name dialog until the name entered is acceptable (the operator told why
+    // each refused one was); gives it, or an empty text.
+    QString askPulseName(const QString &dialogCaption,
+                         const std::function<bool(const QString &)> &acceptable);
+    // A name no listed pulse has, the refusal shown otherwise.
+    bool untakenName(const QString &caption, const QString &name, const QString &refusal);
     // A name for a new pulse, asked for and checked as New checks it; empty when there is none
     // (the operator was told why).
     QString newPulseName(const QString &caption, const QString &dialogCaption,

@@ -152,7 +152,7 @@ void TForm_BuildSequence::createControls()
 {
     QWidget *start =
         groupBox(this, GroupBox_Start, "GroupBox_Start", tr("Start"), QRect(0, 36, 450, 60));
-    Label_TitreDate = label(start, "Label_TitreDate", tr("Date:"), QPoint(78, 12));
+    Label_TitreDate = label(start, "Label_TitreDate", tr("&Date:"), QPoint(78, 12));
     ZVDatePicker_Sequence =
         place(new QDateEdit(start), "ZVDatePicker_Sequence", QRect(118, 8, 81, 21));
     ZVDatePicker_Sequence->setCalendarPopup(true);
@@ -161,7 +161,7 @@ void TForm_BuildSequence::createControls()
     // Today, in UTC as the start is: the design's 2013 lay years in the past.
     ZVDatePicker_Sequence->setDate(QDateTime::currentDateTimeUtc().date());
     Label_TitreHeure =
-        label(start, "Label_TitreHeure", tr("Hour:") + QString(30, QLatin1Char(' ')) + tr("UTC"),
+        label(start, "Label_TitreHeure", tr("&Hour:") + QString(30, QLatin1Char(' ')) + tr("UTC"),
               QPoint(250, 12));
     ZVTimePicker_Sequence =
         place(new QTimeEdit(start), "ZVTimePicker_Sequence", QRect(292, 8, 67, 21));
@@ -170,7 +170,7 @@ void TForm_BuildSequence::createControls()
 
     QWidget *event =
         groupBox(this, GroupBox_Event, "GroupBox_Event", tr("Flash event"), QRect(0, 100, 450, 60));
-    Label_FlashName = label(event, "Label_FlashName", tr("Flash File:"), QPoint(26, 8));
+    Label_FlashName = label(event, "Label_FlashName", tr("&Flash File:"), QPoint(26, 8));
     ComboBox_ImpulseFiles =
         place(new QComboBox(event), "ComboBox_ImpulseFiles", QRect(122, 4, 100, 21));
     ComboBox_ImpulseFiles->addItems(
@@ -180,10 +180,10 @@ void TForm_BuildSequence::createControls()
     QWidget *repeat =
         groupBox(this, GroupBox_Repeat, "GroupBox_Repeat", tr("Repeat"), QRect(0, 164, 450, 52));
     Label_Period = label(repeat, "Label_Period",
-                         tr(" Period:") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
+                         tr(" &Period:") + QString(22, QLatin1Char(' ')) + tr("s"), QPoint(60, 7));
     Edit_Period = place(new QLineEdit(repeat), "Edit_Period", QRect(108, 4, 45, 21));
     m_periodRule = new FieldRule(kPeriodLength, IsSequenceFieldCharacter, Edit_Period);
-    RadioButton_Endless = place(new QRadioButton(tr("Endless cycle"), repeat),
+    RadioButton_Endless = place(new QRadioButton(tr("&Endless cycle"), repeat),
                                 "RadioButton_Endless", QRect(204, 7, 83, 17));
     RadioButton_Endless->setChecked(true);
     RadioButton_Repeat = place(new QRadioButton(repeat), "RadioButton_Repeat",
@@ -211,7 +211,7 @@ void TForm_BuildSequence::createControls()
     SpeedButton_Send->setIcon(QIcon(QStringLiteral(":/pictures/send_sequence.svg")));
     SpeedButton_Send->setIconSize(QSize(28, 28));
     SpeedButton_Send->setToolTip(tr("Sending data to device"));
-    Label_Valider = label(this, "Label_Valider", tr("Valider les paramètres :"), QPoint(69, 244));
+    Label_Valider = label(this, "Label_Valider", tr("&Valider les paramètres :"), QPoint(69, 244));
 
     Label_Comment = new QLabel(QStringLiteral("     "), this);
     Label_Comment->setObjectName(QStringLiteral("Label_Comment"));
@@ -228,6 +228,13 @@ void TForm_BuildSequence::createControls()
     RichMemo_Events = new QTextEdit(this);
     RichMemo_Events->setObjectName(QStringLiteral("RichMemo_Events"));
     RichMemo_Events->setGeometry(kMemoLeft, 0, width() - kMemoLeft, height());
+
+    // A label's letter takes the keyboard to its field; the one beside Send sends.
+    Label_TitreDate->setBuddy(ZVDatePicker_Sequence);
+    Label_TitreHeure->setBuddy(ZVTimePicker_Sequence);
+    Label_FlashName->setBuddy(ComboBox_ImpulseFiles);
+    Label_Period->setBuddy(Edit_Period);
+    Label_Valider->setBuddy(SpeedButton_Send);
 }
 
 void TForm_BuildSequence::captionRepeatCount()
@@ -236,7 +243,7 @@ void TForm_BuildSequence::captionRepeatCount()
     // as none.
     const WholeNumberReading count = ReadWholeNumber(Edit_Repeat->text());
     const int n = count.kind == WholeNumberReading::Number ? count.value : 0;
-    RadioButton_Repeat->setText(tr("Repeat", "a count of firings, before its field")
+    RadioButton_Repeat->setText(tr("&Repeat", "a count of firings, before its field")
                                 + QString(17, QLatin1Char(' '))
                                 + tr("time(s)", "after the count of firings", n));
     // Wider than the design only by what its words lack.
@@ -248,7 +255,9 @@ void TForm_BuildSequence::captionRepeatCount()
         style()
             ->subElementRect(QStyle::SE_RadioButtonContents, &option, RadioButton_Repeat)
             .width();
-    const int needed = RadioButton_Repeat->fontMetrics().horizontalAdvance(option.text);
+    // Measured as drawn: the mark of its letter takes no room.
+    const int needed =
+        RadioButton_Repeat->fontMetrics().size(Qt::TextShowMnemonic, option.text).width();
     RadioButton_Repeat->resize(kRepeatButtonWidth + qMax(0, needed - room),
                                RadioButton_Repeat->height());
 }

@@ -14,7 +14,7 @@ PlanningBox::PlanningBox(QWidget *parent)
     layout->setContentsMargins(8, 2, 8, 4);
     layout->setVerticalSpacing(2);
 
-    CheckBox_KeepDark = new QCheckBox(tr("Keep dark at"), this);
+    CheckBox_KeepDark = new QCheckBox(tr("&Keep dark at"), this);
     CheckBox_KeepDark->setObjectName(QStringLiteral("CheckBox_KeepDark"));
     layout->addWidget(CheckBox_KeepDark, 0, 0);
     DateTime_KeepDark = new QDateTimeEdit(this);
@@ -35,8 +35,10 @@ PlanningBox::PlanningBox(QWidget *parent)
     Spin_DarkMargin->setEnabled(false);
     layout->addWidget(Spin_DarkMargin, 0, 3);
 
-    layout->addWidget(new QLabel(tr("Camera exposure:"), this), 1, 0);
+    auto *exposureLabel = new QLabel(tr("&Camera exposure:"), this);
+    layout->addWidget(exposureLabel, 1, 0);
     Spin_Exposure = new QSpinBox(this);
+    exposureLabel->setBuddy(Spin_Exposure);
     Spin_Exposure->setObjectName(QStringLiteral("Spin_Exposure"));
     Spin_Exposure->setRange(0, 10000);
     Spin_Exposure->setSpecialValueText(tr("none"));

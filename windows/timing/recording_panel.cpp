@@ -44,7 +44,7 @@ RecordingPanel::RecordingPanel(QWidget *parent)
     m_progress->setRange(0, 100);
     m_progress->setToolTip(tr("How far the reading of the recording has come"));
     progress->addWidget(m_progress);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel = new QPushButton(tr("C&ancel"), this);
     m_cancel->setObjectName(QStringLiteral("Button_CancelReading"));
     m_cancel->setToolTip(tr("Stop reading the recording"));
     m_cancel->setEnabled(false);

@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -123,55 +124,55 @@ void TimingWindow::createControls()
     auto *inputs = new QGridLayout;
     layout->addLayout(inputs);
 
-    inputs->addWidget(named(new QLabel(tr("Light curve:"), this), "Label_Curve"), 0, 0);
+    inputs->addWidget(named(new QLabel(tr("&Light curve:"), this), "Label_Curve"), 0, 0);
     m_curveEdit = named(new QLineEdit(this), "Edit_Curve");
     m_curveEdit->setReadOnly(true);
     m_curveEdit->setPlaceholderText(
         tr("Open a CSV or TSV light curve or a recording (SER, FITS, video), or drop it here"));
     inputs->addWidget(m_curveEdit, 0, 1, 1, 4);
-    m_openCurve = named(new QPushButton(tr("Open..."), this), "Button_OpenCurve");
+    m_openCurve = named(new QPushButton(tr("&Open..."), this), "Button_OpenCurve");
     inputs->addWidget(m_openCurve, 0, 5);
 
     auto *columns = new QHBoxLayout;
-    columns->addWidget(named(new QLabel(tr("Signal:"), this), "Label_Signal"));
+    columns->addWidget(named(new QLabel(tr("&Signal:"), this), "Label_Signal"));
     m_signalColumn = named(new QComboBox(this), "ComboBox_Signal");
     columns->addWidget(m_signalColumn, 1);
-    columns->addWidget(named(new QLabel(tr("Frame number:"), this), "Label_Frame"));
+    columns->addWidget(named(new QLabel(tr("&Frame number:"), this), "Label_Frame"));
     m_frameColumn = named(new QComboBox(this), "ComboBox_Frame");
     columns->addWidget(m_frameColumn, 1);
-    columns->addWidget(named(new QLabel(tr("Camera time:"), this), "Label_Time"));
+    columns->addWidget(named(new QLabel(tr("Camera &time:"), this), "Label_Time"));
     m_timeColumn = named(new QComboBox(this), "ComboBox_Time");
     columns->addWidget(m_timeColumn, 1);
     inputs->addLayout(columns, 1, 1, 1, 5);
 
-    inputs->addWidget(named(new QLabel(tr("Sequence:"), this), "Label_SequenceSource"), 2, 0);
+    inputs->addWidget(named(new QLabel(tr("Se&quence:"), this), "Label_SequenceSource"), 2, 0);
     m_source = named(new QComboBox(this), "ComboBox_SequenceSource");
     m_source->addItems({tr("From the device"), tr("From files")});
     inputs->addWidget(m_source, 2, 1);
-    m_openEvent = named(new QPushButton(tr("Event File..."), this), "Button_OpenEvent");
+    m_openEvent = named(new QPushButton(tr("E&vent File..."), this), "Button_OpenEvent");
     inputs->addWidget(m_openEvent, 2, 2);
-    m_openPulse = named(new QPushButton(tr("Pulse File..."), this), "Button_OpenPulse");
+    m_openPulse = named(new QPushButton(tr("&Pulse File..."), this), "Button_OpenPulse");
     inputs->addWidget(m_openPulse, 2, 3);
     m_sequence = named(new QLabel(this), "Label_Sequence");
     m_sequence->setWordWrap(true);
     inputs->addWidget(m_sequence, 2, 4, 1, 2);
 
     auto *settings = new QHBoxLayout;
-    settings->addWidget(named(new QLabel(tr("Exposure:"), this), "Label_Exposure"));
+    settings->addWidget(named(new QLabel(tr("E&xposure:"), this), "Label_Exposure"));
     m_exposure = named(new QDoubleSpinBox(this), "Spin_Exposure");
     m_exposure->setRange(0.01, 100000);
     m_exposure->setDecimals(3);
     m_exposure->setValue(40);
     m_exposure->setSuffix(tr(" ms"));
     settings->addWidget(m_exposure);
-    settings->addWidget(named(new QLabel(tr("Frame rate:"), this), "Label_FrameRate"));
+    settings->addWidget(named(new QLabel(tr("Frame &rate:"), this), "Label_FrameRate"));
     m_frameRate = named(new QDoubleSpinBox(this), "Spin_FrameRate");
     m_frameRate->setRange(0, 100000);
     m_frameRate->setDecimals(4);
     m_frameRate->setSpecialValueText(tr("from the curve"));
     m_frameRate->setSuffix(tr(" fps"));
     settings->addWidget(m_frameRate);
-    m_nearSet = named(new QCheckBox(tr("First frame near (UTC):"), this), "Check_Near");
+    m_nearSet = named(new QCheckBox(tr("First frame &near (UTC):"), this), "Check_Near");
     settings->addWidget(m_nearSet);
     m_near = named(new QDateTimeEdit(QDateTime::currentDateTimeUtc(), this), "DateTime_Near");
     m_near->setTimeSpec(Qt::UTC);
@@ -182,18 +183,18 @@ void TimingWindow::createControls()
     inputs->addLayout(settings, 3, 0, 1, 6);
 
     auto *run = new QHBoxLayout;
-    m_fit = named(new QPushButton(tr("Fit"), this), "Button_Fit");
+    m_fit = named(new QPushButton(tr("F&it"), this), "Button_Fit");
     run->addWidget(m_fit);
-    m_cancel = named(new QPushButton(tr("Cancel"), this), "Button_Cancel");
+    m_cancel = named(new QPushButton(tr("&Cancel"), this), "Button_Cancel");
     run->addWidget(m_cancel);
     m_progress = named(new QProgressBar(this), "Progress_Fit");
     m_progress->setRange(0, 100);
     run->addWidget(m_progress, 1);
-    run->addWidget(named(new QLabel(tr("Show:"), this), "Label_Zoom"));
+    run->addWidget(named(new QLabel(tr("S&how:"), this), "Label_Zoom"));
     m_zoom = named(new QComboBox(this), "ComboBox_Zoom");
     m_zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     run->addWidget(m_zoom);
-    m_export = named(new QPushButton(tr("Export Frame Times..."), this), "Button_Export");
+    m_export = named(new QPushButton(tr("&Export Frame Times..."), this), "Button_Export");
     run->addWidget(m_export);
     layout->addLayout(run);
 
@@ -205,6 +206,15 @@ void TimingWindow::createControls()
     m_recordingPanel->hide();
     views->addWidget(m_recordingPanel, 1);
     layout->addLayout(views, 1);
+    // A label's letter takes the keyboard to its field.
+    const std::pair<const char *, QWidget *> buddies[] = {
+        {"Label_Curve", m_curveEdit},       {"Label_Signal", m_signalColumn},
+        {"Label_Frame", m_frameColumn},     {"Label_Time", m_timeColumn},
+        {"Label_SequenceSource", m_source}, {"Label_Exposure", m_exposure},
+        {"Label_FrameRate", m_frameRate},   {"Label_Zoom", m_zoom},
+    };
+    for (const auto &[label, field] : buddies)
+        findChild<QLabel *>(QString::fromLatin1(label))->setBuddy(field);
     m_fitWarning = named(new QLabel(this), "Label_FitWarning");
     m_fitWarning->setWordWrap(true);
     showWarningColours();
