@@ -62,8 +62,10 @@ bool plugIn(SimulatorProcess &simulator, const QString &devsim, const QTemporary
 // which the probe closes.
 void actWhileAway()
 {
-    Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp"))->setCurrentIndex(0);
-    Form_PulseDesign->ComboBox_FichiersImpChange(Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp")));
+    Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp"))
+        ->setCurrentIndex(0);
+    Form_PulseDesign->ComboBox_FichiersImpChange(
+        Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp")));
     Form_PulseDesign->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
     Form_BuildSequence->findChild<QToolButton *>(QStringLiteral("SpeedButton_Send"))->click();
 }

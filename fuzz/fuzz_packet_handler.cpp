@@ -43,7 +43,8 @@ void checkInvariants(const DeviceLink &link)
     if (store.FirstPulseLine() < 0 || store.FirstPulseLine() > ListingStore::kCount)
         abort();
     // Once a listing has filled the pulse list, the sequence's list holds the same names.
-    const QComboBox *pulses = Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp"));
+    const QComboBox *pulses =
+        Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp"));
     const QComboBox *sequencePulses =
         Form_BuildSequence->findChild<QComboBox *>(QStringLiteral("ComboBox_ImpulseFiles"));
     if (pulses->count() > ListingStore::kCount)
@@ -82,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 Guarded([] { Form_BuildSequence->SpeedButton_SendClick(); })();
             break;
         case 3: {
-            QComboBox *list = Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp"));
+            QComboBox *list =
+                Form_PulseDesign->findChild<QComboBox *>(QStringLiteral("ComboBox_FichiersImp"));
             list->setCurrentIndex(list->count() > 0 ? data[i++] % list->count() : -1);
             Guarded([] { Form_PulseDesign->ComboBox_FichiersImpChange(nullptr); })();
             break;
