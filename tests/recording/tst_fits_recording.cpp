@@ -5,6 +5,7 @@
 #include "core/recording/fits_recording.h"
 #include "core/recording/recording_error.h"
 #include "core/recording/recording_reader.h"
+#include "found_region.h"
 #include "synthetic_frames.h"
 
 #include <QDir>
@@ -195,15 +196,8 @@ void FitsRecordingTest::regionFoundWhereTheLightVaries()
     else
         WriteSyntheticFitsImages(path, m_recording, plan);
     const RecordingCurve read = ReadRecording(path, {FrameRegion(), true, FieldOrder::None});
-    const FrameRegion &found = read.region;
-    QVERIFY2(found.x <= 9 && found.y <= 27 && found.x + found.width >= 23
-                 && found.y + found.height >= 37 && found.width <= 14 + 16
-                 && found.height <= 10 + 16,
-             qPrintable(QStringLiteral("%1,%2,%3,%4")
-                            .arg(found.x)
-                            .arg(found.y)
-                            .arg(found.width)
-                            .arg(found.height)));
+    const QString missed = RegionMissesSpot(read.region, plan.spot);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
     QVERIFY(read.notes.join(QLatin1Char(' ')).contains(QStringLiteral("region found")));
     const auto brightest =
         std::max_element(m_recording.curve.signal.begin(), m_recording.curve.signal.end())

@@ -4,6 +4,7 @@
 #include "core/recording/recording_error.h"
 #include "core/recording/recording_reader.h"
 #include "core/recording/video_recording.h"
+#include "found_region.h"
 #include "synthetic_video.h"
 
 #include <QFile>
@@ -177,15 +178,8 @@ void VideoRecordingTest::regionFoundWhereTheLightVaries()
     const QString file = path(QStringLiteral("somewhere.mkv"));
     WriteSyntheticVideo(file, m_recording, plan, VideoPlan());
     const RecordingCurve read = ReadRecording(file, {FrameRegion(), true, FieldOrder::None});
-    const FrameRegion &found = read.region;
-    QVERIFY2(found.x <= 9 && found.y <= 27 && found.x + found.width >= 23
-                 && found.y + found.height >= 37 && found.width <= 14 + 16
-                 && found.height <= 10 + 16,
-             qPrintable(QStringLiteral("%1,%2,%3,%4")
-                            .arg(found.x)
-                            .arg(found.y)
-                            .arg(found.width)
-                            .arg(found.height)));
+    const QString missed = RegionMissesSpot(read.region, plan.spot);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
     QVERIFY(read.notes.join(QLatin1Char(' ')).contains(QStringLiteral("region found")));
 }
 
